@@ -1,0 +1,115 @@
+#include "app/StakeDialog.hpp"
+
+#include "app/AboutDialog.hpp"
+#include "control/ControlRecord.hpp"
+#include "stakes/ResultHeaders.hpp"
+#include "ui/Resources.hpp"
+
+namespace kelvane {
+
+const char* const MESSAGE_CAPTION = "温馨提示!";
+
+StakeDialog::StakeDialog(ui::Toolkit& toolkit) : toolkit_(toolkit) {
+  using namespace ui;
+  bindings_ = {
+      BindText(ID_LINE_TYPE, lineTypeText),
+      BindText(ID_FILE_NAME, fileName),
+      BindListSelection(ID_CONTROL_LIST, selectedControlRow),
+      BindInteger(ID_SEGMENT_COUNT, segmentCount),
+      BindText(ID_CHAINAGE, chainageText),
+      BindText(ID_X, xText),
+      BindText(ID_Y, yText),
+      BindText(ID_RADIUS, radiusText),
+      BindNumber(ID_START, startChainage),
+      BindNumber(ID_END, endChainage),
+      BindNumber(ID_STAKE, stakeChainage),
+      BindInteger(ID_RESULT_COUNT, resultCount),
+      BindNumber(ID_OFFSET, lateralOffset),
+      BindNumber(ID_INTERVAL, stakeInterval),
+      BindListSelection(ID_RESULT_LIST, selectedResultRow),
+      BindText(ID_DEFLECTION, deflectionAngleText),
+      BindRadioGroup(ID_COORDINATES_MODE, ID_SETTING_OUT_MODE, resultMode),
+  };
+}
+
+bool StakeDialog::transfer(ui::Direction direction) {
+  return ui::Exchange(toolkit_, *window_, bindings_, direction);
+}
+
+int StakeDialog::message(const char* text, ui::Buttons buttons) {
+  return toolkit_.messageBox(text, MESSAGE_CAPTION, buttons, window_);
+}
+
+bool StakeDialog::onInitDialog(ui::Window& window) {
+  window_ = &window;
+  transfer(ui::Direction::ToWindow);
+  if (const char* about = ui::AboutMenuText(); about && *about)
+    window.appendSystemMenuItem(ui::ABOUT_COMMAND, about);
+  window.setIcon(ui::APP_ICON);
+  window.setEnabled(ID_DELETE, false);
+  window.setEnabled(ID_SAVE_CONTROL, false);
+  for (const char* type : {"终点", "直线", "圆曲线", "缓和曲线"}) window.addComboEntry(ID_LINE_TYPE, type);
+  window.selectComboEntry(ID_LINE_TYPE, 0);
+  window.addComboEntry(ID_RADIUS, "∞");
+  window.insertRow(ID_RESULT_LIST, -1, COORDINATE_HEADER);
+  window.insertRow(ID_CONTROL_LIST, -1, CONTROL_HEADER);
+  transfer(ui::Direction::ToWindow);
+  return true;
+}
+
+void StakeDialog::onCommand(int id) {
+  switch (id) {
+    case ID_OPEN_CREATE: return onOpenCreate();
+    case ID_ADD_MODIFY: return onAddModify();
+    case ID_DELETE: return onDeleteRecord();
+    case ID_SAVE_CONTROL: return onSaveControl();
+    case ID_CONTROL_LIST: return onControlSelChange();
+    case ID_COMPUTE: return onCompute();
+    case ID_SAVE_RESULTS: return onSaveResults();
+    case ID_ADD_STAKE: return onAddStake();
+    case ID_COORDINATES_MODE: return onCoordinatesMode();
+    case ID_SETTING_OUT_MODE: return onSettingOutMode();
+    default: return;
+  }
+}
+
+// Esc is a close request like the close box, so a stray key press cannot drop unsaved work.
+void StakeDialog::onCancel() { onClose(); }
+
+void StakeDialog::onClose() {
+  if (controlSaved == 0 && message("控制数据已经改变，需要保存吗?", ui::Buttons::YesNo) == ui::IDYES)
+    onSaveControl();
+  if (resultsSaved == 0 && message("计算结果已经改变，需要保存吗?", ui::Buttons::YesNo) == ui::IDYES)
+    onSaveResults();
+  if (message("确实要退出程序吗?", ui::Buttons::YesNo) != ui::IDNO) window_->endDialog(ui::IDCANCEL);
+}
+
+void StakeDialog::onSysCommand(int command) {
+  if ((command & ~0xF) == ui::ABOUT_COMMAND) {
+    AboutDialog about;
+    toolkit_.runModal(ui::ABOUT_DIALOG, about);
+  }
+}
+
+void StakeDialog::stepDownProgress(long long from, long long to, long long divisor) {
+  int last = -1;
+  for (long long k = from; k >= to; --k) {
+    const int position = static_cast<int>(k * 100 / divisor);
+    if (position != last) window_->setProgress(ID_PROGRESS, position);
+    last = position;
+  }
+}
+
+void StakeDialog::resetResults(const char* header) {
+  // Row by row, n + 1 passes would show k * 100 / n for k = n down to 0; the rows go at once.
+  const int n = window_->rowCount(ID_RESULT_LIST);
+  stepDownProgress(n, 0, n > 0 ? n : 1);
+  window_->truncateRows(ID_RESULT_LIST, 0);
+  window_->insertRow(ID_RESULT_LIST, -1, header);
+}
+
+void StakeDialog::onCoordinatesMode() { resetResults(COORDINATE_HEADER); }
+
+void StakeDialog::onSettingOutMode() { resetResults(SETTING_OUT_HEADER); }
+
+}  // namespace kelvane

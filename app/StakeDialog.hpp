@@ -1,0 +1,111 @@
+#pragma once
+// The main window "道路中/边桩计算": owner of all state of a run, and its command handlers.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ui/DataExchange.hpp"
+#include "ui/Toolkit.hpp"
+
+namespace kelvane {
+
+/// Control IDs of the main window.
+enum MainControl : int {
+  ID_OPEN_CREATE = 1,
+  ID_CHAINAGE = 1001,
+  ID_LINE_TYPE = 1002,
+  ID_X = 1004,
+  ID_Y = 1005,
+  ID_CONTROL_LIST = 1006,
+  ID_FILE_NAME = 1007,
+  ID_ADD_MODIFY = 1008,
+  ID_DELETE = 1009,
+  ID_SEGMENT_COUNT = 1010,
+  ID_SAVE_CONTROL = 1011,
+  ID_RADIUS = 1013,
+  ID_START = 1014,
+  ID_END = 1015,
+  ID_INTERVAL = 1016,
+  ID_OFFSET = 1017,
+  ID_COMPUTE = 1018,
+  ID_SAVE_RESULTS = 1019,
+  ID_STAKE = 1020,
+  ID_ADD_STAKE = 1021,
+  ID_RESULT_LIST = 1022,
+  ID_RESULT_COUNT = 1023,
+  ID_DEFLECTION = 1024,
+  ID_PROGRESS = 1029,
+  ID_COORDINATES_MODE = 1030,
+  ID_SETTING_OUT_MODE = 1031,
+};
+
+/// Caption of every message box of the program but the create question.
+extern const char* const MESSAGE_CAPTION;
+
+class StakeDialog : public ui::DialogHandler {
+ public:
+  explicit StakeDialog(ui::Toolkit& toolkit);
+
+  // Members bound to controls, in declaration order (values at construction).
+  int controlSaved = 1;
+  int resultsSaved = 1;
+  std::string lineTypeText;
+  std::string fileName;
+  std::string selectedControlRow;
+  int segmentCount = 0;
+  std::string chainageText;
+  std::string xText;
+  std::string yText;
+  std::string radiusText;
+  double startChainage = 0.0;
+  double endChainage = 0.0;
+  double stakeChainage = 0.0;
+  int resultCount = 0;
+  double lateralOffset = 0.0;
+  double stakeInterval = 50.0;
+  std::string selectedResultRow;
+  std::string deflectionAngleText = "90.0000";
+  int resultMode = 0;
+  /// Full path of the control data file; `fileName` shows its name alone.
+  std::filesystem::path controlPath;
+
+  // ui::DialogHandler
+  bool onInitDialog(ui::Window& window) override;
+  void onCommand(int id) override;
+  void onCancel() override;
+  void onClose() override;
+  void onSysCommand(int command) override;
+
+  // Commands.
+  void onOpenCreate();
+  void onAddModify();
+  void onControlSelChange();
+  void onDeleteRecord();
+  void onSaveControl();
+  void onCompute();
+  void onAddStake();
+  void onSaveResults();
+  void onCoordinatesMode();
+  void onSettingOutMode();
+
+  /// The window while it runs; valid from onInitDialog.
+  ui::Window& window() { return *window_; }
+
+ private:
+  /// Copies fields to members (ToMembers) or members to fields; false when a field is refused.
+  bool transfer(ui::Direction direction);
+  /// Shows `text` with the caption "温馨提示!" and the warning icon; returns the button.
+  int message(const char* text, ui::Buttons buttons = ui::Buttons::Ok);
+  /// Sets the progress bar to k * 100 / divisor for k from `from` down to `to`, each distinct
+  /// position once, as a row-by-row emptying would show them.
+  void stepDownProgress(long long from, long long to, long long divisor);
+  /// Empties the result list with the radio buttons' progress and puts `header` as row 0.
+  void resetResults(const char* header);
+
+  ui::Toolkit& toolkit_;
+  ui::Window* window_ = nullptr;
+  std::vector<ui::Binding> bindings_;
+};
+
+}  // namespace kelvane

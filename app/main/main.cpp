@@ -1,0 +1,2 @@
+#include "app/MainApp.hpp"
+int main() { return 0; }

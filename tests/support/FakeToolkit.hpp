@@ -1,0 +1,125 @@
+#pragma once
+// A toolkit without windows for the logic's tests: controls live in memory, built from the
+// same resource tables as the real windows, and every message box, file dialog and modal
+// dialog is answered from a script and recorded in order.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Resources.hpp"
+#include "ui/RowStore.hpp"
+#include "ui/Toolkit.hpp"
+
+namespace kelvane::testing {
+
+class FakeWindow : public ui::Window {
+ public:
+  explicit FakeWindow(const ui::DialogResource& resource);
+
+  struct Control {
+    ui::ControlKind kind;
+    unsigned style = 0;
+    int maxBytes = 0;
+    std::string text;
+    bool enabled = true;
+    bool checked = false;
+    int position = 0;
+    std::vector<std::string> entries;  // combo entries
+    int comboSelection = -1;
+    ui::RowStore rows;                 // list rows
+    int rowSelection = -1;
+    int selectCount = 0;               // how often the text was selected (focusAndSelect)
+  };
+
+  Control& control(int id);
+  const Control& control(int id) const;
+  /// Types into an edit or combo as a user would (the input limit applies).
+  void type(int id, const std::string& text);
+  /// All rows of a list.
+  std::vector<std::string> rows(int id) const;
+
+  int focus = 0;                    ///< control that last got focusAndSelect
+  std::vector<int> progressTrail;   ///< every position set, in order
+  std::vector<std::pair<int, std::string>> systemMenu;
+  int icon = 0;
+  bool ended = false;
+  int result = 0;
+
+  std::string text(int id) const override;
+  void setText(int id, std::string_view text) override;
+  void focusAndSelect(int id) override;
+  void setEnabled(int id, bool enabled) override;
+  bool isEnabled(int id) const override;
+  int rowCount(int id) const override;
+  std::string rowText(int id, int row) const override;
+  int insertRow(int id, int row, std::string_view text) override;
+  void deleteRow(int id, int row) override;
+  void truncateRows(int id, int keep) override;
+  void reserveRows(int id, std::size_t rows, std::size_t bytesPerRow) override;
+  int selectedRow(int id) const override;
+  void selectRow(int id, int row) override;
+  void addComboEntry(int id, std::string_view text) override;
+  int comboCount(int id) const override;
+  std::string comboEntry(int id, int index) const override;
+  void selectComboEntry(int id, int index) override;
+  int findPrefix(int id, std::string_view prefix) const override;
+  bool isChecked(int id) const override;
+  void setChecked(int id, bool checked) override;
+  void setProgress(int id, int position) override;
+  int progress(int id) const override;
+  void appendSystemMenuItem(int command, std::string_view text) override;
+  void setIcon(int iconId) override;
+  void endDialog(int result) override;
+
+ private:
+  std::map<int, Control> controls_;
+};
+
+/// One message box as shown.
+struct ShownMessage {
+  std::string text;
+  std::string caption;
+  ui::Buttons buttons;
+  bool owned;  ///< shown with an owner window
+};
+
+class FakeToolkit : public ui::Toolkit {
+ public:
+  /// Answers of the next message boxes; when none is queued a box answers OK or Yes.
+  std::deque<int> answers;
+  std::vector<ShownMessage> shown;
+
+  /// Answers of the next file dialogs; an empty path is a cancelled dialog.
+  std::deque<ui::FileChoice> fileChoices;
+  std::vector<ui::FileDialogRequest> fileRequests;
+
+  /// Scripts for the next modal dialogs: called with the window after onInitDialog, they act
+  /// as the user (type, then call the handler) until the dialog ends.
+  using Script = std::function<void(FakeWindow&, ui::DialogHandler&)>;
+  std::deque<Script> modalScripts;
+  std::vector<int> modalRuns;  ///< resource IDs of the modal dialogs run, in order
+
+  std::time_t clock = 0;
+
+  int runModal(int resourceId, ui::DialogHandler& handler) override;
+  int messageBox(std::string_view text, std::string_view caption, ui::Buttons buttons,
+                 ui::Window* owner) override;
+  ui::FileChoice fileDialog(const ui::FileDialogRequest& request) override;
+  std::time_t now() const override { return clock; }
+  std::string appTitle() const override { return "kelvane"; }
+
+  /// Texts of the message boxes shown so far.
+  std::vector<std::string> messages() const;
+};
+
+/// A main window opened on a fake toolkit, as the program starts it.
+struct MainWindowFixture {
+  FakeToolkit toolkit;
+  FakeWindow window{*ui::FindDialog(ui::MAIN_DIALOG)};
+};
+
+}  // namespace kelvane::testing

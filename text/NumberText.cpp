@@ -1,0 +1,116 @@
+#include "text/NumberText.hpp"
+
+#include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+
+namespace kelvane {
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the decimal number at the front of `s` (no blanks), 0 when none.
+std::size_t DecimalNumberLength(std::string_view s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    if (j < s.size() && IsDigit(s[j])) {
+      while (j < s.size() && IsDigit(s[j])) ++j;
+      i = j;
+    }
+  }
+  return i;
+}
+
+locale_t CLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return c;
+}
+
+// Converts a validated decimal number text. strtod_l gives the correctly rounded value,
+// infinity on overflow and the C locale's decimal point whatever the process locale is.
+double ConvertDecimal(std::string_view number) {
+  const std::string copy(number);
+  return strtod_l(copy.c_str(), nullptr, CLocale());
+}
+
+std::size_t SkipBlanks(std::string_view s, std::size_t i = 0) {
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
+bool ScanLeadingDouble(std::string_view text, double& value) {
+  const std::size_t start = SkipBlanks(text);
+  const std::size_t len = DecimalNumberLength(text.substr(start));
+  if (len == 0) return false;
+  value = ConvertDecimal(text.substr(start, len));
+  return true;
+}
+
+double ScanDouble(std::string_view text) {
+  double value = 0.0;
+  ScanLeadingDouble(text, value);
+  return value;
+}
+
+bool ParseDouble(std::string_view text, double& value) {
+  const std::size_t start = SkipBlanks(text);
+  const std::size_t len = DecimalNumberLength(text.substr(start));
+  if (len == 0 || SkipBlanks(text, start + len) != text.size()) return false;
+  value = ConvertDecimal(text.substr(start, len));
+  return true;
+}
+
+bool ParseInt(std::string_view text, int& value) {
+  std::size_t i = SkipBlanks(text);
+  std::size_t end = i;
+  if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
+  const std::size_t firstDigit = end;
+  while (end < text.size() && IsDigit(text[end])) ++end;
+  if (end == firstDigit || SkipBlanks(text, end) != text.size()) return false;
+  if (text[i] == '+') ++i;
+  int parsed = 0;
+  const auto result = std::from_chars(text.data() + i, text.data() + end, parsed);
+  if (result.ec != std::errc{} || result.ptr != text.data() + end) return false;
+  value = parsed;
+  return true;
+}
+
+std::string FormatFixed(double value, int decimals) {
+  // to_chars with a precision matches printf in the C locale, exactly rounded.
+  char buffer[400];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return std::string(buffer, result.ptr);
+}
+
+std::string FormatGeneral(double value) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  return std::string(buffer, result.ptr);
+}
+
+std::string FormatInt(long long value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,35 @@
+#pragma once
+// Number scanning and formatting that never depend on the user's locale.
+//
+// The scan reads decimal numbers only: optional sign, digits with an optional point, and an
+// optional exponent. "inf", "nan" and hexadecimal forms are not numbers here, unlike glibc's
+// strtod.
+
+#include <string>
+#include <string_view>
+
+namespace kelvane {
+
+/// Reads the decimal number at the front of `text` after leading blanks, as a "%lf" scan does.
+/// Returns false (and leaves `value` alone) when no number stands there.
+bool ScanLeadingDouble(std::string_view text, double& value);
+
+/// The number at the front of `text` after leading blanks; 0 when there is none.
+double ScanDouble(std::string_view text);
+
+/// True when `text` holds exactly one decimal number, with optional blanks around it.
+bool ParseDouble(std::string_view text, double& value);
+
+/// True when `text` holds exactly one decimal integer that fits an int, blanks around allowed.
+bool ParseInt(std::string_view text, int& value);
+
+/// `value` written as "%.<decimals>f" in the C locale ("%.3lf", and "%lf" for 6 decimals).
+std::string FormatFixed(double value, int decimals);
+
+/// `value` written as "%.15g" in the C locale: the form a double shows in a field.
+std::string FormatGeneral(double value);
+
+/// `value` written as "%d".
+std::string FormatInt(long long value);
+
+}  // namespace kelvane

@@ -1,0 +1,67 @@
+#pragma once
+// The dialog resources 100, 102 and 132 as data: the toolkit builds each window from its
+// table. Places and sizes are dialog units; captions are GBK.
+
+#include <vector>
+
+namespace kelvane::ui {
+
+enum class ControlKind {
+  PushButton,
+  DefaultPushButton,
+  Edit,
+  DropList,      ///< combo box without typing
+  DropDown,      ///< combo box with an edit field
+  ListBox,
+  RadioButton,
+  ProgressBar,
+  Label,
+  GroupBox,
+  Icon,
+};
+
+/// Style bits of a control.
+enum Style : unsigned {
+  NoStyle = 0,
+  TabStop = 1u << 0,
+  ReadOnly = 1u << 1,
+  NoBorder = 1u << 2,
+  Sorted = 1u << 3,
+  FirstOfGroup = 1u << 4,
+  TitleRight = 1u << 5,
+  TitleCentre = 1u << 6,
+  Vertical = 1u << 7,
+};
+
+inline constexpr int STATIC_ID = -1;  ///< ID of labels, frames and icons
+
+struct ControlResource {
+  int id;
+  ControlKind kind;
+  const char* caption;  ///< GBK; the label, frame title or button text
+  int x, y, width, height;
+  unsigned style;
+  int maxBytes;  ///< input limit of an edit in GBK bytes, 0 for none
+};
+
+struct DialogResource {
+  int id;
+  const char* caption;  ///< GBK
+  int width, height;
+  const char* fontFace;  ///< GBK face name as the resource gives it
+  int pointSize;
+  std::vector<ControlResource> controls;  ///< resource order, which is also the tab order
+};
+
+inline constexpr int ABOUT_DIALOG = 100;
+inline constexpr int MAIN_DIALOG = 102;
+inline constexpr int STATION_DIALOG = 132;
+inline constexpr int APP_ICON = 128;
+
+/// The resource of dialog `id`; nullptr when there is none.
+const DialogResource* FindDialog(int id);
+
+/// String 101: the about item of the window menu.
+const char* AboutMenuText();
+
+}  // namespace kelvane::ui
