@@ -1,0 +1,109 @@
+// Part 2.2: conversions between angle text (D.MMSS...) and radians text.
+
+#include "geometry/AngleText.hpp"
+
+#include <climits>
+#include <cmath>
+
+#include "geometry/Constants.hpp"
+#include "text/NumberText.hpp"
+
+namespace kelvane {
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Truncation toward zero to a 32-bit signed integer. A value outside the int range, or not a
+// number, gives INT_MIN, as the home platform's truncating conversion does; the range is
+// checked before the cast so that no undefined conversion happens.
+int TruncateToInt(double value) {
+  // Every double strictly between these two bounds truncates into [INT_MIN, INT_MAX]; both
+  // bounds are exact doubles. NaN fails both comparisons.
+  if (value > -2147483649.0 && value < 2147483648.0) return static_cast<int>(value);
+  return INT_MIN;
+}
+
+// n + 1 with the wrap-around of 32-bit two's complement, without signed overflow.
+int IncrementWrapping(int n) {
+  return static_cast<int>(static_cast<unsigned int>(n) + 1u);
+}
+
+std::string ZeroPadded(int value, std::size_t width) {
+  std::string text = FormatInt(value);
+  while (text.size() < width) text.insert(text.begin(), '0');
+  return text;
+}
+
+}  // namespace
+
+std::string AngleTextToRadiansText(std::string_view angleText) {
+  double degrees = 0.0;
+  double minutes = 0.0;
+  double seconds = 0.0;
+  std::string_view degreesText = angleText;
+
+  const std::size_t point = angleText.find('.');
+  if (point == std::string_view::npos) {
+    degrees = ScanDouble(angleText);
+  } else {
+    degreesText = angleText.substr(0, point);
+    degrees = ScanDouble(degreesText);
+    // The (at most) two bytes after the point.
+    minutes = ScanDouble(angleText.substr(point + 1, 2));
+    // The rest: two bytes of whole seconds, then decimals of a second.
+    std::string secondsText;
+    if (point + 3 < angleText.size()) secondsText = std::string(angleText.substr(point + 3));
+    if (secondsText.size() >= 2) {
+      secondsText.insert(2, 1, '.');
+    } else {
+      secondsText.push_back('.');
+    }
+    seconds = ScanDouble(secondsText);
+  }
+
+  // A leading "-" of the degrees (after blanks) makes the whole angle negative.
+  std::size_t i = 0;
+  while (i < degreesText.size() && IsBlank(degreesText[i])) ++i;
+  if (i < degreesText.size() && degreesText[i] == '-') {
+    minutes = -minutes;
+    seconds = -seconds;
+  }
+
+  double value = (minutes * MINUTES_TO_HALF_TURNS + degrees * DEGREES_TO_HALF_TURNS) +
+                 seconds * SECONDS_TO_HALF_TURNS;
+  value = value * PI;
+  return FormatFixed(value, 6);
+}
+
+std::string RadiansTextToAngleText(std::string_view radiansText) {
+  double v = ScanDouble(radiansText);
+  const bool negative = v < 0.0;  // a negative zero is not negative
+  if (negative) v = std::fabs(v);
+
+  const double deg = (v * 180.0) / PI;
+  int D = TruncateToInt(deg);
+  const double s = (deg - D) * 3600.0;
+  int M = TruncateToInt(s) / 60;
+  // |M| <= 35791394, so M * 60 cannot overflow.
+  int T = TruncateToInt((s - M * 60) * 10.0);
+  if (T == 600) {
+    T = 0;
+    M = M + 1;
+  }
+  if (M >= 60) {
+    M = M - 60;
+    D = IncrementWrapping(D);
+  }
+
+  std::string result;
+  if (negative) result.push_back('-');
+  result += FormatInt(D);
+  result.push_back('.');
+  result += ZeroPadded(M, 2);
+  result += ZeroPadded(T, 3);
+  return result;
+}
+
+}  // namespace kelvane
