@@ -1,4 +1,4 @@
-// Part 2.2: conversions between angle text (D.MMSS...) and radians text.
+// conversions between angle text (D.MMSS...) and radians text.
 
 #include "geometry/AngleText.hpp"
 

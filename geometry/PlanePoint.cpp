@@ -1,4 +1,4 @@
-// Part 2.1: distance and azimuth between plane points.
+// distance and azimuth between plane points.
 
 #include "geometry/PlanePoint.hpp"
 

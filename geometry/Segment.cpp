@@ -1,4 +1,4 @@
-// Part 2.4: one stake on a straight, circular or transition element placed by its chord.
+// one stake on a straight, circular or transition element placed by its chord.
 
 #include "geometry/Segment.hpp"
 

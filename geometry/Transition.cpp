@@ -1,4 +1,4 @@
-// Part 2.3: clothoid local coordinates by the power series of the Fresnel integrals.
+// clothoid local coordinates by the power series of the Fresnel integrals.
 
 #include "geometry/Transition.hpp"
 

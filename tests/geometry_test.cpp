@@ -28,7 +28,7 @@ constexpr double HALF_PI = 1.5707963267948966;  // the deflection of the worked 
 constexpr double INF = INFINITE_RADIUS;
 
 // ---------------------------------------------------------------------------------------
-// Part 2.1
+// Plane points: distance and azimuth
 
 TEST(GeometryPlanePoint, DefaultIsOriginAndCopies) {
   const PlanePoint p;
@@ -102,7 +102,7 @@ TEST(GeometryAzimuth, NoToleranceAndEqualEastings) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Part 2.2
+// Angle text conversions
 
 TEST(GeometryAngleText, AngleTextToRadiansTextTable) {
   struct Case {
@@ -175,7 +175,7 @@ TEST(GeometryAngleText, OutOfRangeTruncatesToIntMinWithoutUndefinedBehaviour) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Part 2.3
+// Transition curve series
 
 TEST(GeometryTransition, PowerAndFactorial) {
   EXPECT_EQ(Power(2.0, 10), 1024.0);
@@ -221,7 +221,7 @@ TEST(GeometryTransition, OriginAndZeroParameter) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Part 2.4
+// Segment evaluation
 
 struct SegmentCase {
   const char* name;
@@ -282,7 +282,7 @@ TEST(GeometrySegment, WorkedExamplesOfPart24) {
 }
 
 TEST(GeometrySegment, IntermediatesOfCircularRight) {
-  // Rebuilt with the public operations, in the written order of Part 2.4.
+  // Rebuilt with the public operations, in the written order of the evaluation.
   const PlanePoint P1(2000, 3000), P2(2194.709, 3039.470);
   const double s = 1.0, K1 = 1000, K2 = 1200, R1 = 500, K = 1100;
   const double c = P1.azimuthTo(P2);

@@ -1,0 +1,42 @@
+#include "ui/qt/Fonts.hpp"
+
+#include <QApplication>
+#include <QFontMetrics>
+
+#include "ui/qt/Gbk.hpp"
+
+namespace kelvane::ui::qt {
+namespace {
+
+// Rounds a * b / c half away from zero, as the platform's MulDiv does.
+int MulDiv(int a, int b, int c) {
+  const long long p = static_cast<long long>(a) * b;
+  const long long q = (p >= 0 ? p + c / 2 : p - c / 2) / c;
+  return static_cast<int>(q);
+}
+
+}  // namespace
+
+QFont DialogFont(const char* gbkFace, int pointSize) {
+  if (FromGbk(gbkFace) == QString::fromUtf16(u"宋体") && pointSize == 9) {
+    QFont font(QStringLiteral("AR PL UMing CN"));
+    font.setPixelSize(12);
+    font.setStyleHint(QFont::Serif);
+    return font;
+  }
+  return QApplication::font();
+}
+
+BaseUnits BaseUnitsOf(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int width =
+      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return {(width / 26 + 1) / 2, metrics.height()};
+}
+
+QRect ToPixels(const BaseUnits& units, int x, int y, int width, int height) {
+  return QRect(MulDiv(x, units.x, 4), MulDiv(y, units.y, 8), MulDiv(width, units.x, 4),
+               MulDiv(height, units.y, 8));
+}
+
+}  // namespace kelvane::ui::qt

@@ -1,0 +1,25 @@
+#pragma once
+// Dialog fonts and dialog units on Qt.
+
+#include <QFont>
+#include <QRect>
+
+namespace kelvane::ui::qt {
+
+/// The installed font that stands for a resource font: "宋体" 9 point maps to a Ming face at
+/// 12 pixels, in which every double-byte character is twice as wide as an ASCII one, so
+/// fixed-width rows line up byte for byte.
+QFont DialogFont(const char* gbkFace, int pointSize);
+
+/// Dialog base units of a font as the home platform computes them: the average width of the
+/// 52 letters A-Z a-z (rounded) and the font's height, in pixels.
+struct BaseUnits {
+  int x;
+  int y;
+};
+BaseUnits BaseUnitsOf(const QFont& font);
+
+/// A rectangle in dialog units to pixels.
+QRect ToPixels(const BaseUnits& units, int x, int y, int width, int height);
+
+}  // namespace kelvane::ui::qt

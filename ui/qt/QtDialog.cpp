@@ -1,0 +1,462 @@
+#include "ui/qt/QtDialog.hpp"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+
+#include <algorithm>
+
+#include "ui/qt/Gbk.hpp"
+#include "ui/qt/GbkValidator.hpp"
+#include "ui/qt/RowModel.hpp"
+
+namespace kelvane::ui::qt {
+namespace {
+
+// Keeps a counter raised for the lifetime of a scope.
+struct Raise {
+  explicit Raise(int& n) : n(n) { ++n; }
+  ~Raise() { --n; }
+  int& n;
+};
+
+QIcon AppIcon() {
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/kelvane/icon32.png"), QSize(32, 32));
+  icon.addFile(QStringLiteral(":/kelvane/icon16.png"), QSize(16, 16));
+  return icon;
+}
+
+}  // namespace
+
+QtDialog::QtDialog(const DialogResource& resource, DialogHandler& handler, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      handler_(handler) {
+  setObjectName(QString::number(resource.id));
+  setWindowTitle(FromGbk(resource.caption));
+  const QFont font = DialogFont(resource.fontFace, resource.pointSize);
+  setFont(font);
+  units_ = BaseUnitsOf(font);
+  setFixedSize(ToPixels(units_, 0, 0, resource.width, resource.height).size());
+
+  menu_ = new QMenu(this);
+  QAction* close = menu_->addAction(QStringLiteral(u"关闭(&C)\tAlt+F4"));
+  connect(close, &QAction::triggered, this, &QDialog::close);
+  auto* menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+  connect(menuKey, &QShortcut::activated, this,
+          [this] { menu_->popup(mapToGlobal(QPoint(0, 0))); });
+
+  build(resource);
+}
+
+void QtDialog::build(const DialogResource& resource) {
+  QWidget* previousTabStop = nullptr;
+  std::vector<QWidget*> frames;
+  for (const ControlResource& c : resource.controls) {
+    const QString caption = FromGbk(c.caption);
+    const QRect place = ToPixels(units_, c.x, c.y, c.width, c.height);
+    QWidget* w = nullptr;
+    switch (c.kind) {
+      case ControlKind::PushButton:
+      case ControlKind::DefaultPushButton: {
+        auto* button = new QPushButton(caption, this);
+        button->setAutoDefault(false);
+        button->setDefault(c.kind == ControlKind::DefaultPushButton);
+        const int id = c.id;
+        connect(button, &QPushButton::clicked, this,
+                [this, id] { dispatch([this, id] { handler_.onCommand(id); }); });
+        w = button;
+        break;
+      }
+      case ControlKind::Edit: {
+        auto* edit = new QLineEdit(this);
+        edit->setValidator(new GbkValidator(c.maxBytes, edit));
+        edit->setReadOnly(c.style & ReadOnly);
+        edit->setFrame(!(c.style & NoBorder));
+        if (c.style & ReadOnly) {
+          QPalette palette = edit->palette();
+          palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+          edit->setPalette(palette);
+        }
+        w = edit;
+        break;
+      }
+      case ControlKind::DropList:
+      case ControlKind::DropDown: {
+        auto* box = new QComboBox(this);
+        if (c.kind == ControlKind::DropDown) {
+          box->setEditable(true);
+          box->setInsertPolicy(QComboBox::NoInsert);
+          box->lineEdit()->setValidator(new GbkValidator(c.maxBytes, box->lineEdit()));
+          box->lineEdit()->installEventFilter(this);
+        }
+        combos_.insert(c.id, Combo{box, {}});
+        w = box;
+        break;
+      }
+      case ControlKind::ListBox: {
+        auto* view = new QListView(this);
+        auto* model = new RowModel(view);
+        view->setModel(model);
+        view->setUniformItemSizes(true);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        const int id = c.id;
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, id] {
+          if (programmatic_ == 0) dispatch([this, id] { handler_.onCommand(id); });
+        });
+        lists_.insert(c.id, List{view, model});
+        w = view;
+        break;
+      }
+      case ControlKind::RadioButton: {
+        auto* radio = new QRadioButton(caption, this);
+        radio->setFocusPolicy(Qt::ClickFocus);
+        const int id = c.id;
+        connect(radio, &QRadioButton::clicked, this,
+                [this, id] { dispatch([this, id] { handler_.onCommand(id); }); });
+        w = radio;
+        break;
+      }
+      case ControlKind::ProgressBar: {
+        auto* bar = new QProgressBar(this);
+        bar->setOrientation((c.style & Vertical) ? Qt::Vertical : Qt::Horizontal);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        bar->setFocusPolicy(Qt::NoFocus);
+        w = bar;
+        break;
+      }
+      case ControlKind::Label: {
+        auto* label = new QLabel(caption, this);
+        label->setGeometry(place);
+        label->resize(std::max(place.width(), label->sizeHint().width()), place.height());
+        continue;
+      }
+      case ControlKind::GroupBox: {
+        auto* frame = new QGroupBox(caption, this);
+        frame->setAlignment((c.style & TitleRight)    ? Qt::AlignRight
+                            : (c.style & TitleCentre) ? Qt::AlignHCenter
+                                                      : Qt::AlignLeft);
+        frame->setGeometry(place);
+        frame->setFocusPolicy(Qt::NoFocus);
+        frames.push_back(frame);
+        continue;
+      }
+      case ControlKind::Icon: {
+        auto* label = new QLabel(this);
+        label->setPixmap(AppIcon().pixmap(32, 32));
+        label->setGeometry(place.x(), place.y(), 32, 32);
+        continue;
+      }
+    }
+    w->setObjectName(QString::number(c.id));
+    if (c.kind == ControlKind::DropList || c.kind == ControlKind::DropDown)
+      w->setGeometry(place.x(), place.y(), place.width(), ToPixels(units_, 0, 0, 0, 13).height());
+    else
+      w->setGeometry(place);
+    w->installEventFilter(this);
+    if (c.style & TabStop) {
+      w->setFocusPolicy(Qt::StrongFocus);
+      if (previousTabStop) setTabOrder(previousTabStop, w);
+      previousTabStop = w;
+    } else if (c.kind != ControlKind::RadioButton) {
+      w->setFocusPolicy(Qt::NoFocus);
+    }
+    widgets_.insert(c.id, w);
+  }
+  // Frames lie under the controls they surround.
+  for (QWidget* frame : frames) frame->lower();
+}
+
+int QtDialog::run() {
+  const bool focusFirst = handler_.onInitDialog(*this);
+  for (List& list : lists_) list.model->flush();
+  if (focusFirst) {
+    for (const ControlResource& c : FindDialog(objectName().toInt())->controls)
+      if (c.style & TabStop) {
+        if (QWidget* w = widget(c.id); w && w->isEnabled()) {
+          w->setFocus();
+          break;
+        }
+      }
+  }
+  if (ended_) return result();
+  if (!parentWidget()) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - rect().center());
+  }
+  return exec();
+}
+
+template <typename F>
+void QtDialog::dispatch(F&& call) {
+  call();
+  for (List& list : lists_) list.model->flush();
+}
+
+QWidget* QtDialog::widget(int id) const { return widgets_.value(id, nullptr); }
+
+QtDialog::Combo* QtDialog::combo(int id) {
+  auto it = combos_.find(id);
+  return it == combos_.end() ? nullptr : &it.value();
+}
+
+const QtDialog::Combo* QtDialog::combo(int id) const {
+  auto it = combos_.constFind(id);
+  return it == combos_.constEnd() ? nullptr : &it.value();
+}
+
+const QtDialog::List* QtDialog::list(int id) const {
+  auto it = lists_.constFind(id);
+  return it == lists_.constEnd() ? nullptr : &it.value();
+}
+
+std::string QtDialog::text(int id) const {
+  if (const Combo* c = combo(id)) {
+    if (c->box->isEditable()) return ToGbk(c->box->currentText());
+    const int i = c->box->currentIndex();
+    return i < 0 ? std::string() : c->entries[static_cast<std::size_t>(i)];
+  }
+  if (auto* edit = qobject_cast<QLineEdit*>(widget(id))) return ToGbk(edit->text());
+  if (auto* button = qobject_cast<QAbstractButton*>(widget(id))) return ToGbk(button->text());
+  return {};
+}
+
+void QtDialog::setText(int id, std::string_view text) {
+  if (Combo* c = combo(id)) {
+    if (c->box->isEditable()) c->box->setEditText(FromGbk(text));
+    return;
+  }
+  if (auto* edit = qobject_cast<QLineEdit*>(widget(id))) {
+    edit->setText(FromGbk(text));
+    edit->setCursorPosition(0);
+  }
+}
+
+void QtDialog::focusAndSelect(int id) {
+  QWidget* w = widget(id);
+  if (!w) return;
+  w->setFocus();
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
+  if (Combo* c = combo(id); c && c->box->lineEdit()) c->box->lineEdit()->selectAll();
+}
+
+void QtDialog::setEnabled(int id, bool enabled) {
+  if (QWidget* w = widget(id)) w->setEnabled(enabled);
+}
+
+bool QtDialog::isEnabled(int id) const {
+  const QWidget* w = widget(id);
+  return w && w->isEnabled();
+}
+
+int QtDialog::rowCount(int id) const {
+  const List* l = list(id);
+  return l ? l->model->store().size() : 0;
+}
+
+std::string QtDialog::rowText(int id, int row) const {
+  const List* l = list(id);
+  if (!l || row < 0 || row >= l->model->store().size()) return {};
+  return std::string(l->model->store().row(row));
+}
+
+int QtDialog::insertRow(int id, int row, std::string_view text) {
+  const List* l = list(id);
+  if (!l) return -1;
+  Raise guard(programmatic_);
+  return l->model->insert(row, text);
+}
+
+void QtDialog::deleteRow(int id, int row) {
+  if (const List* l = list(id)) {
+    Raise guard(programmatic_);
+    l->model->remove(row);
+  }
+}
+
+void QtDialog::truncateRows(int id, int keep) {
+  if (const List* l = list(id)) {
+    Raise guard(programmatic_);
+    l->model->truncate(keep);
+  }
+}
+
+void QtDialog::reserveRows(int id, std::size_t rows, std::size_t bytesPerRow) {
+  if (const List* l = list(id)) l->model->reserve(rows, bytesPerRow);
+}
+
+int QtDialog::selectedRow(int id) const {
+  const List* l = list(id);
+  if (!l) return -1;
+  const QModelIndexList rows = l->view->selectionModel()->selectedIndexes();
+  return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void QtDialog::selectRow(int id, int row) {
+  const List* l = list(id);
+  if (!l) return;
+  Raise guard(programmatic_);
+  l->model->flush();
+  QItemSelectionModel* selection = l->view->selectionModel();
+  if (row < 0 || row >= l->model->rowCount()) {
+    selection->clearSelection();
+    return;
+  }
+  const QModelIndex index = l->model->index(row);
+  selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  l->view->scrollTo(index);
+}
+
+void QtDialog::addComboEntry(int id, std::string_view text) {
+  Combo* c = combo(id);
+  if (!c) return;
+  const std::string entry(text);
+  // Sorted by GBK bytes (std::string compares as unsigned bytes), as the home platform sorts.
+  const auto at = std::upper_bound(c->entries.begin(), c->entries.end(), entry);
+  const int index = static_cast<int>(at - c->entries.begin());
+  c->entries.insert(at, entry);
+  const QString shown = c->box->currentText();
+  c->box->insertItem(index, FromGbk(entry));
+  if (c->box->isEditable()) c->box->setEditText(shown);
+}
+
+int QtDialog::comboCount(int id) const {
+  const Combo* c = combo(id);
+  return c ? static_cast<int>(c->entries.size()) : -1;
+}
+
+std::string QtDialog::comboEntry(int id, int index) const {
+  const Combo* c = combo(id);
+  if (!c || index < 0 || index >= static_cast<int>(c->entries.size())) return {};
+  return c->entries[static_cast<std::size_t>(index)];
+}
+
+void QtDialog::selectComboEntry(int id, int index) {
+  if (Combo* c = combo(id)) c->box->setCurrentIndex(index);
+}
+
+int QtDialog::findPrefix(int id, std::string_view prefix) const {
+  if (const List* l = list(id)) return l->model->store().findPrefix(prefix);
+  if (const Combo* c = combo(id)) {
+    for (std::size_t i = 0; i < c->entries.size(); ++i)
+      if (std::string_view(c->entries[i]).substr(0, prefix.size()) == prefix)
+        return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool QtDialog::isChecked(int id) const {
+  const auto* button = qobject_cast<QAbstractButton*>(widget(id));
+  return button && button->isChecked();
+}
+
+void QtDialog::setChecked(int id, bool checked) {
+  auto* button = qobject_cast<QAbstractButton*>(widget(id));
+  if (!button || button->isChecked() == checked) return;
+  // An exclusive radio button cannot be unchecked directly.
+  const bool exclusive = button->autoExclusive();
+  button->setAutoExclusive(false);
+  button->setChecked(checked);
+  button->setAutoExclusive(exclusive);
+  if (checked && exclusive) {
+    for (QWidget* other : widgets_)
+      if (auto* radio = qobject_cast<QRadioButton*>(other); radio && radio != button) {
+        radio->setAutoExclusive(false);
+        radio->setChecked(false);
+        radio->setAutoExclusive(true);
+      }
+  }
+}
+
+void QtDialog::setProgress(int id, int position) {
+  if (auto* bar = qobject_cast<QProgressBar*>(widget(id))) {
+    bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
+    bar->repaint();  // long runs do not return to the event loop
+  }
+}
+
+int QtDialog::progress(int id) const {
+  const auto* bar = qobject_cast<QProgressBar*>(widget(id));
+  return bar ? bar->value() : 0;
+}
+
+void QtDialog::appendSystemMenuItem(int command, std::string_view text) {
+  menu_->addSeparator();
+  QAction* item = menu_->addAction(FromGbk(text));
+  connect(item, &QAction::triggered, this,
+          [this, command] { dispatch([this, command] { handler_.onSysCommand(command); }); });
+}
+
+void QtDialog::setIcon(int /*iconId*/) { setWindowIcon(AppIcon()); }
+
+void QtDialog::endDialog(int result) {
+  ended_ = true;
+  setResult(result);
+  if (isVisible()) done(result);
+}
+
+bool QtDialog::handleKey(QKeyEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = event->key();
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && !button->isDefault()) {
+      button->click();
+      return true;
+    }
+    if (isEnabled(1)) dispatch([this] { handler_.onCommand(1); });
+    return true;
+  }
+  if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
+    dispatch([this] { handler_.onCancel(); });
+    return true;
+  }
+  return false;
+}
+
+bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this)
+    if (handleKey(static_cast<QKeyEvent*>(event))) return true;
+  return QDialog::eventFilter(watched, event);
+}
+
+void QtDialog::keyPressEvent(QKeyEvent* event) {
+  if (!handleKey(event)) QDialog::keyPressEvent(event);
+}
+
+void QtDialog::closeEvent(QCloseEvent* event) {
+  if (!ended_) dispatch([this] { handler_.onClose(); });
+  if (ended_)
+    event->accept();
+  else
+    event->ignore();
+}
+
+void QtDialog::contextMenuEvent(QContextMenuEvent* event) { menu_->popup(event->globalPos()); }
+
+void QtDialog::reject() {
+  if (!ended_) dispatch([this] { handler_.onCancel(); });
+}
+
+}  // namespace kelvane::ui::qt

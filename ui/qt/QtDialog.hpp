@@ -1,0 +1,101 @@
+#pragma once
+// A dialog built from its resource table, and the Window operations on its controls.
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+#include <string>
+#include <vector>
+
+#include "ui/Resources.hpp"
+#include "ui/Toolkit.hpp"
+#include "ui/qt/Fonts.hpp"
+
+class QComboBox;
+class QListView;
+class QMenu;
+class QProgressBar;
+
+namespace kelvane::ui::qt {
+
+class RowModel;
+
+class QtDialog : public QDialog, public Window {
+  Q_OBJECT
+
+ public:
+  QtDialog(const DialogResource& resource, DialogHandler& handler, QWidget* parent);
+
+  /// Runs the dialog modally: onInitDialog, then the event loop until endDialog.
+  int run();
+
+  // Window
+  std::string text(int id) const override;
+  void setText(int id, std::string_view text) override;
+  void focusAndSelect(int id) override;
+  void setEnabled(int id, bool enabled) override;
+  bool isEnabled(int id) const override;
+  int rowCount(int id) const override;
+  std::string rowText(int id, int row) const override;
+  int insertRow(int id, int row, std::string_view text) override;
+  void deleteRow(int id, int row) override;
+  void truncateRows(int id, int keep) override;
+  void reserveRows(int id, std::size_t rows, std::size_t bytesPerRow) override;
+  int selectedRow(int id) const override;
+  void selectRow(int id, int row) override;
+  void addComboEntry(int id, std::string_view text) override;
+  int comboCount(int id) const override;
+  std::string comboEntry(int id, int index) const override;
+  void selectComboEntry(int id, int index) override;
+  int findPrefix(int id, std::string_view prefix) const override;
+  bool isChecked(int id) const override;
+  void setChecked(int id, bool checked) override;
+  void setProgress(int id, int position) override;
+  int progress(int id) const override;
+  void appendSystemMenuItem(int command, std::string_view text) override;
+  void setIcon(int iconId) override;
+  void endDialog(int result) override;
+
+  /// The window menu (on the home platform the system menu).
+  QMenu* windowMenu() const { return menu_; }
+  const BaseUnits& baseUnits() const { return units_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void reject() override;
+
+ private:
+  struct Combo {
+    QComboBox* box;
+    std::vector<std::string> entries;  // GBK, in the box's order
+  };
+  struct List {
+    QListView* view;
+    RowModel* model;
+  };
+
+  void build(const DialogResource& resource);
+  QWidget* widget(int id) const;
+  Combo* combo(int id);
+  const Combo* combo(int id) const;
+  const List* list(int id) const;
+  /// Runs a handler call and then lets the lists show what it appended.
+  template <typename F>
+  void dispatch(F&& call);
+  bool handleKey(QKeyEvent* event);
+
+  DialogHandler& handler_;
+  BaseUnits units_{};
+  QHash<int, QWidget*> widgets_;
+  QHash<int, Combo> combos_;
+  QHash<int, List> lists_;
+  QMenu* menu_ = nullptr;
+  int programmatic_ = 0;  ///< > 0 while the logic changes a list's selection
+  bool ended_ = false;
+};
+
+}  // namespace kelvane::ui::qt

@@ -1,0 +1,110 @@
+#include "ui/qt/QtToolkit.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+#include <clocale>
+
+#include "ui/Resources.hpp"
+#include "ui/qt/Gbk.hpp"
+#include "ui/qt/QtDialog.hpp"
+
+namespace kelvane::ui::qt {
+
+QtToolkit::QtToolkit(QString title) : title_(std::move(title)) {}
+
+QtDialog* QtToolkit::topDialog() const {
+  for (auto it = open_.crbegin(); it != open_.crend(); ++it)
+    if (*it) return it->data();
+  return nullptr;
+}
+
+int QtToolkit::runModal(int resourceId, DialogHandler& handler) {
+  const DialogResource* resource = FindDialog(resourceId);
+  if (!resource) return IDCANCEL;
+  QtDialog dialog(*resource, handler, topDialog());
+  open_.append(&dialog);
+  const int result = dialog.run();
+  open_.removeLast();
+  return result;
+}
+
+int QtToolkit::messageBox(std::string_view text, std::string_view caption, Buttons buttons,
+                          Window* owner) {
+  QWidget* parent = owner ? dynamic_cast<QtDialog*>(owner) : topDialog();
+  QMessageBox box(QMessageBox::Warning, FromGbk(caption), FromGbk(text), QMessageBox::NoButton,
+                  parent);
+  switch (buttons) {
+    case Buttons::Ok:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case Buttons::OkCancel:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      break;
+    case Buttons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
+  }
+  // Button texts in the program's language.
+  const std::pair<QMessageBox::StandardButton, const char16_t*> texts[] = {
+      {QMessageBox::Ok, u"确定"}, {QMessageBox::Cancel, u"取消"},
+      {QMessageBox::Yes, u"是(&Y)"}, {QMessageBox::No, u"否(&N)"}};
+  for (const auto& [button, label] : texts)
+    if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf16(label));
+  switch (box.exec()) {
+    case QMessageBox::Ok: return IDOK;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return IDCANCEL;
+  }
+}
+
+FileChoice QtToolkit::fileDialog(const FileDialogRequest& request) {
+  // "description|pattern|description|pattern||" to Qt's name filters.
+  QStringList filters;
+  const QStringList parts = FromGbk(request.filter).split(QLatin1Char('|'));
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty()) break;
+    const QString pattern = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+    filters << (parts[i].contains(QLatin1Char('(')) ? parts[i]
+                                                    : parts[i] + QStringLiteral(" (") + pattern +
+                                                          QLatin1Char(')'));
+  }
+  QFileDialog dialog(topDialog());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+  dialog.setOption(QFileDialog::ReadOnly, false);
+  dialog.setNameFilters(filters);
+  dialog.setDirectory(QDir::current());
+  if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(FromGbk(request.defaultExtension));
+  if (!request.defaultName.empty()) dialog.selectFile(FromGbk(request.defaultName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+
+  const QFileInfo chosen(dialog.selectedFiles().first());
+  QDir::setCurrent(chosen.absolutePath());
+  FileChoice choice;
+  const QByteArray native = QFile::encodeName(chosen.absoluteFilePath());
+  choice.path = std::filesystem::path(std::string(native.constData(), native.size()));
+  choice.name = ToGbk(chosen.fileName());
+  choice.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  if (choice.filterIndex < 1) choice.filterIndex = 1;
+  return choice;
+}
+
+std::time_t QtToolkit::now() const { return std::time(nullptr); }
+
+std::string QtToolkit::appTitle() const { return ToGbk(title_); }
+
+void UseCLocaleForNumbersAndTime() {
+  std::setlocale(LC_NUMERIC, "C");
+  std::setlocale(LC_TIME, "C");
+}
+
+}  // namespace kelvane::ui::qt

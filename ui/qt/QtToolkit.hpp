@@ -1,0 +1,41 @@
+#pragma once
+// The toolkit on Qt 6 Widgets.
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include "ui/Toolkit.hpp"
+
+class QWidget;
+
+namespace kelvane::ui::qt {
+
+class QtDialog;
+
+class QtToolkit : public Toolkit {
+ public:
+  /// `title` is the program file's name without extension, the caption of the toolkit's own
+  /// messages.
+  explicit QtToolkit(QString title);
+
+  int runModal(int resourceId, DialogHandler& handler) override;
+  int messageBox(std::string_view text, std::string_view caption, Buttons buttons,
+                 Window* owner) override;
+  FileChoice fileDialog(const FileDialogRequest& request) override;
+  std::time_t now() const override;
+  std::string appTitle() const override;
+
+  /// The dialog running modally on top, or nullptr.
+  QtDialog* topDialog() const;
+
+ private:
+  QString title_;
+  QList<QPointer<QtDialog>> open_;  ///< dialogs running modally, outermost first
+};
+
+/// Sets the C library's number and time formatting back to the C locale; QApplication takes
+/// the whole locale from the environment when it starts.
+void UseCLocaleForNumbersAndTime();
+
+}  // namespace kelvane::ui::qt

@@ -1,0 +1,38 @@
+#pragma once
+// A list model over GBK rows in compact storage. Rows are converted to text only when a view
+// asks for them (that is, when they are painted). Appends are announced to the views in one
+// batch when control returns to the event loop, so a run of a million appends costs the
+// views one notification.
+
+#include <QAbstractListModel>
+
+#include "ui/RowStore.hpp"
+
+namespace kelvane::ui::qt {
+
+class RowModel : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  /// All rows, including those not yet announced to the views.
+  const RowStore& store() const { return store_; }
+
+  int insert(int row, std::string_view text);
+  void remove(int row);
+  void truncate(int keep);
+  void reserve(std::size_t rows, std::size_t bytesPerRow) { store_.reserve(rows, bytesPerRow); }
+  /// Announces pending appends to the views now.
+  void flush();
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  RowStore store_;
+  int shown_ = 0;  ///< rows the views know of
+  bool flushQueued_ = false;
+};
+
+}  // namespace kelvane::ui::qt
