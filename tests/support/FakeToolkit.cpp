@@ -147,7 +147,7 @@ bool FakeWindow::isChecked(int id) const { return control(id).checked; }
 void FakeWindow::setChecked(int id, bool checked) { control(id).checked = checked; }
 
 void FakeWindow::setProgress(int id, int position) {
-  control(id).position = position;
+  control(id).position = std::clamp(position, 0, 100);  // the bar's range, as the real one
   progressTrail.push_back(position);
 }
 
