@@ -1,0 +1,57 @@
+#pragma once
+// Driving modal Qt windows from a test: a step runs once the next modal window is up.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <string_view>
+
+#include "ui/qt/Gbk.hpp"
+
+namespace kelvane::testing {
+
+/// Runs `step` with the active modal window once there is one other than `notThis`.
+inline void OnModal(std::function<void(QWidget*)> step, QWidget* notThis = nullptr) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, step, notThis] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || w == notThis) return;
+    timer->stop();
+    timer->deleteLater();
+    step(w);
+  });
+  timer->start();
+}
+
+/// Answers the next message box with `button`, recording its text.
+inline void AnswerMessage(QMessageBox::StandardButton button, QString* text = nullptr,
+                          QWidget* notThis = nullptr) {
+  OnModal(
+      [button, text](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box) return;
+        if (text) *text = box->text();
+        box->button(button)->click();
+      },
+      notThis);
+}
+
+/// Types text one key event per character (QTest::keyClicks cannot type Chinese).
+inline void TypeText(QWidget* target, const QString& text) {
+  for (const QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(target, &release);
+  }
+}
+
+/// A GBK text of the logic as the screen shows it.
+inline QString Screen(std::string_view gbk) { return ui::qt::FromGbk(gbk); }
+
+}  // namespace kelvane::testing

@@ -1,0 +1,20 @@
+// Test main for the Qt widget tests: one QApplication, offscreen, under a decimal-comma locale
+// when the machine has one, so that the locale fix of the program is exercised.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <clocale>
+#include <cstdlib>
+
+#include "ui/qt/QtToolkit.hpp"
+
+int main(int argc, char** argv) {
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8")) setenv("LC_ALL", "de_DE.UTF-8", 1);
+  std::setlocale(LC_ALL, "C");
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  kelvane::ui::qt::UseCLocaleForNumbersAndTime();
+  return RUN_ALL_TESTS();
+}
