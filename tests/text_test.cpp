@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 
 #include "text/NumberText.hpp"
 #include "text/PadRight.hpp"
+#include "text/TimeText.hpp"
 
 namespace kelvane {
 namespace {
@@ -60,6 +62,31 @@ TEST(NumberText, FormatsAsTheCLibraryInTheCLocale) {
   EXPECT_EQ(FormatGeneral(0.1), "0.1");
   EXPECT_EQ(FormatGeneral(1e20), "1e+20");
   EXPECT_EQ(FormatGeneral(123456.789012345678), "123456.789012346");
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// The numbers and time texts must not move under a locale with a decimal comma.
+TEST(TextLocale, DecimalCommaLocaleChangesNothing) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 not installed";
+  char check[16];
+  std::snprintf(check, sizeof check, "%.1f", 1.5);
+  EXPECT_STREQ(check, "1,5");  // the locale is really in force
+  EXPECT_EQ(ScanDouble("1.5"), 1.5);
+  EXPECT_EQ(ScanDouble("1,5"), 1.0);
+  double v = 0;
+  EXPECT_TRUE(ParseDouble("-7.25", v));
+  EXPECT_EQ(v, -7.25);
+  EXPECT_EQ(FormatFixed(1.5, 3), "1.500");
+  EXPECT_EQ(FormatGeneral(0.25), "0.25");
+  // 2005-03-05 12:00 UTC, well inside March in every time zone.
+  EXPECT_EQ(FormatLocalTime(1110024000, "%b %y"), "Mar 05");
+  std::setlocale(LC_ALL, previous.c_str());
 }
 
 }  // namespace
