@@ -1,0 +1,67 @@
+#include "stakes/ResultExport.hpp"
+
+#include "stakes/ResultHeaders.hpp"
+#include "stakes/StakeLine.hpp"
+#include "text/NumberText.hpp"
+#include "text/PadRight.hpp"
+#include "text/TimeText.hpp"
+
+namespace kelvane {
+
+const char* const RESULT_FILE_FILTER = "普通格式 (*.txt)|*.txt|CAD 格式 (*.txt)|*.txt||";
+const char* const RESULT_FILE_EXTENSION = "txt";
+
+namespace {
+
+constexpr const char* LINE_END = "\r\n";                 ///< every line of the file, any platform
+constexpr const char* TITLE_LEAD = "工 程 名  ";         ///< 10 bytes before the file name
+constexpr const char* DATE_LEAD = "计算日期：";          ///< 10 bytes before the date
+constexpr const char* DATE_FORMAT = "  20%y年%m月%d日%H时%M分%S秒";  ///< 28 bytes; century fixed
+constexpr const char* CAD_COLUMNS = "X坐标         Y坐标";  ///< column line of the CAD form
+constexpr int LENGTH_DECIMALS = 3;                       ///< "%.3lf"
+
+// The number at a fixed column of a coordinate line; 0 where the row has none.
+double ColumnNumber(std::string_view row, std::size_t offset, std::size_t width) {
+  return ScanDouble(TrimRight(FieldAt(row, offset, width)));
+}
+
+}  // namespace
+
+ResultLayout ChooseResultLayout(int resultMode, int filterIndex) {
+  if (resultMode == SettingOut) return ResultLayout::SettingOutTable;
+  return filterIndex == 1 ? ResultLayout::CoordinateTable : ResultLayout::Cad;
+}
+
+std::string DefaultResultFileName(double startChainage, double endChainage,
+                                  double stakeInterval, double lateralOffset) {
+  return FormatFixed(startChainage, LENGTH_DECIMALS) + "-" +
+         FormatFixed(endChainage, LENGTH_DECIMALS) + "间" +
+         FormatFixed(stakeInterval, LENGTH_DECIMALS) + "米偏" +
+         FormatFixed(lateralOffset, LENGTH_DECIMALS) + "米桩.txt";
+}
+
+std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std::time_t when) {
+  std::string out = TITLE_LEAD;
+  out.append(fileName).append(LINE_END);
+  out.append(DATE_LEAD).append(FormatLocalTime(when, DATE_FORMAT)).append(LINE_END);
+  switch (layout) {
+    case ResultLayout::SettingOutTable: out.append(SETTING_OUT_HEADER); break;
+    case ResultLayout::CoordinateTable: out.append(COORDINATE_HEADER); break;
+    case ResultLayout::Cad: out.append(CAD_COLUMNS); break;
+  }
+  out.append(LINE_END);
+  return out;
+}
+
+void AppendResultExportLine(std::string& out, ResultLayout layout, std::string_view row) {
+  if (layout == ResultLayout::Cad) {
+    out.append(FormatFixed(ColumnNumber(row, STAKE_X_OFFSET, STAKE_X_WIDTH), LENGTH_DECIMALS));
+    out.push_back(',');
+    out.append(FormatFixed(ColumnNumber(row, STAKE_Y_OFFSET, STAKE_Y_WIDTH), LENGTH_DECIMALS));
+  } else {
+    out.append(row);
+  }
+  out.append(LINE_END);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,40 @@
+#pragma once
+// The bytes of a result export file: a title line, a date line, a column line, then one line
+// per result row, every line ended by CR LF. Pure: the caller supplies rows, name and time.
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace kelvane {
+
+/// The three forms of the export file.
+enum class ResultLayout {
+  SettingOutTable,  ///< the setting-out rows as the list holds them
+  CoordinateTable,  ///< the coordinate rows as the list holds them
+  Cad,              ///< "X,Y" per row, read back from the coordinate columns
+};
+
+/// Filter of the save dialog: entry 1 the readable table, entry 2 the CAD form.
+extern const char* const RESULT_FILE_FILTER;
+/// Default extension of the save dialog, without the point.
+extern const char* const RESULT_FILE_EXTENSION;
+
+/// Setting-out mode always gives the setting-out table, whatever filter entry (1-based) was
+/// chosen; any other mode gives the coordinate table for entry 1 and the CAD form otherwise.
+ResultLayout ChooseResultLayout(int resultMode, int filterIndex);
+
+/// "<start>-<end>间<interval>米偏<offset>米桩.txt", each number (metres) with "%.3lf".
+std::string DefaultResultFileName(double startChainage, double endChainage,
+                                  double stakeInterval, double lateralOffset);
+
+/// Lines 1 to 3: "工 程 名  " and `fileName` (the name without folder, GBK), "计算日期：" and
+/// the local time of `when`, and the layout's column line; each with CR LF.
+std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std::time_t when);
+
+/// Appends the export line of one result row (rows 1 onward of the list) and CR LF to `out`.
+/// The tables copy the row whole; the CAD form reads X from bytes 12 to 25 and Y from bytes 26
+/// to 37 (0 where no number stands) and writes "X,Y" with "%.3lf".
+void AppendResultExportLine(std::string& out, ResultLayout layout, std::string_view row);
+
+}  // namespace kelvane
