@@ -115,8 +115,8 @@ void StakeDialog::onCompute() {
     const BracketRows rows = FindBracketRows(table, c);
     const std::string line = ComputeStakeLine(
         c, records[static_cast<std::size_t>(rows.first - 1)],
-        records[static_cast<std::size_t>(rows.second - 1)], lateralOffset, deflection,
-        resultMode, sp.station, sp.orientation, sp.stationName, sp.orientationName, &alarm);
+        records[static_cast<std::size_t>(rows.second - 1)], lateralOffset, deflection, resultMode,
+        sp.station, sp.orientation, sp.stationName, sp.orientationName, &alarm);
     window().insertRow(ID_RESULT_LIST, -1, line);
     const double next = c + stakeInterval;
     // A tie rounding to even can stall the sum inside the range although both ends advance.

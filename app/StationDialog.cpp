@@ -24,13 +24,19 @@ bool StationDialog::onInitDialog(ui::Window& window) {
 }
 
 void StationDialog::onCommand(int id) {
-  if (id == ID_STATION_OK) onConfirm();
-  else if (id == ID_STATION_QUIT) window_->endDialog(ui::IDCANCEL);
+  if (id == ID_STATION_OK)
+    onConfirm();
+  else if (id == ID_STATION_QUIT)
+    window_->endDialog(ui::IDCANCEL);
 }
 
-void StationDialog::onCancel() { window_->endDialog(ui::IDCANCEL); }
+void StationDialog::onCancel() {
+  window_->endDialog(ui::IDCANCEL);
+}
 
-void StationDialog::onClose() { window_->endDialog(ui::IDCANCEL); }
+void StationDialog::onClose() {
+  window_->endDialog(ui::IDCANCEL);
+}
 
 void StationDialog::onConfirm() {
   // The toolkit has reported a field without a number; the dialog stays for correction.

@@ -29,9 +29,9 @@ BracketRows FindBracketRows(const ChainageTable& table, double chainage) {
   if (chainage == table.back().chainage) return {table[last - 1].row, table[last].row};
   // The first entry from index 1 on that lies beyond the chainage; the table is sorted, so a
   // binary search finds the same entry as a scan. Out-of-range chainages stay on the ends.
-  const auto beyond = std::upper_bound(
-      table.begin() + 1, table.end(), chainage,
-      [](double c, const ChainageEntry& e) { return c < e.chainage; });
+  const auto beyond =
+      std::upper_bound(table.begin() + 1, table.end(), chainage,
+                       [](double c, const ChainageEntry& e) { return c < e.chainage; });
   const std::size_t i = std::min(static_cast<std::size_t>(beyond - table.begin()), last);
   return {table[i - 1].row, table[i].row};
 }

@@ -13,12 +13,12 @@ const char* const RESULT_FILE_EXTENSION = "txt";
 
 namespace {
 
-constexpr const char* LINE_END = "\r\n";                 ///< every line of the file, any platform
-constexpr const char* TITLE_LEAD = "工 程 名  ";         ///< 10 bytes before the file name
-constexpr const char* DATE_LEAD = "计算日期：";          ///< 10 bytes before the date
+constexpr const char* LINE_END = "\r\n";          ///< every line of the file, any platform
+constexpr const char* TITLE_LEAD = "工 程 名  ";  ///< 10 bytes before the file name
+constexpr const char* DATE_LEAD = "计算日期：";   ///< 10 bytes before the date
 constexpr const char* DATE_FORMAT = "  20%y年%m月%d日%H时%M分%S秒";  ///< 28 bytes; century fixed
 constexpr const char* CAD_COLUMNS = "X坐标         Y坐标";  ///< column line of the CAD form
-constexpr int LENGTH_DECIMALS = 3;                       ///< "%.3lf"
+constexpr int LENGTH_DECIMALS = 3;                          ///< "%.3lf"
 
 // The number at a fixed column of a coordinate line; 0 where the row has none.
 double ColumnNumber(std::string_view row, std::size_t offset, std::size_t width) {
@@ -32,8 +32,8 @@ ResultLayout ChooseResultLayout(int resultMode, int filterIndex) {
   return filterIndex == 1 ? ResultLayout::CoordinateTable : ResultLayout::Cad;
 }
 
-std::string DefaultResultFileName(double startChainage, double endChainage,
-                                  double stakeInterval, double lateralOffset) {
+std::string DefaultResultFileName(double startChainage, double endChainage, double stakeInterval,
+                                  double lateralOffset) {
   return FormatFixed(startChainage, LENGTH_DECIMALS) + "-" +
          FormatFixed(endChainage, LENGTH_DECIMALS) + "间" +
          FormatFixed(stakeInterval, LENGTH_DECIMALS) + "米偏" +

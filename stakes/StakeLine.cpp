@@ -23,7 +23,9 @@ void AppendPadded(std::string& line, std::string_view text, std::size_t width) {
   if (text.size() < width) line.append(width - text.size(), ' ');
 }
 
-bool IsInfinity(std::string_view radius) { return radius == "∞" || radius == "-∞"; }
+bool IsInfinity(std::string_view radius) {
+  return radius == "∞" || radius == "-∞";
+}
 
 }  // namespace
 
@@ -82,8 +84,7 @@ std::string ComputeStakeLine(double chainage, std::string_view firstRecord,
     double angle = station.azimuthTo(stake, alarm) - station.azimuthTo(orientation, alarm);
     if (angle < 0) angle += PI + PI;
     AppendPadded(line, FormatFixed(chainage, LENGTH_DECIMALS), STAKE_CHAINAGE_WIDTH);
-    AppendPadded(line, RadiansTextToAngleText(FormatFixed(angle, RADIANS_DECIMALS)),
-                 ANGLE_WIDTH);
+    AppendPadded(line, RadiansTextToAngleText(FormatFixed(angle, RADIANS_DECIMALS)), ANGLE_WIDTH);
     AppendPadded(line, FormatFixed(distance, LENGTH_DECIMALS), DISTANCE_WIDTH);
     AppendPadded(line, stationName, POINT_NAME_WIDTH);
     AppendPadded(line, orientationName, POINT_NAME_WIDTH);

@@ -11,19 +11,19 @@
 namespace kelvane {
 
 // Columns of the coordinate line (58 bytes when nothing overflows).
-inline constexpr std::size_t STAKE_CHAINAGE_WIDTH = 12;  ///< stake chainage, "%.3lf"
-inline constexpr std::size_t STAKE_X_WIDTH = 14;         ///< X (northing), "%.3lf"
-inline constexpr std::size_t STAKE_Y_WIDTH = 12;         ///< Y (easting), "%.3lf"
-inline constexpr std::size_t AZIMUTH_WIDTH = 10;         ///< azimuth D.MMSS, "%.4lf"
-inline constexpr std::size_t DESCRIPTION_WIDTH = 10;     ///< element description
-inline constexpr std::size_t STAKE_X_OFFSET = STAKE_CHAINAGE_WIDTH;            ///< byte 12
+inline constexpr std::size_t STAKE_CHAINAGE_WIDTH = 12;              ///< stake chainage, "%.3lf"
+inline constexpr std::size_t STAKE_X_WIDTH = 14;                     ///< X (northing), "%.3lf"
+inline constexpr std::size_t STAKE_Y_WIDTH = 12;                     ///< Y (easting), "%.3lf"
+inline constexpr std::size_t AZIMUTH_WIDTH = 10;                     ///< azimuth D.MMSS, "%.4lf"
+inline constexpr std::size_t DESCRIPTION_WIDTH = 10;                 ///< element description
+inline constexpr std::size_t STAKE_X_OFFSET = STAKE_CHAINAGE_WIDTH;  ///< byte 12
 inline constexpr std::size_t STAKE_Y_OFFSET = STAKE_X_OFFSET + STAKE_X_WIDTH;  ///< byte 26
 inline constexpr std::size_t COORDINATE_LINE_SIZE = 58;  ///< bytes of a coordinate line
 
 // Columns of the setting-out line (54 bytes when nothing overflows).
-inline constexpr std::size_t ANGLE_WIDTH = 12;        ///< horizontal angle D.MMSSs
-inline constexpr std::size_t DISTANCE_WIDTH = 10;     ///< horizontal distance, "%.3lf"
-inline constexpr std::size_t POINT_NAME_WIDTH = 10;   ///< station and orientation names
+inline constexpr std::size_t ANGLE_WIDTH = 12;            ///< horizontal angle D.MMSSs
+inline constexpr std::size_t DISTANCE_WIDTH = 10;         ///< horizontal distance, "%.3lf"
+inline constexpr std::size_t POINT_NAME_WIDTH = 10;       ///< station and orientation names
 inline constexpr std::size_t SETTING_OUT_LINE_SIZE = 54;  ///< bytes of a setting-out line
 
 /// What the line type field of a first record means for the computation.

@@ -26,10 +26,10 @@ std::vector<std::string> Records(std::initializer_list<const char*> chainages) {
 
 TEST(ChainageTable, SortsByChainageKeepingRowOrderOfEqualOnes) {
   // Row 7 reads as 0 (no number) and row 4 equals row 3 numerically.
-  const ChainageTable table = BuildChainageTable(Records({"300", "0", "100", "100.0", "200",
-                                                          " 50abc", "x"}));
-  const std::vector<std::pair<double, int>> expected = {
-      {0, 2}, {0, 7}, {50, 6}, {100, 3}, {100, 4}, {200, 5}, {300, 1}};
+  const ChainageTable table =
+      BuildChainageTable(Records({"300", "0", "100", "100.0", "200", " 50abc", "x"}));
+  const std::vector<std::pair<double, int>> expected = {{0, 2},   {0, 7},   {50, 6}, {100, 3},
+                                                        {100, 4}, {200, 5}, {300, 1}};
   ASSERT_EQ(table.size(), expected.size());
   for (std::size_t i = 0; i < table.size(); ++i) {
     SCOPED_TRACE(i);
@@ -43,8 +43,8 @@ TEST(ChainageTable, SortsByChainageKeepingRowOrderOfEqualOnes) {
 
 TEST(ChainageTable, BracketRowsAreTheRowsOfTheElementThatBeginsAtOrBeforeTheStake) {
   // Sorted: (0, r2) (0, r7) (50, r6) (100, r3) (100, r4) (200, r5) (300, r1).
-  const ChainageTable table = BuildChainageTable(Records({"300", "0", "100", "100.0", "200",
-                                                          "50", "x"}));
+  const ChainageTable table =
+      BuildChainageTable(Records({"300", "0", "100", "100.0", "200", "50", "x"}));
   struct Case {
     double chainage;
     int first, second;
@@ -130,7 +130,9 @@ TEST_F(RangeRun, RunningSumStopsOnceItPassesTheEnd) {
   } cases[] = {
       // 0.1 added three times is 0.30000000000000004, above 0.3.
       {"0", "0.3", "0.1", {"0.000       ", "0.100       ", "0.200       "}},
-      {"1000", "1001", "0.1",
+      {"1000",
+       "1001",
+       "0.1",
        {"1000.000    ", "1000.100    ", "1000.200    ", "1000.300    ", "1000.400    ",
         "1000.500    ", "1000.600    ", "1000.700    ", "1000.800    ", "1000.900    "}},
       {"20", "20", "50", {"20.000      "}},
@@ -288,7 +290,7 @@ TEST_F(RangeRun, CancelInTheStationDialogLeavesTheHeaderOnly) {
   dialog.resultsSaved = 1;
   f.window.setChecked(ID_COORDINATES_MODE, false);
   f.window.setChecked(ID_SETTING_OUT_MODE, true);  // checked, header not yet switched
-  dialog.onCompute();                               // no script: the dialog is cancelled
+  dialog.onCompute();                              // no script: the dialog is cancelled
   EXPECT_EQ(f.toolkit.modalRuns, std::vector<int>{ui::STATION_DIALOG});
   EXPECT_TRUE(f.toolkit.shown.empty());
   EXPECT_EQ(results(), std::vector<std::string>{COORDINATE_HEADER});
@@ -321,8 +323,8 @@ TEST_F(AddStake, AppendsAfterTheExistingLinesWhateverItsChainage) {
   f.window.progressTrail.clear();
   f.window.type(ID_STAKE, "20");
   dialog.onAddStake();
-  EXPECT_EQ(chainages(), (std::vector<std::string>{"0.000       ", "50.000      ",
-                                                   "100.000     ", "20.000      "}));
+  EXPECT_EQ(chainages(), (std::vector<std::string>{"0.000       ", "50.000      ", "100.000     ",
+                                                   "20.000      "}));
   EXPECT_EQ(results().back(), "20.000      1000.000      1020.000    89.5960   直线段    ");
   EXPECT_EQ(f.window.text(ID_RESULT_COUNT), "4");
   EXPECT_EQ(dialog.resultsSaved, 0);

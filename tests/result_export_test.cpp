@@ -70,8 +70,8 @@ TEST(ResultExport, LayoutFollowsModeThenFilter) {
       {SettingOut, 2, ResultLayout::SettingOutTable},  // the CAD choice is ignored
       {Coordinates, 1, ResultLayout::CoordinateTable},
       {Coordinates, 2, ResultLayout::Cad},
-      {Coordinates, 3, ResultLayout::Cad},             // any entry but the first
-      {-1, 1, ResultLayout::CoordinateTable},          // no radio checked: not setting-out
+      {Coordinates, 3, ResultLayout::Cad},     // any entry but the first
+      {-1, 1, ResultLayout::CoordinateTable},  // no radio checked: not setting-out
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.filter));

@@ -45,66 +45,94 @@ TEST(StakeLine, WorkedElementsInBothLayouts) {
     const char* settingOutLine;
   } cases[] = {
       {"straight",
-       {"0", "直线", "∞", "1000", "1000"}, {"141.421", "终点", "∞", "1100", "1100"}, 50, 0,
+       {"0", "直线", "∞", "1000", "1000"},
+       {"141.421", "终点", "∞", "1100", "1100"},
+       50,
+       0,
        "50.000      1035.355      1035.355    44.5960   直线段    ",
        "50.000      75.21403    139.897   S1        O1        "},
       {"straight offset",
-       {"0", "直线", "∞", "1000", "1000"}, {"141.421", "终点", "∞", "1100", "1100"}, 50, 5,
+       {"0", "直线", "∞", "1000", "1000"},
+       {"141.421", "终点", "∞", "1100", "1100"},
+       50,
+       5,
        "50.000      1031.820      1038.891    44.5960   直线段    ",
        "50.000      77.05466    142.489   S1        O1        "},
       {"circular right",
-       {"1000", "圆曲线", "500", "2000", "3000"}, {"1200", "终点", "∞", "2194.709", "3039.470"},
-       1100, 0,
+       {"1000", "圆曲线", "500", "2000", "3000"},
+       {"1200", "终点", "∞", "2194.709", "3039.470"},
+       1100,
+       0,
        "1100.000    2099.335      3009.967    11.2733   圆曲段    ",
        "1100.000    62.28466    2379.180  S1        O1        "},
       {"circular right offset",
-       {"1000", "圆曲线", "500", "2000", "3000"}, {"1200", "终点", "∞", "2194.709", "3039.470"},
-       1100, 5,
+       {"1000", "圆曲线", "500", "2000", "3000"},
+       {"1200", "终点", "∞", "2194.709", "3039.470"},
+       1100,
+       5,
        "1100.000    2098.341      3014.867    11.2733   圆曲段    ",
        "1100.000    62.33186    2383.069  S1        O1        "},
       {"circular left",
-       {"1000", "圆曲线", "-500", "2000", "3000"}, {"1200", "终点", "-∞", "2194.709", "2960.530"},
-       1100, 0,
+       {"1000", "圆曲线", "-500", "2000", "3000"},
+       {"1200", "终点", "-∞", "2194.709", "2960.530"},
+       1100,
+       0,
        "1100.000    2099.335      2990.033    -11.2734  圆曲段    ",
        "1100.000    62.15219    2361.520  S1        O1        "},
       {"circular left offset",
-       {"1000", "圆曲线", "-500", "2000", "3000"}, {"1200", "终点", "-∞", "2194.709", "2960.530"},
-       1100, 5,
+       {"1000", "圆曲线", "-500", "2000", "3000"},
+       {"1200", "终点", "-∞", "2194.709", "2960.530"},
+       1100,
+       5,
        "1100.000    2100.328      2994.933    -11.2734  圆曲段    ",
        "1100.000    62.17242    2366.319  S1        O1        "},
       {"transition entering",
-       {"0", "缓和曲线", "∞", "1000", "1000"}, {"100", "终点", "500", "1099.900", "1003.331"},
-       50, 0,
+       {"0", "缓和曲线", "∞", "1000", "1000"},
+       {"100", "终点", "500", "1099.900", "1003.331"},
+       50,
+       0,
        "50.000      1049.997      1000.417    1.2557    缓曲段    ",
        "50.000      63.31536    112.175   S1        O1        "},
       {"transition entering offset",
-       {"0", "缓和曲线", "∞", "1000", "1000"}, {"100", "终点", "500", "1099.900", "1003.331"},
-       50, 5,
+       {"0", "缓和曲线", "∞", "1000", "1000"},
+       {"100", "终点", "500", "1099.900", "1003.331"},
+       50,
+       5,
        "50.000      1049.872      1005.415    1.2557    缓曲段    ",
        "50.000      64.40521    116.617   S1        O1        "},
       {"transition entering left",
-       {"0", "缓和曲线", "-∞", "1000", "1000"}, {"100", "终点", "-500", "1099.900", "996.669"},
-       50, 5,
+       {"0", "缓和曲线", "-∞", "1000", "1000"},
+       {"100", "终点", "-500", "1099.900", "996.669"},
+       50,
+       5,
        "50.000      1050.122      1004.582    358.3403  缓曲段    ",
        "50.000      64.23364    115.972   S1        O1        "},
       {"transition leaving",
-       {"0", "缓和曲线", "500", "1000.100", "1003.331"}, {"100", "终点", "∞", "1100", "1000"},
-       50, 5,
+       {"0", "缓和曲线", "500", "1000.100", "1003.331"},
+       {"100", "终点", "∞", "1100", "1000"},
+       50,
+       5,
        "50.000      1050.128      1005.415    358.3403  缓曲段    ",
        "50.000      64.34029    116.727   S1        O1        "},
       {"transition leaving left",
-       {"0", "缓和曲线", "-500", "1000.100", "996.669"}, {"100", "终点", "∞", "1100", "1000"},
-       50, 0,
+       {"0", "缓和曲线", "-500", "1000.100", "996.669"},
+       {"100", "终点", "∞", "1100", "1000"},
+       50,
+       0,
        "50.000      1050.003      999.583     1.2557    缓曲段    ",
        "50.000      63.20156    111.432   S1        O1        "},
       {"partial entering",
-       {"0", "缓和曲线", "800", "1000", "1000"}, {"100", "终点", "500", "1099.609", "1007.484"},
-       30, 0,
+       {"0", "缓和曲线", "800", "1000", "1000"},
+       {"100", "终点", "500", "1099.609", "1007.484"},
+       30,
+       0,
        "30.000      1029.992      1000.596    2.2030    缓曲段    ",
        "30.000      73.23542    104.972   S1        O1        "},
       {"partial leaving",
-       {"0", "缓和曲线", "500", "1000.391", "1007.484"}, {"100", "终点", "800", "1100", "1000"},
-       30, 0,
+       {"0", "缓和曲线", "500", "1000.391", "1007.484"},
+       {"100", "终点", "800", "1100", "1000"},
+       30,
+       0,
        "30.000      1030.120      1003.488    353.5603  缓曲段    ",
        "30.000      73.46212    107.782   S1        O1        "},
   };
@@ -113,14 +141,14 @@ TEST(StakeLine, WorkedElementsInBothLayouts) {
     SCOPED_TRACE(c.name);
     const std::string first = Record(c.first), second = Record(c.second);
     CountingAlarm alarm;
-    const std::string coordinate = ComputeStakeLine(c.chainage, first, second, c.offset,
-                                                    RIGHT_ANGLE, Coordinates, station,
-                                                    orientation, "S1", "O1", &alarm);
+    const std::string coordinate =
+        ComputeStakeLine(c.chainage, first, second, c.offset, RIGHT_ANGLE, Coordinates, station,
+                         orientation, "S1", "O1", &alarm);
     EXPECT_EQ(coordinate, c.coordinateLine);
     EXPECT_EQ(coordinate.size(), COORDINATE_LINE_SIZE);
-    const std::string settingOut = ComputeStakeLine(c.chainage, first, second, c.offset,
-                                                    RIGHT_ANGLE, SettingOut, station,
-                                                    orientation, "S1", "O1", &alarm);
+    const std::string settingOut =
+        ComputeStakeLine(c.chainage, first, second, c.offset, RIGHT_ANGLE, SettingOut, station,
+                         orientation, "S1", "O1", &alarm);
     EXPECT_EQ(settingOut, c.settingOutLine);
     EXPECT_EQ(settingOut.size(), SETTING_OUT_LINE_SIZE);
     EXPECT_EQ(alarm.count, 0);
@@ -138,9 +166,9 @@ TEST(StakeLine, RadiusReadings) {
       {"300", 300, +1, 300},
       {"∞", INFINITE_RADIUS, +1, INFINITE_RADIUS},
       {"-∞", INFINITE_RADIUS, -1, INFINITE_RADIUS},
-      {"abc", 0, +1, 0},        // no number: 0, turning right
+      {"abc", 0, +1, 0},              // no number: 0, turning right
       {"-250.5x", 250.5, -1, 250.5},  // the leading number counts
-      {"∞∞", 0, +1, 0},         // only the exact texts are infinite
+      {"∞∞", 0, +1, 0},               // only the exact texts are infinite
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -157,9 +185,12 @@ TEST(StakeLine, LineTypeNeedsTheExactText) {
     int code;
     const char* description;
   } cases[] = {
-      {"直线", Straight, "直线段"},     {"圆曲线", Circular, "圆曲段"},
-      {"缓和曲线", Transition, "缓曲段"}, {"终点", Straight, ""},
-      {" 直线", Straight, ""},          {"直线x", Straight, ""},
+      {"直线", Straight, "直线段"},
+      {"圆曲线", Circular, "圆曲段"},
+      {"缓和曲线", Transition, "缓曲段"},
+      {"终点", Straight, ""},
+      {" 直线", Straight, ""},
+      {"直线x", Straight, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -170,11 +201,11 @@ TEST(StakeLine, LineTypeNeedsTheExactText) {
   // Through a record: the padding of the field is trimmed, a leading space is not, and the
   // description column is then all spaces.
   const std::string end = Record({"100", "终点", "∞", "1100", "1000"});
-  EXPECT_EQ(ComputeStakeLine(50, Record({"0", "直线", "∞", "1000", "1000"}), end, 0,
-                             RIGHT_ANGLE, Coordinates, {}, {}, "", ""),
+  EXPECT_EQ(ComputeStakeLine(50, Record({"0", "直线", "∞", "1000", "1000"}), end, 0, RIGHT_ANGLE,
+                             Coordinates, {}, {}, "", ""),
             "50.000      1050.000      1000.000    0.0000    直线段    ");
-  EXPECT_EQ(ComputeStakeLine(50, Record({"0", " 直线", "∞", "1000", "1000"}), end, 0,
-                             RIGHT_ANGLE, Coordinates, {}, {}, "", ""),
+  EXPECT_EQ(ComputeStakeLine(50, Record({"0", " 直线", "∞", "1000", "1000"}), end, 0, RIGHT_ANGLE,
+                             Coordinates, {}, {}, "", ""),
             "50.000      1050.000      1000.000    0.0000              ");
 }
 
@@ -202,16 +233,14 @@ TEST(StakeLine, AzimuthColumnReducesOnceAndRoundsWithoutCarry) {
 
 TEST(StakeLine, ColumnsPadButNeverCut) {
   // A Y of exactly 12 bytes leaves no space before the azimuth column.
-  const std::string full = ComputeStakeLine(
-      0, Record({"0", "直线", "∞", "1000", "12345678.123"}),
-      Record({"100", "终点", "∞", "1100", "12345678.123"}), 0, RIGHT_ANGLE, Coordinates, {}, {},
-      "", "");
+  const std::string full = ComputeStakeLine(0, Record({"0", "直线", "∞", "1000", "12345678.123"}),
+                                            Record({"100", "终点", "∞", "1100", "12345678.123"}), 0,
+                                            RIGHT_ANGLE, Coordinates, {}, {}, "", "");
   EXPECT_EQ(full, "0.000       1000.000      12345678.1230.0000    直线段    ");
   // A 16-byte X pushes every later column right; the line grows.
-  const std::string wide = ComputeStakeLine(
-      0, Record({"0", "直线", "∞", "123456789012", "0"}),
-      Record({"100", "终点", "∞", "123456789112", "0"}), 0, RIGHT_ANGLE, Coordinates, {}, {},
-      "", "");
+  const std::string wide = ComputeStakeLine(0, Record({"0", "直线", "∞", "123456789012", "0"}),
+                                            Record({"100", "终点", "∞", "123456789112", "0"}), 0,
+                                            RIGHT_ANGLE, Coordinates, {}, {}, "", "");
   EXPECT_EQ(wide, "0.000       123456789012.0000.000       0.0000    直线段    ");
   EXPECT_EQ(wide.size(), COORDINATE_LINE_SIZE + 2);
   // Names of 10 bytes (five Chinese characters) fill their columns exactly.
@@ -228,8 +257,8 @@ TEST(StakeLine, ModeSelectsTheLayoutAndStationInputsOnlyMatterForSettingOut) {
   const std::string coordinates =
       ComputeStakeLine(50, first, second, 0, RIGHT_ANGLE, Coordinates, {}, {}, "", "");
   CountingAlarm alarm;
-  EXPECT_EQ(ComputeStakeLine(50, first, second, 0, RIGHT_ANGLE, 7, {1050, 1000}, {1100, 900},
-                             "S", "O", &alarm),
+  EXPECT_EQ(ComputeStakeLine(50, first, second, 0, RIGHT_ANGLE, 7, {1050, 1000}, {1100, 900}, "S",
+                             "O", &alarm),
             coordinates);
   EXPECT_EQ(alarm.count, 0);
   // Due south of the station against an orientation due north: half a turn.
@@ -246,9 +275,8 @@ TEST(StakeLine, ModeSelectsTheLayoutAndStationInputsOnlyMatterForSettingOut) {
 TEST(StakeLine, IdenticalPointsAlarmButStillGiveALine) {
   CountingAlarm alarm;
   const std::string point = Record({"0", "直线", "∞", "1000", "1000"});
-  const std::string line =
-      ComputeStakeLine(50, point, Record({"100", "终点", "∞", "1000", "1000"}), 0, RIGHT_ANGLE,
-                       Coordinates, {}, {}, "", "", &alarm);
+  const std::string line = ComputeStakeLine(50, point, Record({"100", "终点", "∞", "1000", "1000"}),
+                                            0, RIGHT_ANGLE, Coordinates, {}, {}, "", "", &alarm);
   EXPECT_EQ(alarm.count, 1);
   EXPECT_TRUE(line.starts_with("50.000      ")) << line;
   EXPECT_TRUE(line.ends_with("直线段    ")) << line;

@@ -61,20 +61,20 @@ TEST(StationDialog, AcceptsOnlyDifferentNamesAndDifferentPoints) {
     Entries entries;
     bool accepted;
   } cases[] = {
-      {{"A", "0", "0", "B", "0", "0"}, false},          // same point
-      {{"A", "100", "0", "B", "100", "5"}, true},       // equal X, different Y
-      {{"A", "100", "5", "B", "200", "5"}, true},       // different X, equal Y
-      {{"A", "1", "2", "A", "3", "4"}, false},          // same name
-      {{"a", "1", "2", "A", "3", "4"}, true},           // case counts
-      {{"A ", "1", "2", "A", "3", "4"}, true},          // a trailing space counts
-      {{"A", "-0", "1e2", "B", "0", "100"}, false},     // numbers compare, not texts
+      {{"A", "0", "0", "B", "0", "0"}, false},                      // same point
+      {{"A", "100", "0", "B", "100", "5"}, true},                   // equal X, different Y
+      {{"A", "100", "5", "B", "200", "5"}, true},                   // different X, equal Y
+      {{"A", "1", "2", "A", "3", "4"}, false},                      // same name
+      {{"a", "1", "2", "A", "3", "4"}, true},                       // case counts
+      {{"A ", "1", "2", "A", "3", "4"}, true},                      // a trailing space counts
+      {{"A", "-0", "1e2", "B", "0", "100"}, false},                 // numbers compare, not texts
       {{"A", "0.1", "0", "B", "0.10000000000000001", "0"}, false},  // the same double
       {{"A", "0.1", "0", "B", "0.1000000000000001", "0"}, true},    // the next double
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.entries.stationName) + "/" + c.entries.orientationName + " " +
-                 c.entries.stationX + "," + c.entries.stationY + " " +
-                 c.entries.orientationX + "," + c.entries.orientationY);
+                 c.entries.stationX + "," + c.entries.stationY + " " + c.entries.orientationX +
+                 "," + c.entries.orientationY);
     FakeToolkit toolkit;
     StationDialog dialog(toolkit);
     const int result = RunDialog(toolkit, dialog, [&](FakeWindow& w, ui::DialogHandler& h) {
