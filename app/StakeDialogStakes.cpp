@@ -106,7 +106,7 @@ void StakeDialog::onCompute() {
   for (;;) {
     ++k;
     if (steps > 0 && shown < PROGRESS_FULL) {
-      const double position = std::trunc(static_cast<double>(k * 100) / steps);
+      const double position = std::trunc(static_cast<double>(k * PROGRESS_FULL) / steps);
       if (position > shown) {
         shown = position >= PROGRESS_FULL ? PROGRESS_FULL : static_cast<int>(position);
         window().setProgress(ID_PROGRESS, shown);
