@@ -1,12 +1,200 @@
 // Commands of the control data group: open/create, save, add/modify, selection, delete.
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/StakeDialog.hpp"
+#include "control/ControlFile.hpp"
+#include "control/ControlRecord.hpp"
+#include "control/FileSave.hpp"
+#include "text/NumberText.hpp"
 
 namespace kelvane {
+namespace {
 
-void StakeDialog::onOpenCreate() {}
-void StakeDialog::onSaveControl() {}
-void StakeDialog::onAddModify() {}
-void StakeDialog::onControlSelChange() {}
-void StakeDialog::onDeleteRecord() {}
+/// File dialog filter of control data files.
+constexpr const char* CONTROL_FILE_FILTER = "Data Files (*.kvd)|*.kvd||";
+
+/// Reads the whole file; false when it cannot be opened or read (a folder, say).
+bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  std::string content;
+  char buffer[1 << 16];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, n);
+  const bool ok = !std::ferror(file);
+  std::fclose(file);
+  if (ok) bytes = std::move(content);
+  return ok;
+}
+
+/// Creates `path` with `bytes` as its content. Never opens a file that already exists (it
+/// may be one that could not be read); a half-written new file is removed again.
+bool CreateNewFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wbx");
+  if (!file) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  ok = std::fclose(file) == 0 && ok;
+  if (!ok) std::remove(path.c_str());
+  return ok;
+}
+
+}  // namespace
+
+void StakeDialog::onOpenCreate() {
+  transfer(ui::Direction::ToMembers);
+  ui::FileDialogRequest request;
+  request.open = true;
+  request.filter = CONTROL_FILE_FILTER;
+  request.hideReadOnly = true;
+  request.overwritePrompt = true;
+  const ui::FileChoice choice = toolkit_.fileDialog(request);
+  if (choice.path.empty()) {
+    transfer(ui::Direction::ToWindow);
+    return;
+  }
+
+  // Loading replaces the list, so unsaved edits go to the file they came from first. When
+  // that save fails the list stays, so the edits are not lost behind the failure message.
+  if (controlSaved == 0 &&
+      message("控制数据已经改变，需要保存吗?", ui::Buttons::YesNo) == ui::IDYES) {
+    onSaveControl();
+    if (controlSaved == 0) return;
+  }
+
+  std::filesystem::path path = choice.path;
+  std::string name = choice.name;
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) {
+    // A new file always gets the extension; an existing file of that name is loaded instead
+    // of being replaced by an empty one.
+    path += CONTROL_FILE_EXTENSION;
+    name += CONTROL_FILE_EXTENSION;
+    if (!ReadFileBytes(path, bytes)) {
+      if (toolkit_.messageBox("该文件不存在，是否创建？", toolkit_.appTitle(),
+                              ui::Buttons::OkCancel, window_) != ui::IDOK)
+        return;
+      bytes = ControlFileHeader(toolkit_.now(), ControlHeads::Creation);
+      if (!CreateNewFile(path, bytes)) {
+        message("无法创建文件!");
+        return;
+      }
+    }
+  }
+
+  // Only now that the file is read is the old table dropped.
+  const std::vector<std::string> records = ParseControlFile(bytes);
+  window_->truncateRows(ID_CONTROL_LIST, 1);
+  window_->reserveRows(ID_CONTROL_LIST, records.size(), CONTROL_RECORD_SIZE);
+  for (const std::string& record : records) window_->insertRow(ID_CONTROL_LIST, -1, record);
+  controlPath = path;
+  fileName = name;
+  segmentCount = static_cast<int>(records.size());
+  if (segmentCount > 0) window_->setEnabled(ID_SAVE_CONTROL, true);
+  transfer(ui::Direction::ToWindow);
+}
+
+void StakeDialog::onSaveControl() {
+  transfer(ui::Direction::ToMembers);
+  const int rows = window_->rowCount(ID_CONTROL_LIST);
+  std::vector<std::string> records;
+  records.reserve(static_cast<std::size_t>(rows > 1 ? rows - 1 : 0));
+  for (int row = 1; row < rows; ++row) records.push_back(window_->rowText(ID_CONTROL_LIST, row));
+
+  // The flag is set only once the new file stands complete, so the close question still
+  // comes after a failure.
+  if (!controlPath.empty() &&
+      SaveFileReplacing(controlPath, ComposeControlFile(toolkit_.now(), records)))
+    controlSaved = 1;
+  else
+    message("文件保存失败!");
+}
+
+void StakeDialog::onAddModify() {
+  transfer(ui::Direction::ToMembers);
+  struct Entry {
+    const std::string& text;
+    std::size_t width;
+  };
+  const Entry entries[] = {{chainageText, CHAINAGE_WIDTH},
+                           {lineTypeText, LINE_TYPE_WIDTH},
+                           {radiusText, RADIUS_WIDTH},
+                           {xText, X_WIDTH},
+                           {yText, Y_WIDTH}};
+  for (const Entry& e : entries)
+    if (e.text.empty()) {
+      message("所有各项必须填写!");
+      return;
+    }
+  // A wider text would make the record longer than 58 bytes and shift every later record of
+  // the file.
+  for (const Entry& e : entries)
+    if (e.text.size() > e.width) {
+      message("输入内容过长!");
+      return;
+    }
+
+  if (fileName.empty()) {
+    message("文件没有打开!");
+  } else {
+    const std::string record =
+        ControlRecord::compose(chainageText, lineTypeText, radiusText, xText, yText);
+    const std::string_view key = ControlRecord::chainageKey(record);
+    const int rows = window_->rowCount(ID_CONTROL_LIST);
+    int match = -1;
+    for (int row = 1; row < rows && match < 0; ++row)
+      if (ControlRecord::chainageKey(window_->rowText(ID_CONTROL_LIST, row)) == key) match = row;
+    if (match > 0) {
+      if (message("该桩号已存在，是否覆盖?", ui::Buttons::YesNo) != ui::IDYES) return;
+      window_->deleteRow(ID_CONTROL_LIST, match);
+      window_->insertRow(ID_CONTROL_LIST, match, record);
+    } else {
+      window_->insertRow(ID_CONTROL_LIST, -1, record);
+    }
+    controlSaved = 0;
+  }
+
+  chainageText.clear();
+  lineTypeText.clear();
+  radiusText.clear();
+  xText.clear();
+  yText.clear();
+  segmentCount = window_->rowCount(ID_CONTROL_LIST) - 1;
+  if (segmentCount > 0) window_->setEnabled(ID_SAVE_CONTROL, true);
+  transfer(ui::Direction::ToWindow);
+}
+
+void StakeDialog::onControlSelChange() {
+  transfer(ui::Direction::ToMembers);
+  const int row = window_->selectedRow(ID_CONTROL_LIST);
+  if (row <= 0) {
+    chainageText.clear();
+    lineTypeText.clear();
+    radiusText.clear();
+    xText.clear();
+    yText.clear();
+  } else {
+    ControlRecord::Fields fields = ControlRecord::split(window_->rowText(ID_CONTROL_LIST, row));
+    chainageText = std::move(fields.chainage);
+    lineTypeText = std::move(fields.lineType);
+    radiusText = std::move(fields.radius);
+    xText = std::move(fields.x);
+    yText = std::move(fields.y);
+  }
+  window_->setEnabled(ID_DELETE, row >= 1);
+  transfer(ui::Direction::ToWindow);
+}
+
+void StakeDialog::onDeleteRecord() {
+  const int row = window_->selectedRow(ID_CONTROL_LIST);
+  if (message("确实要删除该条记录吗?", ui::Buttons::YesNo) != ui::IDYES) return;
+  controlSaved = 0;
+  window_->deleteRow(ID_CONTROL_LIST, row);
+  // Only the count field follows the list; the entries keep the deleted record's texts.
+  segmentCount = window_->rowCount(ID_CONTROL_LIST) - 1;
+  window_->setText(ID_SEGMENT_COUNT, FormatInt(segmentCount));
+}
 
 }  // namespace kelvane

@@ -1,0 +1,621 @@
+// The control data group of the main window on the fake toolkit: open/create, save,
+// add/modify, selection and delete, with files in a folder of the test's own.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/StakeDialog.hpp"
+#include "control/ControlRecord.hpp"
+#include "tests/support/FakeToolkit.hpp"
+
+namespace kelvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::MainWindowFixture;
+
+// The file's two header lines written out by hand: the date line (8 + 24 bytes) and the two
+// sets of heads.
+const std::string OLD_DATE_LINE = "日  期： - 01 Jan 24 00:00:00 - \r\n";
+const std::string CREATION_HEADS =
+    std::string("  里  程    ") + " 线型     " + " 半径       " + "  X 坐 标   " + "  Y 坐 标   ";
+const std::string SAVE_HEADS =
+    std::string("里  程      ") + "线型      " + "半径        " + "X 坐 标     " + "Y 坐 标     ";
+
+const std::string R50 = ControlRecord::compose("50", "直线", "∞", "3000.000", "4000.000");
+const std::string R100 = ControlRecord::compose("100", "圆曲线", "-500", "3050.000", "4000.000");
+const std::string R200 = ControlRecord::compose("200", "缓和曲线", "∞", "3100.5", "4010.25");
+const std::string R300 = ControlRecord::compose("300", "终点", "∞", "3200", "4020");
+
+/// A control file as another run would have saved it.
+std::string FileWith(const std::vector<std::string>& records) {
+  std::string bytes = OLD_DATE_LINE + SAVE_HEADS + "\r\n";
+  for (const std::string& r : records) bytes += r + "\r\n";
+  return bytes;
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+/// 2024-03-05 07:08:09 local time.
+std::time_t FixedLocalTime() {
+  std::tm t{};
+  t.tm_year = 124;
+  t.tm_mon = 2;
+  t.tm_mday = 5;
+  t.tm_hour = 7;
+  t.tm_min = 8;
+  t.tm_sec = 9;
+  t.tm_isdst = -1;
+  return std::mktime(&t);
+}
+const std::string NEW_DATE_LINE = "日  期： - 05 Mar 24 07:08:09 - \r\n";
+
+const char* const SAVE_QUESTION = "控制数据已经改变，需要保存吗?";
+const char* const CREATE_QUESTION = "该文件不存在，是否创建？";
+
+struct ControlEditing : MainWindowFixture, ::testing::Test {
+  StakeDialog dialog{toolkit};
+  fs::path dir;
+
+  void SetUp() override {
+    std::random_device random;
+    dir = fs::temp_directory_path() /
+          ("kelvane-control-" + std::to_string(random()) + "-" + std::to_string(random()));
+    fs::create_directories(dir);
+    toolkit.clock = FixedLocalTime();
+    dialog.onInitDialog(window);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+
+  /// Runs open/create with `name` chosen in the test's folder.
+  void open(const std::string& name) { openPath(dir / name, name); }
+  void openPath(const fs::path& path, const std::string& name) {
+    toolkit.fileChoices.push_back({path, name, 1});
+    dialog.onOpenCreate();
+  }
+  /// Writes a fixture file and opens it.
+  void load(const std::string& name, const std::vector<std::string>& records) {
+    WriteBytes(dir / name, FileWith(records));
+    open(name);
+  }
+  /// Fills the five entries as the user would.
+  void enter(const char* chainage, const char* type, const char* radius, const char* x,
+             const char* y) {
+    window.type(ID_CHAINAGE, chainage);
+    window.selectComboEntry(ID_LINE_TYPE, window.findPrefix(ID_LINE_TYPE, type));
+    window.type(ID_RADIUS, radius);
+    window.type(ID_X, x);
+    window.type(ID_Y, y);
+  }
+  void select(int row) {
+    window.selectRow(ID_CONTROL_LIST, row);
+    dialog.onCommand(ID_CONTROL_LIST);
+  }
+  /// Rows of the control list after its header.
+  std::vector<std::string> records() const {
+    std::vector<std::string> rows = window.rows(ID_CONTROL_LIST);
+    EXPECT_FALSE(rows.empty());
+    if (rows.empty() || rows[0] != CONTROL_HEADER) ADD_FAILURE() << "row 0 is not the header";
+    if (!rows.empty()) rows.erase(rows.begin());
+    return rows;
+  }
+  std::vector<std::string> entries() const {
+    return {window.text(ID_CHAINAGE), window.text(ID_LINE_TYPE), window.text(ID_RADIUS),
+            window.text(ID_X), window.text(ID_Y)};
+  }
+};
+
+// ---- Open and create --------------------------------------------------------------------
+
+TEST_F(ControlEditing, OpenDialogOffersControlFilesAndCancelChangesNothing) {
+  load("a.kvd", {R50});
+  dialog.controlSaved = 0;  // not asked about: no name was chosen
+  window.type(ID_CHAINAGE, "77");
+  dialog.onOpenCreate();  // no choice queued: cancelled
+
+  ASSERT_EQ(toolkit.fileRequests.size(), 2u);
+  const ui::FileDialogRequest& r = toolkit.fileRequests[1];
+  EXPECT_TRUE(r.open);
+  EXPECT_EQ(r.filter, "Data Files (*.kvd)|*.kvd||");
+  EXPECT_EQ(r.defaultExtension, "");
+  EXPECT_EQ(r.defaultName, "");
+  EXPECT_TRUE(r.hideReadOnly);
+  EXPECT_TRUE(r.overwritePrompt);
+  EXPECT_TRUE(toolkit.shown.empty());
+  EXPECT_EQ(records(), std::vector<std::string>{R50});
+  EXPECT_EQ(window.text(ID_FILE_NAME), "a.kvd");
+  EXPECT_EQ(window.text(ID_CHAINAGE), "77");
+}
+
+TEST_F(ControlEditing, CreatingAppendsTheExtensionAndWritesTheCreationHeader) {
+  struct Case {
+    fs::path chosen;
+    std::string name;
+    fs::path created;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"road", "road", "road.kvd", "road.kvd"},
+      {"road.kvd", "road.kvd", "road.kvd.kvd", "road.kvd.kvd"},
+      // The path is the file system's (UTF-8), the name the window's (GBK).
+      {fs::path(u8"道路"), "道路", fs::path(u8"道路.kvd"), "道路.kvd"},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const fs::path folder = dir / std::to_string(++index);  // no case finds another's file
+    fs::create_directory(folder);
+    MainWindowFixture f;
+    StakeDialog d(f.toolkit);
+    d.onInitDialog(f.window);
+    f.toolkit.clock = FixedLocalTime();
+    f.toolkit.fileChoices.push_back({folder / c.chosen, c.name, 1});
+    d.onOpenCreate();
+
+    ASSERT_EQ(f.toolkit.shown.size(), 1u);
+    EXPECT_EQ(f.toolkit.shown[0].text, CREATE_QUESTION);
+    EXPECT_EQ(f.toolkit.shown[0].caption, f.toolkit.appTitle());
+    EXPECT_EQ(f.toolkit.shown[0].buttons, ui::Buttons::OkCancel);
+    EXPECT_FALSE(fs::exists(folder / c.chosen));
+    EXPECT_EQ(ReadBytes(folder / c.created), NEW_DATE_LINE + CREATION_HEADS + "\r\n");
+    EXPECT_EQ(d.controlPath, folder / c.created);
+    EXPECT_EQ(f.window.text(ID_FILE_NAME), c.shown);
+    EXPECT_EQ(f.window.text(ID_SEGMENT_COUNT), "0");
+    EXPECT_EQ(f.window.rows(ID_CONTROL_LIST), std::vector<std::string>{CONTROL_HEADER});
+    EXPECT_FALSE(f.window.isEnabled(ID_SAVE_CONTROL));  // stays as it was
+    EXPECT_EQ(d.controlSaved, 1);
+  }
+}
+
+TEST_F(ControlEditing, LoadsTheWholeRecordsInFileOrder) {
+  window.insertRow(ID_RESULT_LIST, -1, "a result");
+  dialog.resultsSaved = 0;
+  load("a.kvd", {R200, R50, R100});
+  EXPECT_TRUE(toolkit.shown.empty());
+  EXPECT_EQ(records(), (std::vector<std::string>{R200, R50, R100}));  // not sorted
+  EXPECT_EQ(window.text(ID_SEGMENT_COUNT), "3");
+  EXPECT_EQ(window.text(ID_FILE_NAME), "a.kvd");
+  EXPECT_TRUE(window.isEnabled(ID_SAVE_CONTROL));
+  EXPECT_EQ(dialog.controlSaved, 1);
+  EXPECT_EQ(dialog.resultsSaved, 0);
+  EXPECT_EQ(window.rowCount(ID_RESULT_LIST), 2);
+
+  open("a.kvd");  // again: the list is replaced, not added to
+  EXPECT_EQ(records(), (std::vector<std::string>{R200, R50, R100}));
+
+  // A last record without its CR LF is not loaded.
+  WriteBytes(dir / "cut.kvd", FileWith({R50, R100}) + R200);
+  open("cut.kvd");
+  EXPECT_EQ(records(), (std::vector<std::string>{R50, R100}));
+  EXPECT_EQ(window.text(ID_SEGMENT_COUNT), "2");
+}
+
+TEST_F(ControlEditing, FileNoLongerThanItsHeaderLoadsNoRecords) {
+  for (std::size_t size : {0, 20, 34, 93, 94}) {
+    SCOPED_TRACE(size);
+    MainWindowFixture f;
+    StakeDialog d(f.toolkit);
+    d.onInitDialog(f.window);
+    WriteBytes(dir / "short.kvd", FileWith({}).substr(0, size));
+    f.toolkit.fileChoices.push_back({dir / "short.kvd", "short.kvd", 1});
+    d.onOpenCreate();
+    EXPECT_TRUE(f.toolkit.shown.empty());  // it exists, so nothing is created
+    EXPECT_EQ(f.window.rows(ID_CONTROL_LIST), std::vector<std::string>{CONTROL_HEADER});
+    EXPECT_EQ(f.window.text(ID_SEGMENT_COUNT), "0");
+    EXPECT_EQ(f.window.text(ID_FILE_NAME), "short.kvd");
+    EXPECT_FALSE(f.window.isEnabled(ID_SAVE_CONTROL));
+    EXPECT_EQ(ReadBytes(dir / "short.kvd").size(), size);
+  }
+}
+
+// ---- Save -------------------------------------------------------------------------------
+
+TEST_F(ControlEditing, SaveWritesTheSaveHeadsAndTheRowsAndLoadsBackTheSame) {
+  // Bytes that are not valid GBK stay as they are, in the list and in the file.
+  const std::string odd = std::string("\x80\xFF") + R300.substr(2);
+  load("a.kvd", {R100, odd});
+  enter("50", "直线", "∞", "3000.000", "4000.000");
+  dialog.onAddModify();
+  ASSERT_EQ(dialog.controlSaved, 0);
+
+  dialog.onCommand(ID_SAVE_CONTROL);
+  EXPECT_TRUE(toolkit.shown.empty());
+  EXPECT_EQ(dialog.controlSaved, 1);
+  const std::string expected =
+      NEW_DATE_LINE + SAVE_HEADS + "\r\n" + R100 + "\r\n" + odd + "\r\n" + R50 + "\r\n";
+  EXPECT_EQ(ReadBytes(dir / "a.kvd"), expected);
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir), {}),
+            std::vector<fs::path>{dir / "a.kvd"});  // no temporary file left
+
+  MainWindowFixture f;
+  StakeDialog d(f.toolkit);
+  d.onInitDialog(f.window);
+  f.toolkit.fileChoices.push_back({dir / "a.kvd", "a.kvd", 1});
+  d.onOpenCreate();
+  EXPECT_EQ(f.window.rows(ID_CONTROL_LIST), window.rows(ID_CONTROL_LIST));
+}
+
+TEST_F(ControlEditing, SavingANewFileWithoutRecordsWritesItsHeaderOnly) {
+  open("new");
+  dialog.onSaveControl();
+  EXPECT_EQ(ReadBytes(dir / "new.kvd"), NEW_DATE_LINE + SAVE_HEADS + "\r\n");
+}
+
+TEST_F(ControlEditing, CloseSequenceSavesTheControlData) {
+  load("a.kvd", {R50});
+  enter("100", "圆曲线", "-500", "3050.000", "4000.000");
+  dialog.onAddModify();
+  toolkit.answers = {ui::IDYES, ui::IDNO};  // save, then do not quit
+  dialog.onClose();
+  EXPECT_EQ(toolkit.messages(), (std::vector<std::string>{SAVE_QUESTION, "确实要退出程序吗?"}));
+  EXPECT_EQ(ReadBytes(dir / "a.kvd"),
+            NEW_DATE_LINE + SAVE_HEADS + "\r\n" + R50 + "\r\n" + R100 + "\r\n");
+  EXPECT_EQ(dialog.controlSaved, 1);
+  EXPECT_FALSE(window.ended);
+}
+
+// ---- Guards against losing data --------------------------------------------------------
+
+// Emptying the list before the question would keep the old name and the enabled Save
+// button: one save would then write an empty table over the old file.
+TEST_F(ControlEditing, DecliningToCreateKeepsTheOpenFile) {
+  load("a.kvd", {R50, R100});
+  select(1);
+  toolkit.answers = {ui::IDCANCEL};
+  open("missing");
+  EXPECT_EQ(toolkit.messages(), std::vector<std::string>{CREATE_QUESTION});
+  EXPECT_FALSE(fs::exists(dir / "missing.kvd"));
+  EXPECT_EQ(records(), (std::vector<std::string>{R50, R100}));
+  EXPECT_EQ(window.text(ID_FILE_NAME), "a.kvd");
+  EXPECT_EQ(window.text(ID_SEGMENT_COUNT), "2");
+
+  dialog.onSaveControl();
+  EXPECT_EQ(ReadBytes(dir / "a.kvd"),
+            NEW_DATE_LINE + SAVE_HEADS + "\r\n" + R50 + "\r\n" + R100 + "\r\n");
+}
+
+/// Lowers the largest file size the process may write, for the life of the object.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ok_ = ::getrlimit(RLIMIT_FSIZE, &old_) == 0;
+    if (!ok_) return;
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails, not kills
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = SIG_DFL;
+  bool ok_ = false;
+};
+
+// Writing in place and setting the flag first would leave a cut file after a failed write,
+// and no close question.
+TEST_F(ControlEditing, FailedSaveKeepsTheOldFileAndTheFlag) {
+  const std::string before = FileWith({R50, R100});
+  load("a.kvd", {R50, R100});
+  enter("200", "缓和曲线", "∞", "3100.5", "4010.25");
+  dialog.onAddModify();
+  ASSERT_EQ(dialog.controlSaved, 0);
+  {
+    // The new file needs 274 bytes; a disk that takes only 100 fails the write (even for
+    // root, whom permissions would not stop). Nothing may be printed while it holds.
+    FileSizeLimit limit(100);
+    if (!limit.ok()) GTEST_SKIP() << "cannot lower the file size limit";
+    dialog.onSaveControl();
+  }
+  EXPECT_EQ(ReadBytes(dir / "a.kvd"), before);
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir), {}),
+            std::vector<fs::path>{dir / "a.kvd"});
+  EXPECT_EQ(dialog.controlSaved, 0);
+  ASSERT_EQ(toolkit.shown.size(), 1u);
+  EXPECT_EQ(toolkit.shown[0].text, "文件保存失败!");
+  EXPECT_EQ(toolkit.shown[0].caption, "温馨提示!");
+  EXPECT_EQ(toolkit.shown[0].buttons, ui::Buttons::Ok);
+
+  // A folder that has gone away fails too, and closing still asks about the data.
+  fs::remove_all(dir);
+  toolkit.shown.clear();
+  toolkit.answers = {ui::IDYES, ui::IDNO};
+  dialog.onClose();
+  EXPECT_EQ(toolkit.messages(),
+            (std::vector<std::string>{SAVE_QUESTION, "文件保存失败!", "确实要退出程序吗?"}));
+  EXPECT_EQ(dialog.controlSaved, 0);
+}
+
+// A file that could not be created must not empty the list nor take the file field.
+TEST_F(ControlEditing, FileThatCannotBeCreatedChangesNothing) {
+  load("a.kvd", {R50});
+  openPath(dir / "no such folder" / "new", "new");  // answered OK
+  ASSERT_EQ(toolkit.messages(), (std::vector<std::string>{CREATE_QUESTION, "无法创建文件!"}));
+  EXPECT_EQ(toolkit.shown[1].caption, "温馨提示!");
+  EXPECT_EQ(toolkit.shown[1].buttons, ui::Buttons::Ok);
+  EXPECT_EQ(records(), std::vector<std::string>{R50});
+  EXPECT_EQ(window.text(ID_FILE_NAME), "a.kvd");
+  EXPECT_EQ(dialog.controlPath, dir / "a.kvd");
+}
+
+// "road" does not exist; creating "road.kvd" would empty the existing file.
+TEST_F(ControlEditing, ExistingFileWithTheExtensionIsLoadedNotReplaced) {
+  WriteBytes(dir / "road.kvd", FileWith({R50, R100}));
+  open("road");
+  EXPECT_TRUE(toolkit.shown.empty());
+  EXPECT_EQ(ReadBytes(dir / "road.kvd"), FileWith({R50, R100}));
+  EXPECT_FALSE(fs::exists(dir / "road"));
+  EXPECT_EQ(records(), (std::vector<std::string>{R50, R100}));
+  EXPECT_EQ(window.text(ID_FILE_NAME), "road.kvd");
+  EXPECT_EQ(dialog.controlPath, dir / "road.kvd");
+}
+
+// Opening another file replaces the list, so unsaved edits are offered for saving first.
+TEST_F(ControlEditing, OpeningAnotherFileFirstOffersToSaveTheEdits) {
+  for (int answer : {ui::IDYES, ui::IDNO}) {
+    SCOPED_TRACE(answer == ui::IDYES ? "Yes" : "No");
+    MainWindowFixture f;
+    StakeDialog d(f.toolkit);
+    d.onInitDialog(f.window);
+    f.toolkit.clock = FixedLocalTime();
+    WriteBytes(dir / "a.kvd", FileWith({R50}));
+    WriteBytes(dir / "b.kvd", FileWith({R200}));
+    f.toolkit.fileChoices.push_back({dir / "a.kvd", "a.kvd", 1});
+    d.onOpenCreate();
+    f.window.type(ID_CHAINAGE, "100");
+    f.window.type(ID_RADIUS, "-500");
+    f.window.type(ID_X, "3050.000");
+    f.window.type(ID_Y, "4000.000");
+    f.window.selectComboEntry(ID_LINE_TYPE, f.window.findPrefix(ID_LINE_TYPE, "圆曲线"));
+    d.onAddModify();
+
+    f.toolkit.answers = {answer};
+    f.toolkit.fileChoices.push_back({dir / "b.kvd", "b.kvd", 1});
+    d.onOpenCreate();
+    ASSERT_EQ(f.toolkit.messages(), std::vector<std::string>{SAVE_QUESTION});
+    EXPECT_EQ(f.toolkit.shown[0].caption, "温馨提示!");
+    EXPECT_EQ(f.toolkit.shown[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(ReadBytes(dir / "a.kvd"), answer == ui::IDYES ? NEW_DATE_LINE + SAVE_HEADS + "\r\n" +
+                                                                  R50 + "\r\n" + R100 + "\r\n"
+                                                            : FileWith({R50}));
+    EXPECT_EQ(f.window.rows(ID_CONTROL_LIST), (std::vector<std::string>{CONTROL_HEADER, R200}));
+    EXPECT_EQ(f.window.text(ID_FILE_NAME), "b.kvd");
+    // Opening itself leaves the flag alone; only the save sets it.
+    EXPECT_EQ(d.controlSaved, answer == ui::IDYES ? 1 : 0);
+  }
+}
+
+TEST_F(ControlEditing, FailedSaveBeforeOpeningKeepsTheEdits) {
+  fs::create_directories(dir / "gone");
+  WriteBytes(dir / "gone" / "a.kvd", FileWith({R50}));
+  WriteBytes(dir / "b.kvd", FileWith({R200}));
+  openPath(dir / "gone" / "a.kvd", "a.kvd");
+  enter("100", "圆曲线", "-500", "3050.000", "4000.000");
+  dialog.onAddModify();
+  fs::remove_all(dir / "gone");
+
+  toolkit.answers = {ui::IDYES};
+  open("b.kvd");
+  EXPECT_EQ(toolkit.messages(), (std::vector<std::string>{SAVE_QUESTION, "文件保存失败!"}));
+  EXPECT_EQ(records(), (std::vector<std::string>{R50, R100}));
+  EXPECT_EQ(window.text(ID_FILE_NAME), "a.kvd");
+  EXPECT_EQ(dialog.controlSaved, 0);
+}
+
+// An over-long text would make a record of more than 58 bytes, and the saved file would
+// shift every later record. The window limits typing; the command checks again.
+TEST_F(ControlEditing, OverlongEntryIsRefusedAfterTheEmptyTest) {
+  load("a.kvd", {R50});
+  const std::string thirteen = "1234567890123";
+  for (int id : {ID_CHAINAGE, ID_RADIUS, ID_X, ID_Y}) {
+    SCOPED_TRACE(id);
+    toolkit.shown.clear();
+    enter("100", "圆曲线", "-500", "3050.000", "4000.000");
+    window.setText(id, thirteen);  // set past the typing limit: the command checks itself
+    const std::vector<std::string> typed = entries();
+    dialog.onAddModify();
+    ASSERT_EQ(toolkit.messages(), std::vector<std::string>{"输入内容过长!"});
+    EXPECT_EQ(toolkit.shown[0].caption, "温馨提示!");
+    EXPECT_EQ(toolkit.shown[0].buttons, ui::Buttons::Ok);
+    EXPECT_EQ(records(), std::vector<std::string>{R50});
+    EXPECT_EQ(entries(), typed);
+    EXPECT_EQ(dialog.controlSaved, 1);
+  }
+  // Twelve bytes fit exactly.
+  toolkit.shown.clear();
+  enter("123456.78901", "圆曲线", "-500", "3050.000", "4000.000");
+  dialog.onAddModify();
+  EXPECT_TRUE(toolkit.shown.empty());
+  EXPECT_EQ(records().back().size(), CONTROL_RECORD_SIZE);
+
+  // An empty entry is reported first.
+  toolkit.shown.clear();
+  enter("100", "圆曲线", "-500", "", "4000.000");
+  window.setText(ID_CHAINAGE, thirteen);
+  dialog.onAddModify();
+  EXPECT_EQ(toolkit.messages(), std::vector<std::string>{"所有各项必须填写!"});
+}
+
+// ---- Add and modify ---------------------------------------------------------------------
+
+TEST_F(ControlEditing, AddingToAnEmptyListAppendsRowOne) {
+  open("new");  // created, no records
+  toolkit.shown.clear();
+  enter("100", "圆曲线", "-500", "3050.000", "4000.000");
+  dialog.onCommand(ID_ADD_MODIFY);
+  EXPECT_TRUE(toolkit.shown.empty());
+  EXPECT_EQ(records(), std::vector<std::string>{R100});
+  EXPECT_EQ(window.text(ID_SEGMENT_COUNT), "1");
+  EXPECT_TRUE(window.isEnabled(ID_SAVE_CONTROL));
+  EXPECT_EQ(dialog.controlSaved, 0);
+  // Emptied; the lists then show their first entries, as the transfer selects them.
+  EXPECT_EQ(entries(), (std::vector<std::string>{"", "缓和曲线", "∞", "", ""}));
+  EXPECT_EQ(dialog.lineTypeText, "");
+}
+
+TEST_F(ControlEditing, AddingWithoutAFileEmptiesTheEntriesAndStoresNothing) {
+  enter("100", "圆曲线", "-500", "3050.000", "4000.000");
+  dialog.onAddModify();
+  ASSERT_EQ(toolkit.messages(), std::vector<std::string>{"文件没有打开!"});
+  EXPECT_EQ(toolkit.shown[0].caption, "温馨提示!");
+  EXPECT_EQ(records(), std::vector<std::string>{});
+  EXPECT_EQ(entries(), (std::vector<std::string>{"", "缓和曲线", "∞", "", ""}));
+  EXPECT_EQ(window.text(ID_SEGMENT_COUNT), "0");
+  EXPECT_FALSE(window.isEnabled(ID_SAVE_CONTROL));
+  EXPECT_EQ(dialog.controlSaved, 1);
+}
+
+TEST_F(ControlEditing, EveryEntryMustBeFilled) {
+  load("a.kvd", {R50});
+  for (int empty : {ID_CHAINAGE, ID_LINE_TYPE, ID_RADIUS, ID_X, ID_Y}) {
+    SCOPED_TRACE(empty);
+    toolkit.shown.clear();
+    enter("100", "圆曲线", "-500", "3050.000", "4000.000");
+    if (empty == ID_LINE_TYPE)
+      window.selectComboEntry(ID_LINE_TYPE, -1);
+    else
+      window.type(empty, "");
+    const std::vector<std::string> typed = entries();
+    dialog.onAddModify();
+    ASSERT_EQ(toolkit.messages(), std::vector<std::string>{"所有各项必须填写!"});
+    EXPECT_EQ(toolkit.shown[0].buttons, ui::Buttons::Ok);
+    EXPECT_EQ(records(), std::vector<std::string>{R50});
+    EXPECT_EQ(entries(), typed);
+    EXPECT_EQ(dialog.controlSaved, 1);
+  }
+  // Spaces are not empty.
+  toolkit.shown.clear();
+  enter(" ", "直线", "∞", "  ", "   ");
+  dialog.onAddModify();
+  EXPECT_TRUE(toolkit.shown.empty());
+  EXPECT_EQ(records().size(), 2u);
+}
+
+TEST_F(ControlEditing, SameChainageKeyAsksBeforeReplacingInPlace) {
+  // Two rows with key 100 (a file can hold them): only the first is looked at.
+  const std::string another100 = ControlRecord::compose("100", "直线", "∞", "1", "2");
+  const std::vector<std::string> loaded = {R50, R100, R200, another100};
+  const std::string replaced = ControlRecord::compose("100", "直线", "∞", "3051", "4001");
+  struct Case {
+    const char* chainage;
+    bool asked;
+  };
+  const Case cases[] = {{"100", true}, {"100 ", true}, {"100.0", false}, {" 100", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.chainage + "'");
+    toolkit.shown.clear();
+    load("a.kvd", loaded);
+    enter(c.chainage, "直线", "∞", "3051", "4001");
+    dialog.onAddModify();
+    const std::string record = ControlRecord::compose(c.chainage, "直线", "∞", "3051", "4001");
+    if (c.asked) {
+      ASSERT_EQ(toolkit.messages(), std::vector<std::string>{"该桩号已存在，是否覆盖?"});
+      EXPECT_EQ(toolkit.shown[0].buttons, ui::Buttons::YesNo);
+      EXPECT_EQ(record, replaced);
+      EXPECT_EQ(records(), (std::vector<std::string>{R50, replaced, R200, another100}));
+      EXPECT_EQ(window.text(ID_SEGMENT_COUNT), "4");
+    } else {
+      EXPECT_TRUE(toolkit.shown.empty());
+      EXPECT_EQ(records(), (std::vector<std::string>{R50, R100, R200, another100, record}));
+      EXPECT_EQ(window.text(ID_SEGMENT_COUNT), "5");
+    }
+    EXPECT_EQ(dialog.controlSaved, 0);
+    dialog.controlSaved = 1;
+  }
+
+  // No leaves the list, the flag and the entries as they were.
+  toolkit.shown.clear();
+  load("a.kvd", loaded);
+  enter("100", "直线", "∞", "3051", "4001");
+  const std::vector<std::string> typed = entries();
+  toolkit.answers = {ui::IDNO};
+  dialog.onAddModify();
+  EXPECT_EQ(toolkit.messages(), std::vector<std::string>{"该桩号已存在，是否覆盖?"});
+  EXPECT_EQ(records(), loaded);
+  EXPECT_EQ(entries(), typed);
+  EXPECT_EQ(dialog.controlSaved, 1);
+}
+
+// ---- Selection and delete ---------------------------------------------------------------
+
+TEST_F(ControlEditing, SelectingARowShowsItsTextsAndEnablesDelete) {
+  load("a.kvd", {R50, R100, R200});
+  select(2);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"100", "圆曲线", "-500", "3050.000", "4000.000"}));
+  EXPECT_TRUE(window.isEnabled(ID_DELETE));
+  EXPECT_EQ(window.selectedRow(ID_CONTROL_LIST), 2);
+
+  select(0);  // the header
+  EXPECT_EQ(window.text(ID_CHAINAGE), "");
+  EXPECT_EQ(window.text(ID_X), "");
+  EXPECT_EQ(window.text(ID_Y), "");
+  EXPECT_EQ(dialog.lineTypeText, "");
+  EXPECT_EQ(dialog.radiusText, "");
+  EXPECT_FALSE(window.isEnabled(ID_DELETE));
+
+  select(3);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"200", "缓和曲线", "∞", "3100.5", "4010.25"}));
+  select(-1);
+  EXPECT_EQ(window.text(ID_CHAINAGE), "");
+  EXPECT_FALSE(window.isEnabled(ID_DELETE));
+  EXPECT_TRUE(toolkit.shown.empty());
+  EXPECT_EQ(dialog.controlSaved, 1);
+}
+
+TEST_F(ControlEditing, DeleteRemovesTheSelectedRowAfterAsking) {
+  load("a.kvd", {R50, R100, R200});
+  select(2);
+  const std::vector<std::string> shown = entries();
+
+  toolkit.answers = {ui::IDNO};
+  dialog.onCommand(ID_DELETE);
+  EXPECT_EQ(records(), (std::vector<std::string>{R50, R100, R200}));
+  EXPECT_EQ(dialog.controlSaved, 1);
+
+  dialog.onCommand(ID_DELETE);  // Yes
+  ASSERT_EQ(toolkit.messages(),
+            (std::vector<std::string>{"确实要删除该条记录吗?", "确实要删除该条记录吗?"}));
+  EXPECT_EQ(toolkit.shown[1].buttons, ui::Buttons::YesNo);
+  EXPECT_EQ(records(), (std::vector<std::string>{R50, R200}));
+  EXPECT_EQ(dialog.controlSaved, 0);
+  EXPECT_EQ(window.text(ID_SEGMENT_COUNT), "2");
+  EXPECT_EQ(entries(), shown);
+  EXPECT_TRUE(window.isEnabled(ID_DELETE));
+  EXPECT_EQ(window.selectedRow(ID_CONTROL_LIST), -1);
+
+  // Without a selection it asks all the same, removes nothing and still marks the change.
+  dialog.controlSaved = 1;
+  toolkit.shown.clear();
+  dialog.onDeleteRecord();
+  EXPECT_EQ(toolkit.messages(), std::vector<std::string>{"确实要删除该条记录吗?"});
+  EXPECT_EQ(records(), (std::vector<std::string>{R50, R200}));
+  EXPECT_EQ(dialog.controlSaved, 0);
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -1,0 +1,116 @@
+// The control data file's bytes: header, record offsets, saved content.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "control/ControlFile.hpp"
+#include "control/ControlRecord.hpp"
+
+namespace kelvane {
+namespace {
+
+/// 2024-03-05 07:08:09 local time, so the date field is known whatever the time zone.
+std::time_t FixedLocalTime() {
+  std::tm t{};
+  t.tm_year = 2024 - 1900;
+  t.tm_mon = 2;
+  t.tm_mday = 5;
+  t.tm_hour = 7;
+  t.tm_min = 8;
+  t.tm_sec = 9;
+  t.tm_isdst = -1;
+  return std::mktime(&t);
+}
+
+/// A record of 58 bytes whose bytes tell which one it is.
+std::string Record(int k) {
+  return ControlRecord::compose(std::to_string(100 * k), "圆曲线", "-" + std::to_string(k),
+                                "3000.5", "4000.25");
+}
+
+TEST(ControlFile, HeaderHoldsTheDateAndEitherSetOfHeads) {
+  // Heads as the file format lays them out, written byte for byte: 12, 10, 12, 12, 12.
+  const std::string creation =
+      std::string("  里  程    ") + " 线型     " + " 半径       " + "  X 坐 标   " + "  Y 坐 标   ";
+  const std::string save =
+      std::string("里  程      ") + "线型      " + "半径        " + "X 坐 标     " + "Y 坐 标     ";
+  ASSERT_EQ(creation.size(), 58u);
+  ASSERT_EQ(save.size(), 58u);
+  EXPECT_EQ(save, CONTROL_HEADER);
+
+  const std::string date = "日  期： - 05 Mar 24 07:08:09 - \r\n";
+  EXPECT_EQ(ControlFileHeader(FixedLocalTime(), ControlHeads::Creation), date + creation + "\r\n");
+  EXPECT_EQ(ControlFileHeader(FixedLocalTime(), ControlHeads::Save), date + save + "\r\n");
+  EXPECT_EQ(ControlFileHeader(FixedLocalTime(), ControlHeads::Save).size(), CONTROL_HEADER_SIZE);
+}
+
+TEST(ControlFile, MonthStaysEnglishUnderAnotherLocale) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  bool switched = false;
+  for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "zh_CN.GBK", "zh_CN.UTF-8"})
+    if (std::setlocale(LC_ALL, name)) {
+      switched = true;
+      break;
+    }
+  const std::string header = ControlFileHeader(FixedLocalTime(), ControlHeads::Save);
+  std::setlocale(LC_ALL, before.c_str());
+  if (!switched) GTEST_SKIP() << "no other locale installed";
+  EXPECT_EQ(header.substr(8, 24), " - 05 Mar 24 07:08:09 - ");
+}
+
+TEST(ControlFile, RecordsAreFoundByOffsetAndCountedFromTheLength) {
+  const std::string header(CONTROL_HEADER_SIZE, 'h');
+  std::string twoRecords = header;
+  // The two bytes after a record are skipped unseen, so they need not be CR LF.
+  twoRecords += Record(1) + "\r\n" + Record(2) + "xy";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> records;
+  };
+  const Case cases[] = {
+      {"empty", "", {}},
+      {"34 bytes", header.substr(0, 34), {}},
+      {"93 bytes", header.substr(0, 93), {}},
+      {"header only", header, {}},
+      {"record without its CR LF", header + Record(1), {}},
+      {"record with one byte of its line end", header + Record(1) + "\r", {}},
+      {"one record", header + Record(1) + "\r\n", {Record(1)}},
+      {"two records", twoRecords, {Record(1), Record(2)}},
+      {"last record without CR LF", twoRecords + Record(3), {Record(1), Record(2)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ParseControlFile(c.bytes), c.records);
+    EXPECT_EQ(ControlRecordCount(c.bytes.size()), c.records.size());
+  }
+}
+
+TEST(ControlFile, ALineOfAnotherLengthShiftsTheLaterRecords) {
+  // An editor left the first line one byte short: the reader does not resynchronise.
+  const std::string bytes =
+      std::string(CONTROL_HEADER_SIZE, 'h') + Record(1).substr(1) + "\r\n" + Record(2) + "\r\n";
+  const std::vector<std::string> records = ParseControlFile(bytes);
+  ASSERT_EQ(records.size(), 1u);  // 94 + 119 bytes hold one whole step
+  EXPECT_EQ(records[0], Record(1).substr(1) + "\r");
+}
+
+TEST(ControlFile, SavedBytesAreTheHeaderAndEveryRecordWithCrLf) {
+  const std::time_t when = FixedLocalTime();
+  const std::string header = ControlFileHeader(when, ControlHeads::Save);
+  EXPECT_EQ(ComposeControlFile(when, {}), header);
+
+  // Bytes that are not valid GBK go out as they came in.
+  const std::string odd = std::string("\x80\xFF\xA1") + Record(4).substr(3);
+  const std::vector<std::string> records = {Record(1), odd, Record(2)};
+  const std::string bytes = ComposeControlFile(when, records);
+  EXPECT_EQ(bytes, header + Record(1) + "\r\n" + odd + "\r\n" + Record(2) + "\r\n");
+  EXPECT_EQ(bytes.size(), CONTROL_HEADER_SIZE + 3 * CONTROL_RECORD_STRIDE);
+  EXPECT_EQ(ParseControlFile(bytes), records);
+}
+
+}  // namespace
+}  // namespace kelvane
