@@ -172,13 +172,16 @@ void StakeDialog::onSaveResults() {
   if (choice.path.empty()) return;
 
   const ResultLayout layout = ChooseResultLayout(resultMode, choice.filterIndex);
+  FileReplacer file(choice.path);
+  file.write(ResultExportHead(layout, choice.name, toolkit_.now()));
   const int rowCount = window().rowCount(ID_RESULT_LIST);
-  std::string bytes = ResultExportHead(layout, choice.name, toolkit_.now());
-  bytes.reserve(bytes.size() + static_cast<std::size_t>(rowCount) * (RESULT_ROW_BYTES + 2));
-  for (int row = 1; row < rowCount; ++row)
-    AppendResultExportLine(bytes, layout, window().rowText(ID_RESULT_LIST, row));
-
-  if (!SaveFileReplacing(choice.path, bytes)) {
+  std::string line;
+  for (int row = 1; row < rowCount; ++row) {
+    line.clear();
+    AppendResultExportLine(line, layout, window().rowView(ID_RESULT_LIST, row));
+    file.write(line);
+  }
+  if (!file.commit()) {
     message("文件保存失败!");
     return;
   }

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -175,7 +176,8 @@ void BM_ExportThroughTheWindow(benchmark::State& state) {
   std::filesystem::remove(w.toolkit.exportPath);
 }
 
-// The floor: the same bytes written with one buffered write.
+// The floor: the same bytes written with one buffered write (and, with range(0) = 1, synced to
+// the disk as the export does before it replaces the old file).
 void BM_WriteSameBytesOnce(benchmark::State& state) {
   Window w;
   w.compute();
@@ -189,6 +191,8 @@ void BM_WriteSameBytesOnce(benchmark::State& state) {
   for (auto _ : state) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fflush(f);
+    if (state.range(0) == 1) fsync(fileno(f));
     std::fclose(f);
   }
   std::filesystem::remove(path);
@@ -205,7 +209,7 @@ BENCHMARK(BM_EmptyResultList)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_MemoryPerResultRow)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExportThroughTheWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WriteSameBytesOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteSameBytesOnce)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace kelvane

@@ -6,10 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <string>
 
 namespace kelvane {
 namespace {
+
+constexpr std::size_t BUFFER_BYTES = 1 << 20;  ///< bytes gathered before each write
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -31,21 +32,61 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-bool SaveFileReplacing(const std::filesystem::path& target, std::string_view bytes) {
+FileReplacer::FileReplacer(std::filesystem::path target) : target_(std::move(target)) {
   const std::filesystem::path folder =
-      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-
+      target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
+  temp_ = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
+  fd_ = ::mkstemp(temp_.data());
+  if (fd_ < 0) return;
   // Keep the permissions of the file being replaced; a new file gets the usual ones.
   struct stat old {};
-  const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
+  const mode_t mode = ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
+  failed_ = ::fchmod(fd_, mode) != 0;
+  buffer_.reserve(BUFFER_BYTES);
+}
+
+FileReplacer::~FileReplacer() { abandon(); }
+
+void FileReplacer::abandon() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(temp_.c_str());
+  fd_ = -1;
+}
+
+bool FileReplacer::flush() {
+  if (!failed_ && !WriteAll(fd_, buffer_)) failed_ = true;
+  buffer_.clear();
+  return !failed_;
+}
+
+void FileReplacer::write(std::string_view bytes) {
+  if (fd_ < 0 || failed_) return;
+  if (buffer_.size() + bytes.size() > BUFFER_BYTES && !flush()) return;
+  if (bytes.size() >= BUFFER_BYTES) {
+    if (!WriteAll(fd_, bytes)) failed_ = true;
+    return;
+  }
+  buffer_.append(bytes);
+}
+
+bool FileReplacer::commit() {
+  if (fd_ < 0) return false;
+  // The sync makes the new content durable before it replaces the old file, and reports the
+  // write errors that some file systems only find on the way to the disk.
+  bool ok = flush() && ::fsync(fd_) == 0;
+  ok = ::close(fd_) == 0 && ok;
+  fd_ = -1;
+  if (ok) ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
+  if (!ok) ::unlink(temp_.c_str());
   return ok;
+}
+
+bool SaveFileReplacing(const std::filesystem::path& target, std::string_view bytes) {
+  FileReplacer file(target);
+  if (!file.isOpen()) return false;
+  file.write(bytes);
+  return file.commit();
 }
 
 }  // namespace kelvane

@@ -3,9 +3,38 @@
 // folder, which then replaces the target in one rename.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace kelvane {
+
+/// Writes a new content for `target` through a buffer into a temporary file beside it. Only
+/// commit() puts it in place; a replacer destroyed before that removes the temporary file and
+/// leaves the old file untouched.
+class FileReplacer {
+ public:
+  explicit FileReplacer(std::filesystem::path target);
+  ~FileReplacer();
+  FileReplacer(const FileReplacer&) = delete;
+  FileReplacer& operator=(const FileReplacer&) = delete;
+
+  /// False when the temporary file could not be created.
+  bool isOpen() const { return fd_ >= 0; }
+  void write(std::string_view bytes);
+  /// Flushes, syncs and renames the file into place; false when any step (or any write
+  /// before) failed, and the old file is then untouched.
+  bool commit();
+
+ private:
+  bool flush();
+  void abandon();
+
+  std::filesystem::path target_;
+  std::string temp_;
+  std::string buffer_;
+  int fd_ = -1;
+  bool failed_ = false;
+};
 
 /// Writes `bytes` as the whole content of `target`. Returns false when anything fails; the
 /// old file (if any) is then untouched and no temporary file is left behind.

@@ -32,6 +32,9 @@ class Window {
   // List boxes, never sorted. Row texts are stored as they are given.
   virtual int rowCount(int id) const = 0;
   virtual std::string rowText(int id, int row) const = 0;
+  /// The bytes of a row without a copy; valid until the list next changes. Empty when `row`
+  /// is out of range.
+  virtual std::string_view rowView(int id, int row) const = 0;
   /// Inserts at `row`, or at the end for -1; returns the index of the new row.
   virtual int insertRow(int id, int row, std::string_view text) = 0;
   /// Deletes one row; nothing when `row` is out of range.

@@ -69,10 +69,12 @@ void FakeWindow::setEnabled(int id, bool enabled) { control(id).enabled = enable
 bool FakeWindow::isEnabled(int id) const { return control(id).enabled; }
 int FakeWindow::rowCount(int id) const { return control(id).rows.size(); }
 
-std::string FakeWindow::rowText(int id, int row) const {
+std::string FakeWindow::rowText(int id, int row) const { return std::string(rowView(id, row)); }
+
+std::string_view FakeWindow::rowView(int id, int row) const {
   const Control& c = control(id);
   if (row < 0 || row >= c.rows.size()) return {};
-  return std::string(c.rows.row(row));
+  return c.rows.row(row);
 }
 
 int FakeWindow::insertRow(int id, int row, std::string_view text) {

@@ -274,10 +274,12 @@ int QtDialog::rowCount(int id) const {
   return l ? l->model->store().size() : 0;
 }
 
-std::string QtDialog::rowText(int id, int row) const {
+std::string QtDialog::rowText(int id, int row) const { return std::string(rowView(id, row)); }
+
+std::string_view QtDialog::rowView(int id, int row) const {
   const List* l = list(id);
   if (!l || row < 0 || row >= l->model->store().size()) return {};
-  return std::string(l->model->store().row(row));
+  return l->model->store().row(row);
 }
 
 int QtDialog::insertRow(int id, int row, std::string_view text) {

@@ -38,6 +38,7 @@ class QtDialog : public QDialog, public Window {
   bool isEnabled(int id) const override;
   int rowCount(int id) const override;
   std::string rowText(int id, int row) const override;
+  std::string_view rowView(int id, int row) const override;
   int insertRow(int id, int row, std::string_view text) override;
   void deleteRow(int id, int row) override;
   void truncateRows(int id, int keep) override;
