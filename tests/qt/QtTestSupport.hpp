@@ -14,12 +14,13 @@
 
 namespace kelvane::testing {
 
-/// Runs `step` with the active modal window once there is one other than `notThis`.
-inline void OnModal(std::function<void(QWidget*)> step, QWidget* notThis = nullptr) {
+/// Runs `step` once the active modal window is a `T` other than `notThis`.
+template <typename T = QWidget>
+void OnModal(std::function<void(T*)> step, QWidget* notThis = nullptr) {
   auto* timer = new QTimer;
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, [timer, step, notThis] {
-    QWidget* w = QApplication::activeModalWidget();
+    T* w = qobject_cast<T*>(QApplication::activeModalWidget());
     if (!w || w == notThis) return;
     timer->stop();
     timer->deleteLater();
@@ -31,10 +32,8 @@ inline void OnModal(std::function<void(QWidget*)> step, QWidget* notThis = nullp
 /// Answers the next message box with `button`, recording its text.
 inline void AnswerMessage(QMessageBox::StandardButton button, QString* text = nullptr,
                           QWidget* notThis = nullptr) {
-  OnModal(
-      [button, text](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if (!box) return;
+  OnModal<QMessageBox>(
+      [button, text](QMessageBox* box) {
         if (text) *text = box->text();
         box->button(button)->click();
       },

@@ -52,7 +52,7 @@ void RunMainWindow(const std::function<void(QWidget*)>& steps) {
   ui::qt::QtToolkit toolkit(QStringLiteral("kelvane"));
   StakeDialog dialog(toolkit);
   bool ran = false;
-  OnModal([&](QWidget* w) {
+  OnModal<QDialog>([&](QDialog* w) {
     steps(w);
     ran = true;
     if (w->isVisible()) {  // a failed step must not leave the test waiting
@@ -148,12 +148,11 @@ TEST(QtMainWindow, EnterInAFieldOrTheRadiusComboRunsOpenCreate) {
       }
       field->setFocus();
       bool opened = false;
-      OnModal(
-          [&opened](QWidget* m) {
-            auto* files = qobject_cast<QFileDialog*>(m);
-            opened = files && files->acceptMode() == QFileDialog::AcceptOpen &&
+      OnModal<QFileDialog>(
+          [&opened](QFileDialog* files) {
+            opened = files->acceptMode() == QFileDialog::AcceptOpen &&
                      files->fileMode() == QFileDialog::AnyFile;
-            m->close();
+            files->close();
           },
           w);
       QTest::keyClick(field, Qt::Key_Return);
