@@ -172,7 +172,9 @@ void StakeDialog::onSaveResults() {
   if (choice.path.empty()) return;
 
   const ResultLayout layout = ChooseResultLayout(resultMode, choice.filterIndex);
-  FileReplacer file(choice.path);
+  // An export can be made again from the control data at any time, so it is not synced to
+  // the disk; the old file is still replaced only by a complete new one.
+  FileReplacer file(choice.path, /*syncToDisk=*/false);
   file.write(ResultExportHead(layout, choice.name, toolkit_.now()));
   const int rowCount = window().rowCount(ID_RESULT_LIST);
   std::string line;

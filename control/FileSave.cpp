@@ -32,7 +32,8 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-FileReplacer::FileReplacer(std::filesystem::path target) : target_(std::move(target)) {
+FileReplacer::FileReplacer(std::filesystem::path target, bool syncToDisk)
+    : target_(std::move(target)), sync_(syncToDisk) {
   const std::filesystem::path folder =
       target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
   temp_ = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
@@ -74,7 +75,7 @@ bool FileReplacer::commit() {
   if (fd_ < 0) return false;
   // The sync makes the new content durable before it replaces the old file, and reports the
   // write errors that some file systems only find on the way to the disk.
-  bool ok = flush() && ::fsync(fd_) == 0;
+  bool ok = flush() && (!sync_ || ::fsync(fd_) == 0);
   ok = ::close(fd_) == 0 && ok;
   fd_ = -1;
   if (ok) ok = std::rename(temp_.c_str(), target_.c_str()) == 0;

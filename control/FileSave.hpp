@@ -13,7 +13,9 @@ namespace kelvane {
 /// leaves the old file untouched.
 class FileReplacer {
  public:
-  explicit FileReplacer(std::filesystem::path target);
+  /// With `syncToDisk` the content reaches the disk before it replaces the old file, so that
+  /// not even a power failure can leave a damaged file in its place.
+  explicit FileReplacer(std::filesystem::path target, bool syncToDisk = true);
   ~FileReplacer();
   FileReplacer(const FileReplacer&) = delete;
   FileReplacer& operator=(const FileReplacer&) = delete;
@@ -21,8 +23,8 @@ class FileReplacer {
   /// False when the temporary file could not be created.
   bool isOpen() const { return fd_ >= 0; }
   void write(std::string_view bytes);
-  /// Flushes, syncs and renames the file into place; false when any step (or any write
-  /// before) failed, and the old file is then untouched.
+  /// Flushes, syncs (when asked) and renames the file into place; false when any step (or any
+  /// write before) failed, and the old file is then untouched.
   bool commit();
 
  private:
@@ -33,6 +35,7 @@ class FileReplacer {
   std::string temp_;
   std::string buffer_;
   int fd_ = -1;
+  bool sync_;
   bool failed_ = false;
 };
 

@@ -1,0 +1,74 @@
+// Replacing a file through a temporary one.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "control/FileSave.hpp"
+
+namespace kelvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FileSave : ::testing::Test {
+  fs::path folder = fs::temp_directory_path() / ("kelvane-save-" + std::to_string(::getpid()));
+  fs::path target = folder / "out.txt";
+  void SetUp() override {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(target, std::ios::binary) << "old";
+  }
+  void TearDown() override { fs::remove_all(folder); }
+  std::string content() const {
+    std::ifstream in(target, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::size_t filesInFolder() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
+  }
+};
+
+TEST_F(FileSave, PiecesAcrossTheBufferArriveInOrder) {
+  // Small pieces that fill the buffer several times, and one piece larger than it.
+  std::string expected;
+  {
+    FileReplacer file(target, false);
+    ASSERT_TRUE(file.isOpen());
+    for (int i = 0; i < 40000; ++i) {
+      const std::string piece = std::to_string(i) + "\r\n";
+      file.write(piece);
+      expected += piece;
+    }
+    const std::string big(3 << 20, 'x');
+    file.write(big);
+    expected += big;
+    file.write("end");
+    expected += "end";
+    EXPECT_EQ(content(), "old");  // nothing replaced before commit
+    EXPECT_TRUE(file.commit());
+  }
+  EXPECT_EQ(content(), expected);
+  EXPECT_EQ(filesInFolder(), 1u);
+}
+
+TEST_F(FileSave, WithoutCommitTheOldFileStays) {
+  {
+    FileReplacer file(target);
+    file.write("new");
+  }
+  EXPECT_EQ(content(), "old");
+  EXPECT_EQ(filesInFolder(), 1u);  // the temporary file is gone
+}
+
+TEST_F(FileSave, MissingFolderFailsAndCreatesNothing) {
+  EXPECT_FALSE(SaveFileReplacing(folder / "missing" / "out.txt", "new"));
+  EXPECT_TRUE(SaveFileReplacing(target, "new"));
+  EXPECT_EQ(content(), "new");
+}
+
+}  // namespace
+}  // namespace kelvane
