@@ -7,7 +7,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "app/StakeDialog.hpp"
 #include "control/ControlRecord.hpp"
 #include "tests/support/FakeToolkit.hpp"
+#include "tests/support/TestFiles.hpp"
 
 namespace kelvane {
 namespace {
@@ -46,25 +46,7 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
-/// 2024-03-05 07:08:09 local time.
-std::time_t FixedLocalTime() {
-  std::tm t{};
-  t.tm_year = 124;
-  t.tm_mon = 2;
-  t.tm_mday = 5;
-  t.tm_hour = 7;
-  t.tm_min = 8;
-  t.tm_sec = 9;
-  t.tm_isdst = -1;
-  return std::mktime(&t);
-}
 const std::string NEW_DATE_LINE = "日  期： - 05 Mar 24 07:08:09 - \r\n";
 
 const char* const SAVE_QUESTION = "控制数据已经改变，需要保存吗?";
@@ -72,19 +54,12 @@ const char* const CREATE_QUESTION = "该文件不存在，是否创建？";
 
 struct ControlEditing : MainWindowFixture, ::testing::Test {
   StakeDialog dialog{toolkit};
-  fs::path dir;
+  testing::TempFolder folder;
+  const fs::path& dir = folder.path();
 
   void SetUp() override {
-    std::random_device random;
-    dir = fs::temp_directory_path() /
-          ("kelvane-control-" + std::to_string(random()) + "-" + std::to_string(random()));
-    fs::create_directories(dir);
-    toolkit.clock = FixedLocalTime();
+    toolkit.clock = testing::LocalTime(2024, 3, 5, 7, 8, 9);
     dialog.onInitDialog(window);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
 
   /// Runs open/create with `name` chosen in the test's folder.
@@ -168,7 +143,7 @@ TEST_F(ControlEditing, CreatingAppendsTheExtensionAndWritesTheCreationHeader) {
     MainWindowFixture f;
     StakeDialog d(f.toolkit);
     d.onInitDialog(f.window);
-    f.toolkit.clock = FixedLocalTime();
+    f.toolkit.clock = testing::LocalTime(2024, 3, 5, 7, 8, 9);
     f.toolkit.fileChoices.push_back({folder / c.chosen, c.name, 1});
     d.onOpenCreate();
 
@@ -177,7 +152,7 @@ TEST_F(ControlEditing, CreatingAppendsTheExtensionAndWritesTheCreationHeader) {
     EXPECT_EQ(f.toolkit.shown[0].caption, f.toolkit.appTitle());
     EXPECT_EQ(f.toolkit.shown[0].buttons, ui::Buttons::OkCancel);
     EXPECT_FALSE(fs::exists(folder / c.chosen));
-    EXPECT_EQ(ReadBytes(folder / c.created), NEW_DATE_LINE + CREATION_HEADS + "\r\n");
+    EXPECT_EQ(testing::ReadFileBytes(folder / c.created), NEW_DATE_LINE + CREATION_HEADS + "\r\n");
     EXPECT_EQ(d.controlPath, folder / c.created);
     EXPECT_EQ(f.window.text(ID_FILE_NAME), c.shown);
     EXPECT_EQ(f.window.text(ID_SEGMENT_COUNT), "0");
@@ -224,7 +199,7 @@ TEST_F(ControlEditing, FileNoLongerThanItsHeaderLoadsNoRecords) {
     EXPECT_EQ(f.window.text(ID_SEGMENT_COUNT), "0");
     EXPECT_EQ(f.window.text(ID_FILE_NAME), "short.kvd");
     EXPECT_FALSE(f.window.isEnabled(ID_SAVE_CONTROL));
-    EXPECT_EQ(ReadBytes(dir / "short.kvd").size(), size);
+    EXPECT_EQ(testing::ReadFileBytes(dir / "short.kvd").size(), size);
   }
 }
 
@@ -243,7 +218,7 @@ TEST_F(ControlEditing, SaveWritesTheSaveHeadsAndTheRowsAndLoadsBackTheSame) {
   EXPECT_EQ(dialog.controlSaved, 1);
   const std::string expected =
       NEW_DATE_LINE + SAVE_HEADS + "\r\n" + R100 + "\r\n" + odd + "\r\n" + R50 + "\r\n";
-  EXPECT_EQ(ReadBytes(dir / "a.kvd"), expected);
+  EXPECT_EQ(testing::ReadFileBytes(dir / "a.kvd"), expected);
   EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir), {}),
             std::vector<fs::path>{dir / "a.kvd"});  // no temporary file left
 
@@ -258,7 +233,7 @@ TEST_F(ControlEditing, SaveWritesTheSaveHeadsAndTheRowsAndLoadsBackTheSame) {
 TEST_F(ControlEditing, SavingANewFileWithoutRecordsWritesItsHeaderOnly) {
   open("new");
   dialog.onSaveControl();
-  EXPECT_EQ(ReadBytes(dir / "new.kvd"), NEW_DATE_LINE + SAVE_HEADS + "\r\n");
+  EXPECT_EQ(testing::ReadFileBytes(dir / "new.kvd"), NEW_DATE_LINE + SAVE_HEADS + "\r\n");
 }
 
 TEST_F(ControlEditing, CloseSequenceSavesTheControlData) {
@@ -268,7 +243,7 @@ TEST_F(ControlEditing, CloseSequenceSavesTheControlData) {
   toolkit.answers = {ui::IDYES, ui::IDNO};  // save, then do not quit
   dialog.onClose();
   EXPECT_EQ(toolkit.messages(), (std::vector<std::string>{SAVE_QUESTION, "确实要退出程序吗?"}));
-  EXPECT_EQ(ReadBytes(dir / "a.kvd"),
+  EXPECT_EQ(testing::ReadFileBytes(dir / "a.kvd"),
             NEW_DATE_LINE + SAVE_HEADS + "\r\n" + R50 + "\r\n" + R100 + "\r\n");
   EXPECT_EQ(dialog.controlSaved, 1);
   EXPECT_FALSE(window.ended);
@@ -290,7 +265,7 @@ TEST_F(ControlEditing, DecliningToCreateKeepsTheOpenFile) {
   EXPECT_EQ(window.text(ID_SEGMENT_COUNT), "2");
 
   dialog.onSaveControl();
-  EXPECT_EQ(ReadBytes(dir / "a.kvd"),
+  EXPECT_EQ(testing::ReadFileBytes(dir / "a.kvd"),
             NEW_DATE_LINE + SAVE_HEADS + "\r\n" + R50 + "\r\n" + R100 + "\r\n");
 }
 
@@ -332,7 +307,7 @@ TEST_F(ControlEditing, FailedSaveKeepsTheOldFileAndTheFlag) {
     if (!limit.ok()) GTEST_SKIP() << "cannot lower the file size limit";
     dialog.onSaveControl();
   }
-  EXPECT_EQ(ReadBytes(dir / "a.kvd"), before);
+  EXPECT_EQ(testing::ReadFileBytes(dir / "a.kvd"), before);
   EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir), {}),
             std::vector<fs::path>{dir / "a.kvd"});
   EXPECT_EQ(dialog.controlSaved, 0);
@@ -368,7 +343,7 @@ TEST_F(ControlEditing, ExistingFileWithTheExtensionIsLoadedNotReplaced) {
   WriteBytes(dir / "road.kvd", FileWith({R50, R100}));
   open("road");
   EXPECT_TRUE(toolkit.shown.empty());
-  EXPECT_EQ(ReadBytes(dir / "road.kvd"), FileWith({R50, R100}));
+  EXPECT_EQ(testing::ReadFileBytes(dir / "road.kvd"), FileWith({R50, R100}));
   EXPECT_FALSE(fs::exists(dir / "road"));
   EXPECT_EQ(records(), (std::vector<std::string>{R50, R100}));
   EXPECT_EQ(window.text(ID_FILE_NAME), "road.kvd");
@@ -382,7 +357,7 @@ TEST_F(ControlEditing, OpeningAnotherFileFirstOffersToSaveTheEdits) {
     MainWindowFixture f;
     StakeDialog d(f.toolkit);
     d.onInitDialog(f.window);
-    f.toolkit.clock = FixedLocalTime();
+    f.toolkit.clock = testing::LocalTime(2024, 3, 5, 7, 8, 9);
     WriteBytes(dir / "a.kvd", FileWith({R50}));
     WriteBytes(dir / "b.kvd", FileWith({R200}));
     f.toolkit.fileChoices.push_back({dir / "a.kvd", "a.kvd", 1});
@@ -400,7 +375,7 @@ TEST_F(ControlEditing, OpeningAnotherFileFirstOffersToSaveTheEdits) {
     ASSERT_EQ(f.toolkit.messages(), std::vector<std::string>{SAVE_QUESTION});
     EXPECT_EQ(f.toolkit.shown[0].caption, "温馨提示!");
     EXPECT_EQ(f.toolkit.shown[0].buttons, ui::Buttons::YesNo);
-    EXPECT_EQ(ReadBytes(dir / "a.kvd"), answer == ui::IDYES ? NEW_DATE_LINE + SAVE_HEADS + "\r\n" +
+    EXPECT_EQ(testing::ReadFileBytes(dir / "a.kvd"), answer == ui::IDYES ? NEW_DATE_LINE + SAVE_HEADS + "\r\n" +
                                                                   R50 + "\r\n" + R100 + "\r\n"
                                                             : FileWith({R50}));
     EXPECT_EQ(f.window.rows(ID_CONTROL_LIST), (std::vector<std::string>{CONTROL_HEADER, R200}));

@@ -7,23 +7,12 @@
 #include <vector>
 
 #include "control/ControlFile.hpp"
+#include "tests/support/TestFiles.hpp"
 #include "control/ControlRecord.hpp"
 
 namespace kelvane {
 namespace {
 
-/// 2024-03-05 07:08:09 local time, so the date field is known whatever the time zone.
-std::time_t FixedLocalTime() {
-  std::tm t{};
-  t.tm_year = 2024 - 1900;
-  t.tm_mon = 2;
-  t.tm_mday = 5;
-  t.tm_hour = 7;
-  t.tm_min = 8;
-  t.tm_sec = 9;
-  t.tm_isdst = -1;
-  return std::mktime(&t);
-}
 
 /// A record of 58 bytes whose bytes tell which one it is.
 std::string Record(int k) {
@@ -42,9 +31,9 @@ TEST(ControlFile, HeaderHoldsTheDateAndEitherSetOfHeads) {
   EXPECT_EQ(save, CONTROL_HEADER);
 
   const std::string date = "日  期： - 05 Mar 24 07:08:09 - \r\n";
-  EXPECT_EQ(ControlFileHeader(FixedLocalTime(), ControlHeads::Creation), date + creation + "\r\n");
-  EXPECT_EQ(ControlFileHeader(FixedLocalTime(), ControlHeads::Save), date + save + "\r\n");
-  EXPECT_EQ(ControlFileHeader(FixedLocalTime(), ControlHeads::Save).size(), CONTROL_HEADER_SIZE);
+  EXPECT_EQ(ControlFileHeader(testing::LocalTime(2024, 3, 5, 7, 8, 9), ControlHeads::Creation), date + creation + "\r\n");
+  EXPECT_EQ(ControlFileHeader(testing::LocalTime(2024, 3, 5, 7, 8, 9), ControlHeads::Save), date + save + "\r\n");
+  EXPECT_EQ(ControlFileHeader(testing::LocalTime(2024, 3, 5, 7, 8, 9), ControlHeads::Save).size(), CONTROL_HEADER_SIZE);
 }
 
 TEST(ControlFile, MonthStaysEnglishUnderAnotherLocale) {
@@ -55,7 +44,7 @@ TEST(ControlFile, MonthStaysEnglishUnderAnotherLocale) {
       switched = true;
       break;
     }
-  const std::string header = ControlFileHeader(FixedLocalTime(), ControlHeads::Save);
+  const std::string header = ControlFileHeader(testing::LocalTime(2024, 3, 5, 7, 8, 9), ControlHeads::Save);
   std::setlocale(LC_ALL, before.c_str());
   if (!switched) GTEST_SKIP() << "no other locale installed";
   EXPECT_EQ(header.substr(8, 24), " - 05 Mar 24 07:08:09 - ");
@@ -99,7 +88,7 @@ TEST(ControlFile, ALineOfAnotherLengthShiftsTheLaterRecords) {
 }
 
 TEST(ControlFile, SavedBytesAreTheHeaderAndEveryRecordWithCrLf) {
-  const std::time_t when = FixedLocalTime();
+  const std::time_t when = testing::LocalTime(2024, 3, 5, 7, 8, 9);
   const std::string header = ControlFileHeader(when, ControlHeads::Save);
   EXPECT_EQ(ComposeControlFile(when, {}), header);
 

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "control/FileSave.hpp"
+#include "tests/support/TestFiles.hpp"
 
 namespace kelvane {
 namespace {
@@ -15,20 +16,12 @@ namespace {
 namespace fs = std::filesystem;
 
 struct FileSave : ::testing::Test {
-  fs::path folder = fs::temp_directory_path() / ("kelvane-save-" + std::to_string(::getpid()));
+  testing::TempFolder folder;
   fs::path target = folder / "out.txt";
-  void SetUp() override {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::ofstream(target, std::ios::binary) << "old";
-  }
-  void TearDown() override { fs::remove_all(folder); }
-  std::string content() const {
-    std::ifstream in(target, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void SetUp() override { std::ofstream(target, std::ios::binary) << "old"; }
+  std::string content() const { return testing::ReadFileBytes(target); }
   std::size_t filesInFolder() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder.path()), {}));
   }
 };
 
@@ -65,7 +58,7 @@ TEST_F(FileSave, WithoutCommitTheOldFileStays) {
 }
 
 TEST_F(FileSave, MissingFolderFailsAndCreatesNothing) {
-  EXPECT_FALSE(SaveFileReplacing(folder / "missing" / "out.txt", "new"));
+  EXPECT_FALSE(SaveFileReplacing(folder.path() / "missing" / "out.txt", "new"));
   EXPECT_TRUE(SaveFileReplacing(target, "new"));
   EXPECT_EQ(content(), "new");
 }

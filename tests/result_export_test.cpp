@@ -14,48 +14,13 @@
 #include "stakes/ResultExport.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "tests/support/FakeToolkit.hpp"
+#include "tests/support/TestFiles.hpp"
 
 namespace kelvane {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::MainWindowFixture;
-
-class TempDir {
- public:
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() /
-            ("kelvane-export-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// 7 June 2005, 08:09:10 local time, whatever the time zone.
-std::time_t June2005() {
-  std::tm t{};
-  t.tm_year = 105;
-  t.tm_mon = 5;
-  t.tm_mday = 7;
-  t.tm_hour = 8;
-  t.tm_min = 9;
-  t.tm_sec = 10;
-  t.tm_isdst = -1;
-  return std::mktime(&t);
-}
 
 const char* const TITLE_AND_DATE =
     "工 程 名  result.txt\r\n"
@@ -102,7 +67,7 @@ class ResultExportCommand : public ::testing::Test {
  protected:
   ResultExportCommand() {
     dialog.onInitDialog(f.window);
-    f.toolkit.clock = June2005();
+    f.toolkit.clock = testing::LocalTime(2005, 6, 7, 8, 9, 10);
   }
   void chooseFile(int filterIndex) {
     f.toolkit.fileChoices.push_back({dir.path() / "result.txt", "result.txt", filterIndex});
@@ -118,9 +83,9 @@ class ResultExportCommand : public ::testing::Test {
     f.window.type(ID_INTERVAL, "5");
     dialog.onCompute();
   }
-  std::string written() const { return ReadFile(dir.path() / "result.txt"); }
+  std::string written() const { return testing::ReadFileBytes(dir.path() / "result.txt"); }
 
-  TempDir dir;
+  testing::TempFolder dir;
   MainWindowFixture f;
   StakeDialog dialog{f.toolkit};
 };

@@ -18,6 +18,7 @@
 #include "app/StakeDialog.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "tests/qt/QtTestSupport.hpp"
+#include "tests/support/TestFiles.hpp"
 #include "ui/Resources.hpp"
 #include "ui/qt/QtToolkit.hpp"
 
@@ -33,10 +34,6 @@ namespace fs = std::filesystem;
 // GBK bytes of a UTF-8 text of this file.
 std::string G(const char* utf8) { return ui::qt::ToGbk(QString::fromUtf8(utf8)); }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 template <typename T>
 T* Find(QWidget* w, int id) {
@@ -90,9 +87,8 @@ void ExpectExportHead(const std::string& bytes, const char* name) {
 }
 
 TEST(QtSession, CreateEnterComputeAddAndExport) {
-  const fs::path folder = fs::temp_directory_path() / ("kelvane-session-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const testing::TempFolder temp;
+  const fs::path& folder = temp.path();
 
   ui::qt::QtToolkit toolkit(QStringLiteral("kelvane"));
   StakeDialog dialog(toolkit);
@@ -124,7 +120,7 @@ TEST(QtSession, CreateEnterComputeAddAndExport) {
     }
     EXPECT_EQ(Find<QLineEdit>(w, ID_SEGMENT_COUNT)->text(), QStringLiteral("3"));
     Click(w, ID_SAVE_CONTROL);
-    const std::string saved = ReadBytes(folder / "road.kvd");
+    const std::string saved = testing::ReadFileBytes(folder / "road.kvd");
     ASSERT_EQ(saved.size(), 94u + 3 * 60);
     EXPECT_EQ(saved.substr(34, 60), G("里  程      线型      半径        X 坐 标     Y 坐 标     \r\n"));
     EXPECT_EQ(saved.substr(94, 60),
@@ -153,7 +149,7 @@ TEST(QtSession, CreateEnterComputeAddAndExport) {
     // The coordinate table: the list as it stands, header included.
     ChooseFile(w, folder / "table.txt", 0);
     Click(w, ID_SAVE_RESULTS);
-    const std::string table = ReadBytes(folder / "table.txt");
+    const std::string table = testing::ReadFileBytes(folder / "table.txt");
     ExpectExportHead(table, "table.txt");
     EXPECT_EQ(table.substr(table.size() - Lines(rows).size()), Lines(rows));
     EXPECT_EQ(table.size(), 10 + 9 + 2 + 40 + Lines(rows).size());
@@ -161,7 +157,7 @@ TEST(QtSession, CreateEnterComputeAddAndExport) {
     // The CAD form, named without its extension: the dialog adds it.
     ChooseFile(w, folder / "cad", 1);
     Click(w, ID_SAVE_RESULTS);
-    const std::string cad = ReadBytes(folder / "cad.txt");
+    const std::string cad = testing::ReadFileBytes(folder / "cad.txt");
     ExpectExportHead(cad, "cad.txt");
     const std::string cadTail = G("X坐标         Y坐标\r\n") + "1000.000,1000.000\r\n" +
                                 "1049.997,1000.417\r\n" + "1099.900,1003.331\r\n";
@@ -192,7 +188,7 @@ TEST(QtSession, CreateEnterComputeAddAndExport) {
     EXPECT_EQ(settingOut[2], "50.000      0.28390     49.999    S1        B2        ");
     ChooseFile(w, folder / "stations.txt", 1);
     Click(w, ID_SAVE_RESULTS);
-    const std::string stations = ReadBytes(folder / "stations.txt");
+    const std::string stations = testing::ReadFileBytes(folder / "stations.txt");
     ExpectExportHead(stations, "stations.txt");
     EXPECT_EQ(stations.substr(stations.size() - Lines(settingOut).size()), Lines(settingOut));
 
@@ -204,7 +200,6 @@ TEST(QtSession, CreateEnterComputeAddAndExport) {
   });
   toolkit.runModal(ui::MAIN_DIALOG, dialog);
   EXPECT_TRUE(finished);
-  fs::remove_all(folder);
 }
 
 }  // namespace
