@@ -118,8 +118,8 @@ StakePosition EvaluateSegment(int kind, int turnSign, double K1, PlanePoint P1, 
       return EvaluateTransition(turnSign, K1, P1, R1, K2, P2, R2, K, d, theta, alarm);
     case Straight:
     default:
-      // A kind other than the three is computed as a straight along its chord (decision of
-      // issue 3; the Part leaves it open).
+      // A kind other than the three (an end point before the last chainage) is computed as a
+      // straight along its chord.
       return EvaluateStraight(K1, P1, P2, K, d, theta, alarm);
   }
 }

@@ -1,4 +1,4 @@
-// Tests of the alignment geometry: Parts 2.1 to 2.4.
+// Tests of the alignment geometry: plane points, angle text, transition series, segments.
 
 #include <gtest/gtest.h>
 
