@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -158,9 +159,38 @@ TEST(QtMainWindow, EnterInAFieldOrTheRadiusComboRunsOpenCreate) {
       QTest::keyClick(field, Qt::Key_Return);
       EXPECT_TRUE(opened);
     }
+    // On another push button Enter clicks that button instead.
+    QString asked;
+    AnswerMessage(QMessageBox::Ok, &asked, w);
+    Control<QPushButton>(w, ID_ADD_MODIFY)->setFocus();
+    QTest::keyClick(Control<QPushButton>(w, ID_ADD_MODIFY), Qt::Key_Return);
+    EXPECT_EQ(asked, QString::fromUtf16(u"所有各项必须填写!"));
     // The typed radius is not added as an entry.
     EXPECT_EQ(Control<QComboBox>(w, ID_RADIUS)->count(), 1);
     EXPECT_EQ(Control<QComboBox>(w, ID_RADIUS)->currentText(), QStringLiteral("-300"));
+  });
+}
+
+TEST(QtMainWindow, WindowMenuOpensTheAboutBox) {
+  RunMainWindow([](QWidget* w) {
+    QMenu* menu = static_cast<ui::qt::QtDialog*>(w)->windowMenu();
+    QTest::keyClick(w, Qt::Key_Space, Qt::AltModifier);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(440, 20), w->mapToGlobal(QPoint(440, 20)));
+    QApplication::sendEvent(w, &rightClick);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+
+    QString title;
+    OnModal<QDialog>(
+        [&title](QDialog* about) {
+          title = about->windowTitle();
+          QTest::mouseClick(Control<QPushButton>(about, 1), Qt::LeftButton);
+        },
+        w);
+    menu->actions().last()->trigger();
+    EXPECT_EQ(title, QString::fromUtf16(u"关于 Kelvane"));
   });
 }
 
