@@ -174,6 +174,9 @@ TEST(QtMainWindow, EnterInAFieldOrTheRadiusComboRunsOpenCreate) {
 TEST(QtMainWindow, WindowMenuOpensTheAboutBox) {
   RunMainWindow([](QWidget* w) {
     QMenu* menu = static_cast<ui::qt::QtDialog*>(w)->windowMenu();
+    // Shortcuts reach only the active window.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QTest::keyClick(w, Qt::Key_Space, Qt::AltModifier);
     EXPECT_TRUE(menu->isVisible());
     menu->hide();
