@@ -7,8 +7,6 @@
 
 namespace kelvane {
 
-const char* const MESSAGE_CAPTION = "温馨提示!";
-
 StakeDialog::StakeDialog(ui::Toolkit& toolkit) : toolkit_(toolkit) {
   using namespace ui;
   bindings_ = {
@@ -37,7 +35,7 @@ bool StakeDialog::transfer(ui::Direction direction) {
 }
 
 int StakeDialog::message(const char* text, ui::Buttons buttons) {
-  return toolkit_.messageBox(text, MESSAGE_CAPTION, buttons, window_);
+  return toolkit_.messageBox(text, ui::MESSAGE_CAPTION, buttons, window_);
 }
 
 bool StakeDialog::onInitDialog(ui::Window& window) {

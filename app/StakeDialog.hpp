@@ -40,9 +40,6 @@ enum MainControl : int {
   ID_SETTING_OUT_MODE = 1031,
 };
 
-/// Caption of every message box of the program but the create question.
-extern const char* const MESSAGE_CAPTION;
-
 class StakeDialog : public ui::DialogHandler {
  public:
   explicit StakeDialog(ui::Toolkit& toolkit);

@@ -1,6 +1,6 @@
 #include "app/StationDialog.hpp"
 
-#include "app/StakeDialog.hpp"
+#include "ui/Resources.hpp"
 
 namespace kelvane {
 
@@ -47,7 +47,7 @@ void StationDialog::onConfirm() {
     window_->endDialog(ui::IDOK);
     return;
   }
-  toolkit_.messageBox("设站点与定向点不可相同!", MESSAGE_CAPTION, ui::Buttons::Ok, window_);
+  toolkit_.messageBox("设站点与定向点不可相同!", ui::MESSAGE_CAPTION, ui::Buttons::Ok, window_);
 }
 
 }  // namespace kelvane

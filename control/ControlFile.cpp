@@ -1,7 +1,6 @@
 #include "control/ControlFile.hpp"
 
 #include "control/ControlRecord.hpp"
-#include "text/PadRight.hpp"
 #include "text/TimeText.hpp"
 
 namespace kelvane {
@@ -32,8 +31,7 @@ constexpr HeadTexts SAVE_HEADS = {"里  程     ", "线型      ", "半径      
                                   "Y 坐 标    "};
 
 std::string HeadsLine(const HeadTexts& h) {
-  return PadRight(h.chainage, CHAINAGE_WIDTH) + PadRight(h.lineType, LINE_TYPE_WIDTH) +
-         PadRight(h.radius, RADIUS_WIDTH) + PadRight(h.x, X_WIDTH) + PadRight(h.y, Y_WIDTH);
+  return ControlRecord::compose(h.chainage, h.lineType, h.radius, h.x, h.y);
 }
 
 }  // namespace

@@ -131,4 +131,6 @@ const DialogResource* FindDialog(int id) {
 
 const char* AboutMenuText() { return "关于 Kelvane(&A)..."; }
 
+const char* const MESSAGE_CAPTION = "温馨提示!";
+
 }  // namespace kelvane::ui

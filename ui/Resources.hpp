@@ -64,4 +64,7 @@ const DialogResource* FindDialog(int id);
 /// String 101: the about item of the window menu.
 const char* AboutMenuText();
 
+/// Caption of every message box of the program but the create question.
+extern const char* const MESSAGE_CAPTION;
+
 }  // namespace kelvane::ui

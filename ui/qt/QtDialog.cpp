@@ -237,7 +237,6 @@ std::string QtDialog::text(int id) const {
     return i < 0 ? std::string() : c->entries[static_cast<std::size_t>(i)];
   }
   if (auto* edit = qobject_cast<QLineEdit*>(widget(id))) return ToGbk(edit->text());
-  if (auto* button = qobject_cast<QAbstractButton*>(widget(id))) return ToGbk(button->text());
   return {};
 }
 
@@ -375,19 +374,12 @@ bool QtDialog::isChecked(int id) const {
 void QtDialog::setChecked(int id, bool checked) {
   auto* button = qobject_cast<QAbstractButton*>(widget(id));
   if (!button || button->isChecked() == checked) return;
+  if (checked) return button->setChecked(true);  // an exclusive one unchecks its siblings
   // An exclusive radio button cannot be unchecked directly.
   const bool exclusive = button->autoExclusive();
   button->setAutoExclusive(false);
-  button->setChecked(checked);
+  button->setChecked(false);
   button->setAutoExclusive(exclusive);
-  if (checked && exclusive) {
-    for (QWidget* other : widgets_)
-      if (auto* radio = qobject_cast<QRadioButton*>(other); radio && radio != button) {
-        radio->setAutoExclusive(false);
-        radio->setChecked(false);
-        radio->setAutoExclusive(true);
-      }
-  }
 }
 
 void QtDialog::setProgress(int id, int position) {
