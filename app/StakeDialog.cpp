@@ -67,6 +67,8 @@ void StakeDialog::onCommand(int id) {
     case ID_ADD_STAKE: return onAddStake();
     case ID_COORDINATES_MODE: return onCoordinatesMode();
     case ID_SETTING_OUT_MODE: return onSettingOutMode();
+    case ui::MENU_QUIT: return onClose();
+    case ui::MENU_ABOUT: return onSysCommand(ui::ABOUT_COMMAND);
     default: return;
   }
 }

@@ -129,6 +129,26 @@ const DialogResource* FindDialog(int id) {
   }
 }
 
+const std::vector<MenuResource>& FindMenuBar(int id) {
+  static const std::vector<MenuResource> none;
+  // Items of later features go into their menus here; 工具 sits between 文件 and 帮助.
+  static const std::vector<MenuResource> main{
+      {"文件(&F)",
+       {
+           {1, "打开/创建(&O)…", "Ctrl+O", "actionOpenCreate"},
+           {1011, "保存控制数据(&S)", "Ctrl+S", "actionSaveControl"},
+           {1019, "导出计算结果(&E)…", "", "actionSaveResults"},
+           {0, "", "", ""},
+           {MENU_QUIT, "退出(&X)", "", "actionQuit"},
+       }},
+      {"帮助(&H)",
+       {
+           {MENU_ABOUT, "关于(&A)…", "", "actionAbout"},
+       }},
+  };
+  return id == MAIN_DIALOG ? main : none;
+}
+
 const char* AboutMenuText() { return "关于 Kelvane(&A)..."; }
 
 const char* const MESSAGE_CAPTION = "温馨提示!";

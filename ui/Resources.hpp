@@ -61,6 +61,33 @@ inline constexpr int APP_ICON = 128;
 /// The resource of dialog `id`; nullptr when there is none.
 const DialogResource* FindDialog(int id);
 
+/// One item of a menu: `command` goes to the window's handler as onCommand(command). An item
+/// whose command is also a push button's ID is enabled exactly when that button is.
+/// `command` 0 is a separator.
+struct MenuItemResource {
+  int command;
+  const char* text;        ///< GBK, with its "&" mnemonic
+  const char* shortcut;    ///< QKeySequence-style text such as "Ctrl+O", or ""
+  const char* objectName;  ///< name of the item's action, for tests and automation
+};
+
+struct MenuResource {
+  const char* title;  ///< GBK, with its "&" mnemonic
+  std::vector<MenuItemResource> items;
+};
+
+/// Menu commands that are not buttons' IDs.
+inline constexpr int MENU_QUIT = 40001;              ///< 退出: the close sequence
+inline constexpr int MENU_ABOUT = 40002;             ///< 关于: the about box
+inline constexpr int MENU_CHECK_ALIGNMENT = 40101;   ///< 工具 → 检查线形
+inline constexpr int MENU_REVERSE = 40102;           ///< 工具 → 坐标反算
+inline constexpr int MENU_PLAN_VIEW = 40103;         ///< 工具 → 线形图
+inline constexpr int MENU_IMPORT_LANDXML = 40201;    ///< 文件 → 导入LandXML
+inline constexpr int MENU_EXPORT_LANDXML = 40202;    ///< 文件 → 导出LandXML
+
+/// The menu bar of dialog `id`, left to right; empty when it has none.
+const std::vector<MenuResource>& FindMenuBar(int id);
+
 /// String 101: the about item of the window menu.
 const char* AboutMenuText();
 

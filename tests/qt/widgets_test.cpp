@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QProgressBar>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -84,7 +85,10 @@ TEST(QtFonts, DialogFontKeepsDoubleByteCharactersTwiceAsWide) {
 
 TEST(QtMainWindow, StartsWithEveryControlInPlace) {
   RunMainWindow([](QWidget* w) {
-    EXPECT_EQ(w->size(), QSize(701, 446));
+    // The dialog area keeps its size below the menu bar.
+    const auto* bar = w->findChild<QMenuBar*>(QStringLiteral("menuBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(w->size(), QSize(701, 446 + bar->height()));
     EXPECT_EQ(w->windowTitle(), QString::fromUtf16(u"道路中/边桩计算"));
     ASSERT_NE(w->focusWidget(), nullptr);
     EXPECT_EQ(w->focusWidget()->objectName(), QStringLiteral("1"));

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,7 +54,11 @@ QtDialog::QtDialog(const DialogResource& resource, DialogHandler& handler, QWidg
   const QFont font = DialogFont(resource.fontFace, resource.pointSize);
   setFont(font);
   units_ = BaseUnitsOf(font);
-  setFixedSize(ToPixels(units_, 0, 0, resource.width, resource.height).size());
+  buildMenuBar(FindMenuBar(resource.id));
+  // The menu bar sits above the dialog area, which keeps its size and places.
+  setFixedSize(ToPixels(units_, 0, 0, resource.width, resource.height).size() +
+               QSize(0, top_));
+  if (menuBar_) menuBar_->setGeometry(0, 0, width(), top_);
 
   menu_ = new QMenu(this);
   QAction* close = menu_->addAction(QStringLiteral(u"关闭(&C)\tAlt+F4"));
@@ -65,12 +70,35 @@ QtDialog::QtDialog(const DialogResource& resource, DialogHandler& handler, QWidg
   build(resource);
 }
 
+void QtDialog::buildMenuBar(const std::vector<MenuResource>& menus) {
+  if (menus.empty()) return;
+  menuBar_ = new QMenuBar(this);
+  menuBar_->setObjectName(QStringLiteral("menuBar"));
+  for (const MenuResource& m : menus) {
+    QMenu* menu = menuBar_->addMenu(FromGbk(m.title));
+    for (const MenuItemResource& item : m.items) {
+      if (item.command == 0) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* action = menu->addAction(FromGbk(item.text));
+      action->setObjectName(QString::fromLatin1(item.objectName));
+      if (*item.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+      const int command = item.command;
+      connect(action, &QAction::triggered, this,
+              [this, command] { dispatch([this, command] { handler_.onCommand(command); }); });
+      actions_.insert(command, action);
+    }
+  }
+  top_ = menuBar_->sizeHint().height();
+}
+
 void QtDialog::build(const DialogResource& resource) {
   QWidget* previousTabStop = nullptr;
   std::vector<QWidget*> frames;
   for (const ControlResource& c : resource.controls) {
     const QString caption = FromGbk(c.caption);
-    const QRect place = ToPixels(units_, c.x, c.y, c.width, c.height);
+    const QRect place = ToPixels(units_, c.x, c.y, c.width, c.height).translated(0, top_);
     QWidget* w = nullptr;
     switch (c.kind) {
       case ControlKind::PushButton:
@@ -261,6 +289,7 @@ void QtDialog::focusAndSelect(int id) {
 
 void QtDialog::setEnabled(int id, bool enabled) {
   if (QWidget* w = widget(id)) w->setEnabled(enabled);
+  if (QAction* action = actions_.value(id, nullptr)) action->setEnabled(enabled);
 }
 
 bool QtDialog::isEnabled(int id) const {

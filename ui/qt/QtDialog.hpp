@@ -14,7 +14,9 @@
 
 class QComboBox;
 class QListView;
+class QAction;
 class QMenu;
+class QMenuBar;
 class QProgressBar;
 
 namespace kelvane::ui::qt {
@@ -79,6 +81,7 @@ class QtDialog : public QDialog, public Window {
     RowModel* model;
   };
 
+  void buildMenuBar(const std::vector<MenuResource>& menus);
   void build(const DialogResource& resource);
   QWidget* widget(int id) const;
   Combo* combo(int id);
@@ -95,6 +98,9 @@ class QtDialog : public QDialog, public Window {
   QHash<int, Combo> combos_;
   QHash<int, List> lists_;
   QMenu* menu_ = nullptr;
+  QMenuBar* menuBar_ = nullptr;
+  QHash<int, QAction*> actions_;  ///< menu bar items by command
+  int top_ = 0;                   ///< pixels of the menu bar above the dialog area
   int programmatic_ = 0;  ///< > 0 while the logic changes a list's selection
   bool ended_ = false;
 };

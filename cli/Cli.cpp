@@ -1,0 +1,70 @@
+#include "cli/Cli.hpp"
+
+#include "text/Utf8.hpp"
+
+namespace kelvane::cli {
+namespace {
+
+constexpr const char* PROGRAM = "kelvane-cli";
+constexpr const char* VERSION = "1.1";
+
+void PrintHelp(std::FILE* stream) {
+  std::fprintf(stream, "usage: %s COMMAND [ARGS]\n\ncommands:\n", PROGRAM);
+  for (const Command& c : Commands()) std::fprintf(stream, "  %s %s %s\n", PROGRAM, c.name, c.usage);
+  std::fprintf(stream, "\n  %s --help | --version\n", PROGRAM);
+}
+
+}  // namespace
+
+void PrintGbk(std::FILE* stream, std::string_view gbk) {
+  std::string utf8 = GbkToUtf8(gbk);
+  std::string text;
+  text.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
+    text += utf8[i];
+  }
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void PrintMessage(Io& io, std::string_view gbk) {
+  PrintGbk(io.err, gbk);
+  std::fputc('\n', io.err);
+}
+
+int UsageError(Io& io, const Command& command, std::string_view why) {
+  if (!why.empty()) std::fprintf(io.err, "%s: %.*s\n", PROGRAM, static_cast<int>(why.size()), why.data());
+  std::fprintf(io.err, "usage: %s %s %s\n", PROGRAM, command.name, command.usage);
+  return EXIT_USAGE;
+}
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& c : Commands())
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
+int Main(const Args& args, Io& io) {
+  if (args.empty()) {
+    PrintHelp(io.err);
+    return EXIT_USAGE;
+  }
+  const std::string& first = args.front();
+  if (first == "--help" || first == "-h") {
+    PrintHelp(io.out);
+    return EXIT_OK;
+  }
+  if (first == "--version") {
+    std::fprintf(io.out, "%s %s\n", PROGRAM, VERSION);
+    return EXIT_OK;
+  }
+  const Command* command = FindCommand(first);
+  if (!command) {
+    std::fprintf(io.err, "%s: unknown command '%s'\n", PROGRAM, first.c_str());
+    PrintHelp(io.err);
+    return EXIT_USAGE;
+  }
+  return command->run(Args(args.begin() + 1, args.end()), io);
+}
+
+}  // namespace kelvane::cli

@@ -1,0 +1,50 @@
+#pragma once
+// kelvane-cli: the window's computations without a window. Each subcommand is one function
+// in its own file, listed in Commands.cpp.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvane::cli {
+
+/// Exit statuses shared by every subcommand.
+inline constexpr int EXIT_OK = 0;       ///< done (warnings may have been printed)
+inline constexpr int EXIT_REFUSED = 1;  ///< refused with one of the program's messages
+inline constexpr int EXIT_USAGE = 2;    ///< the command line itself is wrong
+
+/// Where a subcommand writes: UTF-8 text with LF line ends.
+struct Io {
+  std::FILE* out = stdout;
+  std::FILE* err = stderr;
+};
+
+/// A subcommand gets its arguments after its own name.
+using Args = std::vector<std::string>;
+
+struct Command {
+  const char* name;
+  const char* usage;  ///< the arguments after the name, UTF-8
+  int (*run)(const Args& args, Io& io);
+};
+
+/// Every subcommand, in the order --help lists them.
+const std::vector<Command>& Commands();
+
+/// Runs the program: `args` without the program's own name.
+int Main(const Args& args, Io& io);
+
+/// Writes GBK text to a terminal stream as UTF-8, CR LF turned into LF.
+void PrintGbk(std::FILE* stream, std::string_view gbk);
+
+/// Prints a program message (GBK) on the error stream with a line end, UTF-8.
+void PrintMessage(Io& io, std::string_view gbk);
+
+/// Prints "usage: kelvane-cli NAME USAGE" on the error stream; returns EXIT_USAGE.
+int UsageError(Io& io, const Command& command, std::string_view why);
+
+/// The command named `name`; nullptr when there is none.
+const Command* FindCommand(std::string_view name);
+
+}  // namespace kelvane::cli

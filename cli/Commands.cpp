@@ -1,0 +1,15 @@
+#include "cli/Cli.hpp"
+
+namespace kelvane::cli {
+
+// Each subcommand's function lives in its own file.
+int RunStakes(const Args& args, Io& io);
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands{
+      {"stakes", "FILE.kvd --from K --to K --step S [OPTIONS]", RunStakes},
+  };
+  return commands;
+}
+
+}  // namespace kelvane::cli
