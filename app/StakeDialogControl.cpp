@@ -6,6 +6,7 @@
 
 #include "app/StakeDialog.hpp"
 #include "control/ControlFile.hpp"
+#include "control/ControlFileReader.hpp"
 #include "control/ControlRecord.hpp"
 #include "control/FileSave.hpp"
 #include "text/NumberText.hpp"
@@ -15,20 +16,6 @@ namespace {
 
 /// File dialog filter of control data files.
 constexpr const char* CONTROL_FILE_FILTER = "Data Files (*.kvd)|*.kvd||";
-
-/// Reads the whole file; false when it cannot be opened or read (a folder, say).
-bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  std::string content;
-  char buffer[1 << 16];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, n);
-  const bool ok = !std::ferror(file);
-  std::fclose(file);
-  if (ok) bytes = std::move(content);
-  return ok;
-}
 
 /// Creates `path` with `bytes` as its content. Never opens a file that already exists (it
 /// may be one that could not be read); a half-written new file is removed again.
@@ -41,10 +28,17 @@ bool CreateNewFile(const std::filesystem::path& path, std::string_view bytes) {
   return ok;
 }
 
+bool IsInfiniteRadiusText(const std::string& text) { return text == "∞" || text == "-∞"; }
+
+bool IsFiniteNumberText(const std::string& text) {
+  double ignored = 0.0;
+  return ParseFiniteDouble(text, ignored);
+}
+
 }  // namespace
 
 void StakeDialog::onOpenCreate() {
-  transfer(ui::Direction::ToMembers);
+  if (!transfer(ui::Direction::ToMembers)) return;
   ui::FileDialogRequest request;
   request.open = true;
   request.filter = CONTROL_FILE_FILTER;
@@ -66,26 +60,31 @@ void StakeDialog::onOpenCreate() {
 
   std::filesystem::path path = choice.path;
   std::string name = choice.name;
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes)) {
+  ControlFileReading reading = ReadControlFile(path);
+  if (reading.status == ControlReadStatus::Missing) {
     // A new file always gets the extension; an existing file of that name is loaded instead
     // of being replaced by an empty one.
     path += CONTROL_FILE_EXTENSION;
     name += CONTROL_FILE_EXTENSION;
-    if (!ReadFileBytes(path, bytes)) {
+    reading = ReadControlFile(path);
+    if (reading.status == ControlReadStatus::Missing) {
       if (toolkit_.messageBox("该文件不存在，是否创建？", toolkit_.appTitle(),
                               ui::Buttons::OkCancel, window_) != ui::IDOK)
         return;
-      bytes = ControlFileHeader(toolkit_.now(), ControlHeads::Creation);
-      if (!CreateNewFile(path, bytes)) {
+      if (!CreateNewFile(path, ControlFileHeader(toolkit_.now(), ControlHeads::Creation))) {
         message("无法创建文件!");
         return;
       }
+      reading = ControlFileReading{};
     }
+  }
+  if (reading.status != ControlReadStatus::Ok) {
+    message(ControlReadMessage(reading).c_str());
+    return;
   }
 
   // Only now that the file is read is the old table dropped.
-  const std::vector<std::string> records = ParseControlFile(bytes);
+  const std::vector<std::string>& records = reading.records;
   window_->truncateRows(ID_CONTROL_LIST, 1);
   window_->reserveRows(ID_CONTROL_LIST, records.size(), CONTROL_RECORD_SIZE);
   for (const std::string& record : records) window_->insertRow(ID_CONTROL_LIST, -1, record);
@@ -94,10 +93,11 @@ void StakeDialog::onOpenCreate() {
   segmentCount = static_cast<int>(records.size());
   if (segmentCount > 0) window_->setEnabled(ID_SAVE_CONTROL, true);
   transfer(ui::Direction::ToWindow);
+  if (reading.lenient) message(LenientReadNotice(records.size()).c_str());
 }
 
 void StakeDialog::onSaveControl() {
-  transfer(ui::Direction::ToMembers);
+  if (!transfer(ui::Direction::ToMembers)) return;
   const int rows = window_->rowCount(ID_CONTROL_LIST);
   std::vector<std::string> records;
   records.reserve(static_cast<std::size_t>(rows > 1 ? rows - 1 : 0));
@@ -113,7 +113,7 @@ void StakeDialog::onSaveControl() {
 }
 
 void StakeDialog::onAddModify() {
-  transfer(ui::Direction::ToMembers);
+  if (!transfer(ui::Direction::ToMembers)) return;
   struct Entry {
     const std::string& text;
     std::size_t width;
@@ -126,6 +126,21 @@ void StakeDialog::onAddModify() {
   for (const Entry& e : entries)
     if (e.text.empty()) {
       message("所有各项必须填写!");
+      return;
+    }
+  // Texts are stored as typed, so a stray letter would be read later as another number.
+  const struct {
+    const std::string& text;
+    int id;
+    bool infinityAllowed;
+  } numbers[] = {{chainageText, ID_CHAINAGE, false},
+                 {radiusText, ID_RADIUS, true},
+                 {xText, ID_X, false},
+                 {yText, ID_Y, false}};
+  for (const auto& n : numbers)
+    if (!(n.infinityAllowed && IsInfiniteRadiusText(n.text)) && !IsFiniteNumberText(n.text)) {
+      message("里程、半径、X、Y必须是数字!");
+      window_->focusAndSelect(n.id);
       return;
     }
   // A wider text would make the record longer than 58 bytes and shift every later record of
@@ -167,7 +182,7 @@ void StakeDialog::onAddModify() {
 }
 
 void StakeDialog::onControlSelChange() {
-  transfer(ui::Direction::ToMembers);
+  if (!transfer(ui::Direction::ToMembers)) return;
   const int row = window_->selectedRow(ID_CONTROL_LIST);
   if (row <= 0) {
     chainageText.clear();
@@ -188,10 +203,18 @@ void StakeDialog::onControlSelChange() {
 }
 
 void StakeDialog::onDeleteRecord() {
+  // A transfer to the window may have selected the header row without telling, and a view may
+  // select a neighbour after a deletion: only a record row the user selected is deleted.
   const int row = window_->selectedRow(ID_CONTROL_LIST);
+  if (row < 1) {
+    window_->setEnabled(ID_DELETE, false);
+    return;
+  }
   if (message("确实要删除该条记录吗?", ui::Buttons::YesNo) != ui::IDYES) return;
   controlSaved = 0;
   window_->deleteRow(ID_CONTROL_LIST, row);
+  window_->selectRow(ID_CONTROL_LIST, -1);
+  window_->setEnabled(ID_DELETE, false);
   // Only the count field follows the list; the entries keep the deleted record's texts.
   segmentCount = window_->rowCount(ID_CONTROL_LIST) - 1;
   window_->setText(ID_SEGMENT_COUNT, FormatInt(segmentCount));

@@ -178,11 +178,14 @@ TEST_F(ControlEditing, LoadsTheWholeRecordsInFileOrder) {
   open("a.kvd");  // again: the list is replaced, not added to
   EXPECT_EQ(records(), (std::vector<std::string>{R200, R50, R100}));
 
-  // A last record without its CR LF is not loaded.
+  // A last record without its CR LF is read with the others, line by line.
   WriteBytes(dir / "cut.kvd", FileWith({R50, R100}) + R200);
+  toolkit.shown.clear();
   open("cut.kvd");
-  EXPECT_EQ(records(), (std::vector<std::string>{R50, R100}));
-  EXPECT_EQ(window.text(ID_SEGMENT_COUNT), "2");
+  EXPECT_EQ(records(), (std::vector<std::string>{R50, R100, R200}));
+  EXPECT_EQ(window.text(ID_SEGMENT_COUNT), "3");
+  EXPECT_EQ(toolkit.messages(),
+            std::vector<std::string>{"文件不是标准格式，已按行读取3条记录，保存时将写为标准格式。"});
 }
 
 TEST_F(ControlEditing, FileNoLongerThanItsHeaderLoadsNoRecords) {
@@ -483,12 +486,13 @@ TEST_F(ControlEditing, EveryEntryMustBeFilled) {
     EXPECT_EQ(entries(), typed);
     EXPECT_EQ(dialog.controlSaved, 1);
   }
-  // Spaces are not empty.
+  // Spaces are not empty, but no number either.
   toolkit.shown.clear();
   enter(" ", "直线", "∞", "  ", "   ");
   dialog.onAddModify();
-  EXPECT_TRUE(toolkit.shown.empty());
-  EXPECT_EQ(records().size(), 2u);
+  EXPECT_EQ(toolkit.messages(), std::vector<std::string>{"里程、半径、X、Y必须是数字!"});
+  EXPECT_EQ(window.focus, ID_CHAINAGE);
+  EXPECT_EQ(records(), std::vector<std::string>{R50});
 }
 
 TEST_F(ControlEditing, SameChainageKeyAsksBeforeReplacingInPlace) {
@@ -580,16 +584,22 @@ TEST_F(ControlEditing, DeleteRemovesTheSelectedRowAfterAsking) {
   EXPECT_EQ(dialog.controlSaved, 0);
   EXPECT_EQ(window.text(ID_SEGMENT_COUNT), "2");
   EXPECT_EQ(entries(), shown);
-  EXPECT_TRUE(window.isEnabled(ID_DELETE));
+  EXPECT_FALSE(window.isEnabled(ID_DELETE));
   EXPECT_EQ(window.selectedRow(ID_CONTROL_LIST), -1);
 
-  // Without a selection it asks all the same, removes nothing and still marks the change.
-  dialog.controlSaved = 1;
-  toolkit.shown.clear();
-  dialog.onDeleteRecord();
-  EXPECT_EQ(toolkit.messages(), std::vector<std::string>{"确实要删除该条记录吗?"});
-  EXPECT_EQ(records(), (std::vector<std::string>{R50, R200}));
-  EXPECT_EQ(dialog.controlSaved, 0);
+  // Without a selected record row it neither asks nor removes anything.
+  for (int row : {-1, 0}) {
+    SCOPED_TRACE(row);
+    dialog.controlSaved = 1;
+    toolkit.shown.clear();
+    window.setEnabled(ID_DELETE, true);
+    window.selectRow(ID_CONTROL_LIST, row);  // as a transfer or the view may leave it
+    dialog.onDeleteRecord();
+    EXPECT_TRUE(toolkit.shown.empty());
+    EXPECT_EQ(records(), (std::vector<std::string>{R50, R200}));
+    EXPECT_EQ(dialog.controlSaved, 1);
+    EXPECT_FALSE(window.isEnabled(ID_DELETE));
+  }
 }
 
 }  // namespace

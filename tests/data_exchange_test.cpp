@@ -7,14 +7,14 @@
 namespace kelvane::ui {
 namespace {
 
-TEST(DataExchange, FieldWithoutANumberStopsTheTransferThere) {
+TEST(DataExchange, FieldWithoutAFiniteNumberChangesNoMember) {
   testing::FakeToolkit toolkit;
   testing::FakeWindow window(*FindDialog(MAIN_DIALOG));
   double start = 1, end = 2, interval = 3;
   std::string chainage = "old";
   const std::vector<Binding> bindings = {BindNumber(1014, start), BindNumber(1015, end),
                                          BindText(1001, chainage), BindNumber(1016, interval)};
-  for (const char* bad : {"abc", "", "1.5x", "inf", "nan", "0x10", " "}) {
+  for (const char* bad : {"abc", "", "1.5x", "inf", "nan", "0x10", " ", "1e309", "-1e999"}) {
     SCOPED_TRACE(bad);
     toolkit.shown.clear();
     start = 1, end = 2, interval = 3, chainage = "old";
@@ -23,8 +23,8 @@ TEST(DataExchange, FieldWithoutANumberStopsTheTransferThere) {
     window.type(1001, "100");
     window.type(1016, "7");
     EXPECT_FALSE(Exchange(toolkit, window, bindings, Direction::ToMembers));
-    EXPECT_EQ(start, 12.5);  // before the field: copied
-    EXPECT_EQ(end, 2);       // the field and after it: unchanged
+    EXPECT_EQ(start, 1);  // before the field: unchanged as well
+    EXPECT_EQ(end, 2);
     EXPECT_EQ(chainage, "old");
     EXPECT_EQ(interval, 3);
     ASSERT_EQ(toolkit.shown.size(), 1u);

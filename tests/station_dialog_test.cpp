@@ -107,7 +107,7 @@ TEST(StationDialog, CorrectedEntriesAreHandedOn) {
   EXPECT_EQ(dialog.orientation().y, 501300.0);
 }
 
-// The orientation point is transferred first: a bad number there stops before the station.
+// A bad number stops the transfer before any member changes.
 TEST(StationDialog, FieldWithoutNumberStopsTheTransferAndComparesNothing) {
   FakeToolkit toolkit;
   StationDialog dialog(toolkit);
@@ -120,10 +120,39 @@ TEST(StationDialog, FieldWithoutNumberStopsTheTransferAndComparesNothing) {
   EXPECT_EQ(result, ui::IDCANCEL);
   ASSERT_EQ(toolkit.shown.size(), 1u);
   EXPECT_NE(toolkit.shown[0].text, "设站点与定向点不可相同!");
-  EXPECT_EQ(dialog.orientationName, "O");
-  EXPECT_EQ(dialog.orientationX, 3.0);
+  EXPECT_EQ(dialog.orientationName, "");
+  EXPECT_EQ(dialog.orientationX, 0.0);
   EXPECT_EQ(dialog.stationName, "");
   EXPECT_EQ(dialog.stationX, 0.0);
+}
+
+// A value beyond the double range is refused as "abc" is, in every coordinate field.
+TEST(StationDialog, NumberBeyondTheDoubleRangeIsRefused) {
+  const struct {
+    int id;
+    double StationDialog::*member;
+  } fields[] = {{ID_ORIENTATION_X, &StationDialog::orientationX},
+                {ID_ORIENTATION_Y, &StationDialog::orientationY},
+                {ID_STATION_X, &StationDialog::stationX},
+                {ID_STATION_Y, &StationDialog::stationY}};
+  for (const char* huge : {"1e309", "-2e400"})
+    for (const auto& field : fields) {
+      SCOPED_TRACE(std::string(huge) + " in " + std::to_string(field.id));
+      FakeToolkit toolkit;
+      StationDialog dialog(toolkit);
+      const int result = RunDialog(toolkit, dialog, [&](FakeWindow& w, ui::DialogHandler& h) {
+        TypeEntries(w, {"S", "1", "2", "O", "3", "4"});
+        w.type(field.id, huge);
+        h.onCommand(ID_STATION_OK);
+        EXPECT_FALSE(w.ended);
+        EXPECT_EQ(w.focus, field.id);
+        w.type(field.id, "5");
+        h.onCommand(ID_STATION_OK);
+      });
+      EXPECT_EQ(result, ui::IDOK);
+      EXPECT_EQ(toolkit.messages(), std::vector<std::string>{"请输入一个数字。"});
+      EXPECT_EQ(dialog.*field.member, 5.0);
+    }
 }
 
 TEST(StationDialog, NamesHoldTenBytes) {

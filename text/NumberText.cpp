@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
@@ -74,6 +75,13 @@ bool ParseDouble(std::string_view text, double& value) {
   const std::size_t len = DecimalNumberLength(text.substr(start));
   if (len == 0 || SkipBlanks(text, start + len) != text.size()) return false;
   value = ConvertDecimal(text.substr(start, len));
+  return true;
+}
+
+bool ParseFiniteDouble(std::string_view text, double& value) {
+  double parsed = 0.0;
+  if (!ParseDouble(text, parsed) || !std::isfinite(parsed)) return false;
+  value = parsed;
   return true;
 }
 

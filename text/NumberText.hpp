@@ -20,6 +20,9 @@ double ScanDouble(std::string_view text);
 /// True when `text` holds exactly one decimal number, with optional blanks around it.
 bool ParseDouble(std::string_view text, double& value);
 
+/// ParseDouble, and the value is finite: "1e309" (beyond the double range) is refused.
+bool ParseFiniteDouble(std::string_view text, double& value);
+
 /// True when `text` holds exactly one decimal integer that fits an int, blanks around allowed.
 bool ParseInt(std::string_view text, int& value);
 

@@ -11,46 +11,60 @@ bool Fail(Toolkit& toolkit, Window& window, int id, const char* message) {
   return false;
 }
 
-bool ToMembers(Toolkit& toolkit, Window& window, const Binding& b) {
+/// One field's value read from the window, before it is stored in its member.
+struct FieldValue {
+  std::string text;
+  double number = 0.0;
+  int integer = 0;
+};
+
+bool Read(Toolkit& toolkit, Window& window, const Binding& b, FieldValue& v) {
   switch (b.kind) {
-    case Binding::Text: {
-      std::string text = window.text(b.id);
-      if (b.maxBytes > 0 && text.size() > static_cast<std::size_t>(b.maxBytes))
+    case Binding::Text:
+      v.text = window.text(b.id);
+      if (b.maxBytes > 0 && v.text.size() > static_cast<std::size_t>(b.maxBytes))
         return Fail(toolkit, window, b.id, "输入内容过长!");
-      *static_cast<std::string*>(b.member) = std::move(text);
       return true;
-    }
-    case Binding::Number: {
-      double value = 0.0;
-      if (!ParseDouble(window.text(b.id), value))
+    case Binding::Number:
+      // A value beyond the double range is no number the program can compute with.
+      if (!ParseFiniteDouble(window.text(b.id), v.number))
         return Fail(toolkit, window, b.id, "请输入一个数字。");
-      *static_cast<double*>(b.member) = value;
       return true;
-    }
-    case Binding::Integer: {
-      int value = 0;
-      if (!ParseInt(window.text(b.id), value))
+    case Binding::Integer:
+      if (!ParseInt(window.text(b.id), v.integer))
         return Fail(toolkit, window, b.id, "请输入一个整数。");
-      *static_cast<int*>(b.member) = value;
       return true;
-    }
     case Binding::ListSelection: {
       const int row = window.selectedRow(b.id);
-      *static_cast<std::string*>(b.member) = row < 0 ? std::string() : window.rowText(b.id, row);
+      if (row >= 0) v.text = window.rowText(b.id, row);
       return true;
     }
-    case Binding::RadioGroup: {
-      int index = -1;
+    case Binding::RadioGroup:
+      v.integer = -1;
       for (int id = b.id; id <= b.lastId; ++id)
         if (window.isChecked(id)) {
-          index = id - b.id;
+          v.integer = id - b.id;
           break;
         }
-      *static_cast<int*>(b.member) = index;
       return true;
-    }
   }
   return true;
+}
+
+void Store(const Binding& b, FieldValue& v) {
+  switch (b.kind) {
+    case Binding::Text:
+    case Binding::ListSelection:
+      *static_cast<std::string*>(b.member) = std::move(v.text);
+      return;
+    case Binding::Number:
+      *static_cast<double*>(b.member) = v.number;
+      return;
+    case Binding::Integer:
+    case Binding::RadioGroup:
+      *static_cast<int*>(b.member) = v.integer;
+      return;
+  }
 }
 
 void ToWindow(Window& window, const Binding& b) {
@@ -90,12 +104,15 @@ void ToWindow(Window& window, const Binding& b) {
 
 bool Exchange(Toolkit& toolkit, Window& window, const std::vector<Binding>& bindings,
               Direction direction) {
-  for (const Binding& b : bindings) {
-    if (direction == Direction::ToWindow)
-      ToWindow(window, b);
-    else if (!ToMembers(toolkit, window, b))
-      return false;
+  if (direction == Direction::ToWindow) {
+    for (const Binding& b : bindings) ToWindow(window, b);
+    return true;
   }
+  // Every field is read before any member changes, so a refused field leaves them all.
+  std::vector<FieldValue> values(bindings.size());
+  for (std::size_t i = 0; i < bindings.size(); ++i)
+    if (!Read(toolkit, window, bindings[i], values[i])) return false;
+  for (std::size_t i = 0; i < bindings.size(); ++i) Store(bindings[i], values[i]);
   return true;
 }
 

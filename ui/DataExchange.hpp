@@ -38,10 +38,9 @@ inline Binding BindRadioGroup(int firstId, int lastId, int& m) {
 
 enum class Direction { ToMembers, ToWindow };
 
-/// Copies every binding in table order. From the window, a field that holds no number (or a
-/// text over its limit) is reported with the toolkit's message, gets the focus with its text
-/// selected, and stops the transfer: earlier members are updated, later ones keep their
-/// values. Returns false then.
+/// Copies every binding in table order. From the window, the first field that holds no finite
+/// number (or a text over its limit) is reported with the toolkit's message and gets the focus
+/// with its text selected; no member changes then, and the result is false.
 bool Exchange(Toolkit& toolkit, Window& window, const std::vector<Binding>& bindings,
               Direction direction);
 

@@ -1,0 +1,129 @@
+#include "control/ControlFileReader.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "control/ControlFile.hpp"
+#include "control/ControlRecord.hpp"
+#include "text/NumberText.hpp"
+
+namespace kelvane {
+namespace {
+
+constexpr std::string_view LINE_END = "\r\n";
+
+bool IsExactLayout(std::string_view bytes) {
+  if (bytes.size() < CONTROL_HEADER_SIZE) return false;
+  if ((bytes.size() - CONTROL_HEADER_SIZE) % CONTROL_RECORD_STRIDE != 0) return false;
+  for (std::size_t end = CONTROL_HEADER_SIZE + CONTROL_RECORD_SIZE; end < bytes.size();
+       end += CONTROL_RECORD_STRIDE)
+    if (bytes.substr(end, LINE_END.size()) != LINE_END) return false;
+  return true;
+}
+
+ControlFileReading ParseLines(std::string_view bytes) {
+  ControlFileReading reading;
+  std::size_t lineNumber = 0;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t lf = bytes.find('\n', start);
+    const std::size_t end = lf == std::string_view::npos ? bytes.size() : lf;
+    std::string_view line = bytes.substr(start, end - start);
+    start = lf == std::string_view::npos ? bytes.size() : lf + 1;
+    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    if (++lineNumber <= 2 || line.empty()) continue;
+    if (line.size() > CONTROL_RECORD_SIZE) {
+      ControlFileReading refused;
+      refused.status = ControlReadStatus::LineTooLong;
+      refused.badLine = lineNumber;
+      return refused;
+    }
+    std::string record(line);
+    record.resize(CONTROL_RECORD_SIZE, ' ');
+    reading.records.push_back(std::move(record));
+  }
+  reading.lenient = !reading.records.empty();
+  return reading;
+}
+
+ControlFileReading Refused(ControlReadStatus status) {
+  ControlFileReading reading;
+  reading.status = status;
+  return reading;
+}
+
+/// Closes the descriptor on every way out.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+ControlFileReading ParseControlBytes(std::string_view bytes) {
+  if (!IsExactLayout(bytes)) return ParseLines(bytes);
+  ControlFileReading reading;
+  reading.records = ParseControlFile(bytes);
+  return reading;
+}
+
+ControlFileReading ReadControlFile(const std::filesystem::path& path) {
+  // O_NONBLOCK: opening a FIFO without a writer returns at once instead of waiting.
+  const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  if (file.fd < 0) {
+    struct stat st {};
+    if (errno == ENOENT && ::lstat(path.c_str(), &st) != 0) return Refused(ControlReadStatus::Missing);
+    return Refused(ControlReadStatus::Unreadable);
+  }
+  struct stat st {};
+  if (::fstat(file.fd, &st) != 0) return Refused(ControlReadStatus::Unreadable);
+  if (!S_ISREG(st.st_mode)) return Refused(ControlReadStatus::NotRegular);
+  if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > MAX_CONTROL_FILE_BYTES)
+    return Refused(ControlReadStatus::TooLarge);
+
+  // The size may change while it is read: never take more than the limit allows.
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Refused(ControlReadStatus::Unreadable);
+    }
+    if (n == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > MAX_CONTROL_FILE_BYTES)
+      return Refused(ControlReadStatus::TooLarge);
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return ParseControlBytes(bytes);
+}
+
+std::string ControlReadMessage(const ControlFileReading& reading) {
+  switch (reading.status) {
+    case ControlReadStatus::Ok:
+    case ControlReadStatus::Missing:
+      return {};
+    case ControlReadStatus::Unreadable:
+    case ControlReadStatus::NotRegular:
+      return "无法打开文件!";
+    case ControlReadStatus::TooLarge:
+      return "文件过大，无法打开!";
+    case ControlReadStatus::LineTooLong:
+      return "文件格式错误：第" + FormatInt(static_cast<long long>(reading.badLine)) + "行过长!";
+  }
+  return {};
+}
+
+std::string LenientReadNotice(std::size_t records) {
+  return "文件不是标准格式，已按行读取" + FormatInt(static_cast<long long>(records)) +
+         "条记录，保存时将写为标准格式。";
+}
+
+}  // namespace kelvane
