@@ -46,7 +46,8 @@ ControlFileReading ParseLines(std::string_view bytes) {
     record.resize(CONTROL_RECORD_SIZE, ' ');
     reading.records.push_back(std::move(record));
   }
-  reading.lenient = !reading.records.empty();
+  // Content that is more than a (possibly cut) header is worth a word even without records.
+  reading.lenient = !reading.records.empty() || bytes.size() > CONTROL_HEADER_SIZE;
   return reading;
 }
 
