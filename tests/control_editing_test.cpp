@@ -1,10 +1,14 @@
 // The control data group of the main window on the fake toolkit: open/create, save,
 // add/modify, selection and delete, with files in a folder of the test's own.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <ctime>
+#include <future>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -600,6 +604,308 @@ TEST_F(ControlEditing, DeleteRemovesTheSelectedRowAfterAsking) {
     EXPECT_EQ(dialog.controlSaved, 1);
     EXPECT_FALSE(window.isEnabled(ID_DELETE));
   }
+}
+
+// ---- Hostile files -----------------------------------------------------------------------
+
+// What text editors leave of a saved file: every record must still load, in step.
+TEST_F(ControlEditing, FileNotInTheExactLayoutIsReadLineByLine) {
+  const std::string saved = FileWith({R50, R100, R200, R300});
+  auto replaceAll = [](std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+      text.replace(at, from.size(), to);
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"last CR LF lost", saved.substr(0, saved.size() - 2)},
+      {"LF line ends", replaceAll(saved, "\r\n", "\n")},
+      {"trailing spaces trimmed", replaceAll(replaceAll(saved, "  \r\n", "\r\n"), " \r\n", "\r\n")},
+      {"trimmed, LF, no last line end",
+       replaceAll(replaceAll(replaceAll(saved, "  \r\n", "\r\n"), " \r\n", "\r\n"), "\r\n", "\n")
+           .substr(0, saved.size() - 4 * 3 - 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    toolkit.shown.clear();
+    WriteBytes(dir / "edited.kvd", c.bytes);
+    open("edited.kvd");
+    EXPECT_EQ(records(), (std::vector<std::string>{R50, R100, R200, R300}));
+    EXPECT_EQ(window.text(ID_SEGMENT_COUNT), "4");
+    ASSERT_EQ(toolkit.messages(),
+              std::vector<std::string>{"文件不是标准格式，已按行读取4条记录，保存时将写为标准格式。"});
+    EXPECT_EQ(toolkit.shown[0].caption, "温馨提示!");
+  }
+  // The next save writes the standard layout with every record.
+  dialog.onSaveControl();
+  EXPECT_EQ(testing::ReadFileBytes(dir / "edited.kvd"),
+            NEW_DATE_LINE + SAVE_HEADS + "\r\n" + R50 + "\r\n" + R100 + "\r\n" + R200 + "\r\n" +
+                R300 + "\r\n");
+}
+
+TEST_F(ControlEditing, OverlongLineRefusesTheWholeFile) {
+  load("a.kvd", {R50});
+  const std::string bytes = FileWith({R100, R200}) + R300 + "x\r\n" + R50 + "\r\n";
+  WriteBytes(dir / "long.kvd", bytes);
+  toolkit.shown.clear();
+  open("long.kvd");
+  ASSERT_EQ(toolkit.messages(), std::vector<std::string>{"文件格式错误：第5行过长!"});
+  EXPECT_EQ(toolkit.shown[0].caption, "温馨提示!");
+  EXPECT_EQ(records(), std::vector<std::string>{R50});
+  EXPECT_EQ(window.text(ID_FILE_NAME), "a.kvd");
+  EXPECT_EQ(dialog.controlPath, dir / "a.kvd");
+  EXPECT_EQ(testing::ReadFileBytes(dir / "long.kvd"), bytes);
+}
+
+TEST_F(ControlEditing, OnlyRegularFilesOfBoundedSizeAreOpened) {
+  load("a.kvd", {R50});
+  ASSERT_EQ(::mkfifo((dir / "fifo.kvd").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder.kvd");
+  {
+    // A sparse file one byte over the limit takes no room on the disk.
+    std::ofstream(dir / "huge.kvd", std::ios::binary) << FileWith({R100});
+    fs::resize_file(dir / "huge.kvd", (std::uintmax_t{256} << 20) + 1);
+  }
+  const struct {
+    fs::path path;
+    const char* message;
+  } cases[] = {{dir / "fifo.kvd", "无法打开文件!"},
+               {dir / "folder.kvd", "无法打开文件!"},
+               {"/dev/null", "无法打开文件!"},
+               {dir / "huge.kvd", "文件过大，无法打开!"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    toolkit.shown.clear();
+    // Opening a FIFO must not wait for a writer: give it a few seconds, then play the writer
+    // so that a blocked open comes back and the test can fail.
+    auto opened = std::async(std::launch::async,
+                             [&] { openPath(c.path, c.path.filename().string()); });
+    if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "open blocked";
+      const int writer = ::open((dir / "fifo.kvd").c_str(), O_WRONLY);
+      if (writer >= 0) ::close(writer);
+    }
+    opened.wait();
+    EXPECT_EQ(toolkit.messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(records(), std::vector<std::string>{R50});
+    EXPECT_EQ(window.text(ID_FILE_NAME), "a.kvd");
+  }
+}
+
+/// Runs the process without root's right to read and write any file, for the life of the
+/// object (a process that is not root has no such right anyway).
+class WithoutRootRights {
+ public:
+  WithoutRootRights() : was_(::geteuid()) {
+    if (was_ == 0 && ::seteuid(NOBODY) != 0) ADD_FAILURE() << "seteuid";
+  }
+  ~WithoutRootRights() {
+    if (was_ == 0 && ::seteuid(0) != 0) ADD_FAILURE() << "seteuid back";
+  }
+  static constexpr uid_t NOBODY = 65534;
+
+ private:
+  uid_t was_;
+};
+
+TEST_F(ControlEditing, ExistingFileThatCannotBeReadIsNotTakenAsMissing) {
+  load("a.kvd", {R50});
+  WriteBytes(dir / "secret.kvd", FileWith({R100}));
+  fs::permissions(dir / "secret.kvd", fs::perms::owner_write);
+  fs::permissions(dir, fs::perms::all);  // whoever runs may create files beside it
+  toolkit.shown.clear();
+  {
+    WithoutRootRights user;
+    open("secret.kvd");
+  }
+  EXPECT_EQ(toolkit.messages(), std::vector<std::string>{"无法打开文件!"});
+  EXPECT_FALSE(fs::exists(dir / "secret.kvd.kvd"));
+  EXPECT_EQ(records(), std::vector<std::string>{R50});
+  EXPECT_EQ(window.text(ID_FILE_NAME), "a.kvd");
+}
+
+// ---- Saving into what the name stands for ----------------------------------------------
+
+TEST_F(ControlEditing, SaveThroughALinkWritesItsTarget) {
+  fs::create_directory(dir / "data");
+  WriteBytes(dir / "data" / "road.kvd", FileWith({R50}));
+  fs::create_symlink(fs::path("data") / "road.kvd", dir / "link.kvd");
+  open("link.kvd");
+  enter("100", "圆曲线", "-500", "3050.000", "4000.000");
+  dialog.onAddModify();
+  dialog.onSaveControl();
+  EXPECT_TRUE(toolkit.shown.empty());
+  EXPECT_TRUE(fs::is_symlink(dir / "link.kvd"));
+  EXPECT_EQ(testing::ReadFileBytes(dir / "data" / "road.kvd"),
+            NEW_DATE_LINE + SAVE_HEADS + "\r\n" + R50 + "\r\n" + R100 + "\r\n");
+}
+
+TEST_F(ControlEditing, ReadOnlyFileIsNotReplaced) {
+  load("a.kvd", {R50});
+  enter("100", "圆曲线", "-500", "3050.000", "4000.000");
+  dialog.onAddModify();
+  fs::permissions(dir / "a.kvd", fs::perms::owner_read | fs::perms::group_read |
+                                     fs::perms::others_read);
+  dialog.onSaveControl();
+  EXPECT_EQ(toolkit.messages(), std::vector<std::string>{"文件保存失败!"});
+  EXPECT_EQ(testing::ReadFileBytes(dir / "a.kvd"), FileWith({R50}));
+  EXPECT_EQ(dialog.controlSaved, 0);
+}
+
+TEST_F(ControlEditing, SavedFileKeepsOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file away";
+  load("a.kvd", {R50});
+  ASSERT_EQ(::chown((dir / "a.kvd").c_str(), 1234, 5678), 0);
+  ASSERT_EQ(::chmod((dir / "a.kvd").c_str(), 0640), 0);
+  enter("100", "圆曲线", "-500", "3050.000", "4000.000");
+  dialog.onAddModify();
+  dialog.onSaveControl();
+  EXPECT_TRUE(toolkit.shown.empty());
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "a.kvd").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 1234u);
+  EXPECT_EQ(st.st_gid, 5678u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(dialog.controlSaved, 1);
+}
+
+TEST_F(ControlEditing, FileWithALongNameCanBeSaved) {
+  const std::string name = std::string(246, 'n') + ".kvd";  // 250 bytes, the folder allows 255
+  load(name, {R50});
+  enter("100", "圆曲线", "-500", "3050.000", "4000.000");
+  dialog.onAddModify();
+  dialog.onSaveControl();
+  EXPECT_TRUE(toolkit.shown.empty());
+  EXPECT_EQ(testing::ReadFileBytes(dir / name),
+            NEW_DATE_LINE + SAVE_HEADS + "\r\n" + R50 + "\r\n" + R100 + "\r\n");
+  EXPECT_EQ(dialog.controlSaved, 1);
+}
+
+// ---- Delete and the header row -----------------------------------------------------------
+
+// Cancelling the file dialog puts the members back into the window, which selects a row by
+// the empty-prefix rule without a selection notification.
+TEST_F(ControlEditing, DeleteAfterACancelledOpenNeverRemovesTheHeader) {
+  load("a.kvd", {R50, R100});
+  select(1);
+  dialog.onOpenCreate();  // cancelled
+  for (int press = 0; press < 3; ++press) dialog.onCommand(ID_DELETE);
+  ASSERT_FALSE(window.rows(ID_CONTROL_LIST).empty());
+  EXPECT_EQ(window.rows(ID_CONTROL_LIST)[0], CONTROL_HEADER);
+  EXPECT_EQ(records(), std::vector<std::string>{R100});
+  EXPECT_EQ(toolkit.messages(), std::vector<std::string>{"确实要删除该条记录吗?"});
+  EXPECT_FALSE(window.isEnabled(ID_DELETE));
+}
+
+// ---- Refused fields and records ----------------------------------------------------------
+
+TEST_F(ControlEditing, RecordEntriesMustHoldNumbers) {
+  const struct {
+    const char* chainage;
+    const char* radius;
+    const char* x;
+    const char* y;
+    int refused;  ///< the field that gets the focus, 0 when the record is taken
+  } cases[] = {
+      {"15O", "-500", "3050", "4000", ID_CHAINAGE},
+      {"100", "-500", "abc", "4000", ID_X},
+      {"100", "-500", "3050", "1e309", ID_Y},
+      {"100", "abc", "3050", "4000", ID_RADIUS},
+      {"100", "∞∞", "3050", "4000", ID_RADIUS},
+      {"100", "nan", "3050", "4000", ID_RADIUS},
+      {"100", "inf", "3050", "4000", ID_RADIUS},
+      {"1,5", "abc", "x", "y", ID_CHAINAGE},
+      {"100", "-500", "12abc", "4000x", ID_X},
+      {"100", "-500", "3050", "0x10", ID_Y},
+      {"100", "∞", "3050", "4000", 0},
+      {"100.5", "-∞", "-3.5e3", " 4000 ", 0},
+      {"100", "-500", "3050", "4000", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.chainage) + "|" + c.radius + "|" + c.x + "|" + c.y);
+    dialog.controlSaved = 1;  // the last case's addition is not to be saved
+    load("a.kvd", {R50});
+    toolkit.shown.clear();
+    window.focus = 0;
+    enter(c.chainage, "圆曲线", c.radius, c.x, c.y);
+    const std::vector<std::string> typed = entries();
+    dialog.onAddModify();
+    if (c.refused) {
+      EXPECT_EQ(toolkit.messages(), std::vector<std::string>{"里程、半径、X、Y必须是数字!"});
+      EXPECT_EQ(window.focus, c.refused);
+      EXPECT_EQ(records(), std::vector<std::string>{R50});
+      EXPECT_EQ(entries(), typed);
+      EXPECT_EQ(dialog.controlSaved, 1);
+    } else {
+      EXPECT_TRUE(toolkit.shown.empty());
+      EXPECT_EQ(records(), (std::vector<std::string>{
+                               R50, ControlRecord::compose(c.chainage, "圆曲线", c.radius, c.x, c.y)}));
+    }
+  }
+}
+
+// A refused field ends the command at once: no member changes, no field is rewritten, the
+// focus stays on the refused field, and the command does nothing else.
+TEST_F(ControlEditing, RefusedFieldEndsTheControlCommands) {
+  const struct {
+    int id;
+    const char* text;
+  } fields[] = {{ID_START, "abc"}, {ID_END, "1e309"}, {ID_STAKE, "-1e999"},
+                {ID_OFFSET, "1e309"}, {ID_INTERVAL, "1e999"}, {ID_INTERVAL, "inf"}};
+  const int commands[] = {ID_OPEN_CREATE, ID_ADD_MODIFY, ID_CONTROL_LIST, ID_SAVE_CONTROL};
+  for (const auto& field : fields)
+    for (int command : commands) {
+      SCOPED_TRACE(std::to_string(command) + " with " + field.text + " in " +
+                   std::to_string(field.id));
+      MainWindowFixture f;
+      StakeDialog d(f.toolkit);
+      d.onInitDialog(f.window);
+      WriteBytes(dir / "a.kvd", FileWith({R50, R100}));
+      f.toolkit.fileChoices.push_back({dir / "a.kvd", "a.kvd", 1});
+      d.onOpenCreate();
+      f.window.selectRow(ID_CONTROL_LIST, 1);
+      d.onCommand(ID_CONTROL_LIST);
+      // The user selects row 2, edits the entries and an earlier and a later numeric field.
+      f.window.selectRow(ID_CONTROL_LIST, 2);
+      f.window.type(ID_CHAINAGE, "200");
+      f.window.type(ID_X, "3100");
+      f.window.type(ID_START, "60");
+      f.window.type(ID_STAKE, "70");
+      f.window.type(field.id, field.text);
+      f.window.setChecked(ID_COORDINATES_MODE, false);
+      f.window.setChecked(ID_SETTING_OUT_MODE, true);
+      const StakeDialog before = d;
+      const std::vector<std::string> texts = {
+          f.window.text(ID_CHAINAGE), f.window.text(ID_X), f.window.text(ID_START),
+          f.window.text(ID_STAKE), f.window.text(field.id)};
+      f.toolkit.fileChoices.push_back({dir / "a.kvd", "a.kvd", 1});
+      f.toolkit.shown.clear();
+
+      d.onCommand(command);
+      EXPECT_EQ(f.toolkit.messages(), std::vector<std::string>{"请输入一个数字。"});
+      EXPECT_EQ(f.window.focus, field.id);
+      EXPECT_TRUE(f.toolkit.fileRequests.size() == 1u);  // only the first open asked
+      EXPECT_EQ(d.chainageText, before.chainageText);
+      EXPECT_EQ(d.xText, before.xText);
+      EXPECT_EQ(d.startChainage, before.startChainage);
+      EXPECT_EQ(d.stakeChainage, before.stakeChainage);
+      EXPECT_EQ(d.lateralOffset, before.lateralOffset);
+      EXPECT_EQ(d.stakeInterval, before.stakeInterval);
+      EXPECT_EQ(d.resultMode, before.resultMode);
+      EXPECT_EQ(d.selectedControlRow, before.selectedControlRow);
+      EXPECT_EQ(d.controlSaved, before.controlSaved);
+      EXPECT_EQ((std::vector<std::string>{f.window.text(ID_CHAINAGE), f.window.text(ID_X),
+                                          f.window.text(ID_START), f.window.text(ID_STAKE),
+                                          f.window.text(field.id)}),
+                texts);
+      EXPECT_TRUE(f.window.isChecked(ID_SETTING_OUT_MODE));
+      EXPECT_EQ(f.window.selectedRow(ID_CONTROL_LIST), 2);
+      EXPECT_EQ(f.window.rows(ID_CONTROL_LIST),
+                (std::vector<std::string>{CONTROL_HEADER, R50, R100}));
+      EXPECT_EQ(testing::ReadFileBytes(dir / "a.kvd"), FileWith({R50, R100}));
+    }
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 
 #include <clocale>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "control/ControlFile.hpp"
+#include "control/ControlFileReader.hpp"
 #include "tests/support/TestFiles.hpp"
 #include "control/ControlRecord.hpp"
 
@@ -99,6 +102,84 @@ TEST(ControlFile, SavedBytesAreTheHeaderAndEveryRecordWithCrLf) {
   EXPECT_EQ(bytes, header + Record(1) + "\r\n" + odd + "\r\n" + Record(2) + "\r\n");
   EXPECT_EQ(bytes.size(), CONTROL_HEADER_SIZE + 3 * CONTROL_RECORD_STRIDE);
   EXPECT_EQ(ParseControlFile(bytes), records);
+}
+
+TEST(ControlFileReader, ExactLayoutByOffsetOtherwiseLineByLine) {
+  const std::string header = ControlFileHeader(0, ControlHeads::Save);
+  const std::string r1 = Record(1), r2 = Record(2);
+  const std::string trimmed = r2.substr(0, r2.find_last_not_of(' ') + 1);
+  // Bytes inside an exactly laid out record are kept, line ends and all.
+  const std::string odd = "1\r\n" + r1.substr(3);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    ControlReadStatus status;
+    std::vector<std::string> records;
+    bool lenient;
+    std::size_t badLine;
+  };
+  const Case cases[] = {
+      {"exact", header + r1 + "\r\n" + r2 + "\r\n", ControlReadStatus::Ok, {r1, r2}, false, 0},
+      {"exact with line ends inside a record", header + odd + "\r\n", ControlReadStatus::Ok,
+       {odd}, false, 0},
+      {"header only", header, ControlReadStatus::Ok, {}, false, 0},
+      {"cut header", header.substr(0, 50), ControlReadStatus::Ok, {}, false, 0},
+      {"no final CR LF", header + r1 + "\r\n" + r2, ControlReadStatus::Ok, {r1, r2}, true, 0},
+      {"LF", "d\nh\n" + r1 + "\n" + r2 + "\n", ControlReadStatus::Ok, {r1, r2}, true, 0},
+      {"trimmed and padded again", header + r1 + "\r\n" + trimmed + "\r\n", ControlReadStatus::Ok,
+       {r1, r2}, true, 0},
+      {"empty lines skipped", header + "\r\n" + r1 + "\r\n\n\r\n", ControlReadStatus::Ok, {r1},
+       true, 0},
+      {"CR alone is no line end", header + r1 + "\r" + r2 + "\r\n", ControlReadStatus::LineTooLong,
+       {}, false, 3},
+      {"59 bytes", header + r1 + "\r\n" + r2 + "x", ControlReadStatus::LineTooLong, {}, false, 4},
+      {"more than a header, no record", header.substr(0, 92) + std::string(40, ' '),
+       ControlReadStatus::Ok, {}, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ControlFileReading r = ParseControlBytes(c.bytes);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.records, c.records);
+    EXPECT_EQ(r.lenient, c.lenient);
+    EXPECT_EQ(r.badLine, c.badLine);
+  }
+  EXPECT_EQ(LenientReadNotice(12), "文件不是标准格式，已按行读取12条记录，保存时将写为标准格式。");
+}
+
+TEST(ControlFileReader, RefusesWhatIsNoReadableRegularFile) {
+  testing::TempFolder folder;
+  std::ofstream(folder / "ok.kvd", std::ios::binary)
+      << ControlFileHeader(0, ControlHeads::Save) + Record(1) + "\r\n";
+  std::filesystem::create_directory(folder / "dir.kvd");
+  std::ofstream(folder / "big.kvd", std::ios::binary) << "x";
+  std::filesystem::resize_file(folder / "big.kvd", MAX_CONTROL_FILE_BYTES + 1);
+  std::filesystem::create_symlink(folder / "gone", folder / "dangling.kvd");
+  struct Case {
+    std::filesystem::path path;
+    ControlReadStatus status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {folder / "ok.kvd", ControlReadStatus::Ok, ""},
+      {folder / "none.kvd", ControlReadStatus::Missing, ""},
+      {folder / "dangling.kvd", ControlReadStatus::Unreadable, "无法打开文件!"},
+      {folder / "ok.kvd" / "below", ControlReadStatus::Unreadable, "无法打开文件!"},
+      {folder / "dir.kvd", ControlReadStatus::NotRegular, "无法打开文件!"},
+      {"/dev/zero", ControlReadStatus::NotRegular, "无法打开文件!"},
+      {folder / "big.kvd", ControlReadStatus::TooLarge, "文件过大，无法打开!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    const ControlFileReading r = ReadControlFile(c.path);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.records.size(), c.status == ControlReadStatus::Ok ? 1u : 0u);
+    EXPECT_EQ(ControlReadMessage(r), c.message);
+  }
+  ControlFileReading tooLong;
+  tooLong.status = ControlReadStatus::LineTooLong;
+  tooLong.badLine = 17;
+  EXPECT_EQ(ControlReadMessage(tooLong), "文件格式错误：第17行过长!");
 }
 
 }  // namespace

@@ -63,5 +63,27 @@ TEST_F(FileSave, MissingFolderFailsAndCreatesNothing) {
   EXPECT_EQ(content(), "new");
 }
 
+TEST_F(FileSave, LinksStayAndTheirTargetIsReplaced) {
+  fs::create_directory(folder / "sub");
+  std::ofstream(folder / "sub" / "real.txt", std::ios::binary) << "old";
+  fs::create_symlink(fs::path("sub") / "real.txt", folder / "relative");
+  fs::create_symlink(folder / "relative", folder / "chain");
+  fs::create_symlink(fs::path("new.txt"), folder / "sub" / "dangling");
+  const struct {
+    fs::path link;
+    fs::path target;
+  } cases[] = {{folder / "relative", folder / "sub" / "real.txt"},
+               {folder / "chain", folder / "sub" / "real.txt"},
+               {folder / "sub" / "dangling", folder / "sub" / "new.txt"}};
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link.string());
+    const std::string bytes = "new " + std::to_string(round++);
+    EXPECT_TRUE(SaveFileReplacing(c.link, bytes));
+    EXPECT_TRUE(fs::is_symlink(c.link));
+    EXPECT_EQ(testing::ReadFileBytes(c.target), bytes);
+  }
+}
+
 }  // namespace
 }  // namespace kelvane
