@@ -72,7 +72,7 @@ FileReplacer::FileReplacer(std::filesystem::path target, bool syncToDisk)
     // Not permitted: the new file belongs to the process.
   }
   failed_ = ::fchmod(fd_, exists ? (old.st_mode & 07777) : NewFileMode()) != 0;
-  buffer_.reserve(BUFFER_BYTES);
+  // The buffer grows as the content comes: a small file needs no megabyte.
 }
 
 FileReplacer::~FileReplacer() { abandon(); }

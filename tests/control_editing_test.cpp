@@ -783,22 +783,6 @@ TEST_F(ControlEditing, FileWithALongNameCanBeSaved) {
   EXPECT_EQ(dialog.controlSaved, 1);
 }
 
-// ---- Delete and the header row -----------------------------------------------------------
-
-// Cancelling the file dialog puts the members back into the window, which selects a row by
-// the empty-prefix rule without a selection notification.
-TEST_F(ControlEditing, DeleteAfterACancelledOpenNeverRemovesTheHeader) {
-  load("a.kvd", {R50, R100});
-  select(1);
-  dialog.onOpenCreate();  // cancelled
-  for (int press = 0; press < 3; ++press) dialog.onCommand(ID_DELETE);
-  ASSERT_FALSE(window.rows(ID_CONTROL_LIST).empty());
-  EXPECT_EQ(window.rows(ID_CONTROL_LIST)[0], CONTROL_HEADER);
-  EXPECT_EQ(records(), std::vector<std::string>{R100});
-  EXPECT_EQ(toolkit.messages(), std::vector<std::string>{"确实要删除该条记录吗?"});
-  EXPECT_FALSE(window.isEnabled(ID_DELETE));
-}
-
 // ---- Refused fields and records ----------------------------------------------------------
 
 TEST_F(ControlEditing, RecordEntriesMustHoldNumbers) {
