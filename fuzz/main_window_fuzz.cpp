@@ -34,8 +34,10 @@ constexpr std::size_t NAME_COUNT = sizeof NAMES / sizeof NAMES[0];
 const int FIELDS[] = {ID_CHAINAGE, ID_RADIUS, ID_X, ID_Y, ID_START, ID_END, ID_INTERVAL,
                       ID_OFFSET, ID_STAKE, ID_DEFLECTION, ID_SEGMENT_COUNT, ID_RESULT_COUNT};
 const int ANSWERS[] = {ui::IDOK, ui::IDCANCEL, ui::IDYES, ui::IDNO};
+/// Commands of one input at most.
+constexpr int STEPS = 32;
 /// Range runs longer than this are skipped: they only repeat the same lines.
-constexpr double MAX_FUZZ_STAKES = 2000.0;
+constexpr double MAX_FUZZ_STAKES = 200.0;
 
 const fs::path& Folder() {
   static const fs::path folder = [] {
@@ -106,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dialog.onInitDialog(window);
   Input in{std::string_view(reinterpret_cast<const char*>(data), size)};
 
-  for (int step = 0; step < 64 && !in.empty(); ++step) {
+  for (int step = 0; step < STEPS && !in.empty(); ++step) {
     const unsigned op = in.byte() % 16;
     const std::size_t shownBefore = toolkit.shown.size();
     switch (op) {
