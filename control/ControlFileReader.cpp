@@ -24,8 +24,10 @@ bool IsExactLayout(std::string_view bytes) {
   return true;
 }
 
-ControlFileReading ParseLines(std::string_view bytes) {
-  ControlFileReading reading;
+/// Calls `record(lineNumber, line)` for every line after the two header lines that is not
+/// empty, without its line end; stops early when it returns false.
+template <typename Record>
+void ForEachRecordLine(std::string_view bytes, Record record) {
   std::size_t lineNumber = 0;
   std::size_t start = 0;
   while (start < bytes.size()) {
@@ -36,16 +38,36 @@ ControlFileReading ParseLines(std::string_view bytes) {
     if (lf != std::string_view::npos && !line.empty() && line.back() == '\r')
       line.remove_suffix(1);
     if (++lineNumber <= 2 || line.empty()) continue;
+    if (!record(lineNumber, line)) return;
+  }
+}
+
+ControlFileReading ParseLines(std::string_view bytes) {
+  // The lines are checked and counted before any record is made, so that a file of many short
+  // lines cannot take more memory than the largest file in the exact layout.
+  ControlFileReading reading;
+  std::size_t count = 0;
+  ForEachRecordLine(bytes, [&](std::size_t lineNumber, std::string_view line) {
     if (line.size() > CONTROL_RECORD_SIZE) {
-      ControlFileReading refused;
-      refused.status = ControlReadStatus::LineTooLong;
-      refused.badLine = lineNumber;
-      return refused;
+      reading.status = ControlReadStatus::LineTooLong;
+      reading.badLine = lineNumber;
+      return false;
     }
+    if (++count > MAX_CONTROL_FILE_BYTES / CONTROL_RECORD_STRIDE) {
+      reading.status = ControlReadStatus::TooLarge;
+      return false;
+    }
+    return true;
+  });
+  if (reading.status != ControlReadStatus::Ok) return reading;
+
+  reading.records.reserve(count);
+  ForEachRecordLine(bytes, [&](std::size_t, std::string_view line) {
     std::string record(line);
     record.resize(CONTROL_RECORD_SIZE, ' ');
     reading.records.push_back(std::move(record));
-  }
+    return true;
+  });
   // Content that is more than a (possibly cut) header is worth a word even without records.
   reading.lenient = !reading.records.empty() || bytes.size() > CONTROL_HEADER_SIZE;
   return reading;

@@ -37,7 +37,8 @@ ControlFileReading ReadControlFile(const std::filesystem::path& path);
 /// byte kept. Any other content is read line by line (CR LF or LF ends a line; a last line
 /// without an end counts): the first two lines are the header, an empty line is skipped, every
 /// other line is padded with spaces to 58 bytes, and a longer one refuses the whole content
-/// (LineTooLong, no records). `lenient` is set when that reading gave a record or the content is
+/// (LineTooLong, no records), as do more record lines than the largest file in the exact layout
+/// holds (TooLarge). `lenient` is set when that reading gave a record or the content is
 /// longer than a header, so that a file which only lost part of its header passes silently.
 ControlFileReading ParseControlBytes(std::string_view bytes);
 

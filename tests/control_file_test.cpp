@@ -144,6 +144,13 @@ TEST(ControlFileReader, ExactLayoutByOffsetOtherwiseLineByLine) {
     EXPECT_EQ(r.lenient, c.lenient);
     EXPECT_EQ(r.badLine, c.badLine);
   }
+  // More record lines than a file of the largest size holds in the exact layout.
+  std::string manyLines = "d\nh\n";
+  for (std::size_t i = 0; i <= MAX_CONTROL_FILE_BYTES / CONTROL_RECORD_STRIDE; ++i) manyLines += "1\n";
+  const ControlFileReading many = ParseControlBytes(manyLines);
+  EXPECT_EQ(many.status, ControlReadStatus::TooLarge);
+  EXPECT_TRUE(many.records.empty());
+
   EXPECT_EQ(LenientReadNotice(12), "文件不是标准格式，已按行读取12条记录，保存时将写为标准格式。");
 }
 
