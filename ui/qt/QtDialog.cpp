@@ -335,6 +335,13 @@ void QtDialog::reserveRows(int id, std::size_t rows, std::size_t bytesPerRow) {
   if (const List* l = list(id)) l->model->reserve(rows, bytesPerRow);
 }
 
+void QtDialog::swapRows(int id, RowStore& rows) {
+  if (const List* l = list(id)) {
+    Raise guard(programmatic_);
+    l->model->swap(rows);
+  }
+}
+
 int QtDialog::selectedRow(int id) const {
   const List* l = list(id);
   if (!l) return -1;

@@ -45,6 +45,7 @@ class QtDialog : public QDialog, public Window {
   void deleteRow(int id, int row) override;
   void truncateRows(int id, int keep) override;
   void reserveRows(int id, std::size_t rows, std::size_t bytesPerRow) override;
+  void swapRows(int id, RowStore& rows) override;
   int selectedRow(int id) const override;
   void selectRow(int id, int row) override;
   void addComboEntry(int id, std::string_view text) override;
