@@ -112,7 +112,7 @@ std::string RadiansTextToAngleText(std::string_view radiansText) {
   return std::string(text, WriteAngleText(text, ScanDouble(radiansText)));
 }
 
-char* WriteAngleText(char* out, double v) {
+AngleTextParts AngleTextPartsOf(double v) {
   const bool negative = v < 0.0;  // a negative zero is not negative
   if (negative) v = std::fabs(v);
 
@@ -130,12 +130,19 @@ char* WriteAngleText(char* out, double v) {
     M = M - 60;
     D = IncrementWrapping(D);
   }
+  return {negative, D, M, T};
+}
 
-  if (negative) *out++ = '-';
-  out = WriteInt(out, D);
+char* WriteAngleText(char* out, double radians) {
+  return WriteAngleText(out, AngleTextPartsOf(radians));
+}
+
+char* WriteAngleText(char* out, const AngleTextParts& parts) {
+  if (parts.negative) *out++ = '-';
+  out = WriteInt(out, parts.degrees);
   *out++ = '.';
-  out = WriteZeroPadded(out, M, 2);
-  return WriteZeroPadded(out, T, 3);
+  out = WriteZeroPadded(out, parts.minutes, 2);
+  return WriteZeroPadded(out, parts.tenths, 3);
 }
 
 }  // namespace kelvane

@@ -21,11 +21,24 @@ std::string RadiansTextToAngleText(std::string_view radiansText);
 /// digits below 60. An angle without a point is whole degrees.
 bool IsAngleText(std::string_view angleText);
 
+/// The numbers of an angle text: "-" when negative, degrees, ".", minutes with two digits,
+/// tenths of a second with three (each zero-padded in front of its sign, as "%d" then padded).
+struct AngleTextParts {
+  bool negative;
+  int degrees;
+  int minutes;
+  int tenths;  ///< tenths of a second
+};
+
+/// The parts of the angle text of `radians` (the value a radians text reads as).
+AngleTextParts AngleTextPartsOf(double radians);
+
 /// Bytes that WriteAngleText may write at most.
 inline constexpr std::size_t ANGLE_TEXT_MAX = 48;
 
 /// The angle text of `radians` (the value a radians text reads as), as RadiansTextToAngleText
 /// makes it, written at `out` (room for ANGLE_TEXT_MAX bytes); returns the end.
 char* WriteAngleText(char* out, double radians);
+char* WriteAngleText(char* out, const AngleTextParts& parts);
 
 }  // namespace kelvane

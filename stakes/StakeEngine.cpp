@@ -17,14 +17,9 @@ constexpr int RADIANS_DECIMALS = 6;            ///< "%lf": the radians handed to
 constexpr int LENGTH_DECIMALS = 3;             ///< "%.3lf": chainages, coordinates, distances
 constexpr int AZIMUTH_DECIMALS = 4;            ///< "%.4lf": the coordinate-mode azimuth
 constexpr int PROGRESS_FULL = 100;             ///< full scale of the progress bar
-/// Longest "%.6f" text of a double: 309 integer digits, sign, point, six decimals.
-constexpr std::size_t NUMBER_TEXT_MAX = 320;
-
-// `value` as "%.<decimals>f" at `out`; to_chars with a precision gives printf's bytes in the
-// C locale.
-char* WriteFixed(char* out, double value, int decimals) {
-  return std::to_chars(out, out + NUMBER_TEXT_MAX, value, std::chars_format::fixed, decimals).ptr;
-}
+constexpr std::size_t NUMBER_TEXT_MAX = FIXED_TEXT_MAX;
+/// Integers below this are exact doubles.
+constexpr unsigned long long EXACT_INTEGERS = 1ULL << 53;
 
 // The "%lf" scan of a text this engine wrote. from_chars reads the same correctly rounded
 // double as the C library; the scan of the whole rule takes over where it reads less.
@@ -33,6 +28,43 @@ double ReadBack(const char* begin, const char* end) {
   const auto result = std::from_chars(begin, end, value);
   if (result.ec == std::errc{} && result.ptr == end) return value;
   return ScanDouble(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+}
+
+// The value of the decimal text "[-]n / 10^decimals": when n and 10^decimals are exact
+// doubles, their quotient is the correctly rounded value that a scan of the text gives.
+bool ExactDecimal(bool negative, unsigned long long n, unsigned long long scale, double& value) {
+  if (n >= EXACT_INTEGERS) return false;
+  const double v = static_cast<double>(n) / static_cast<double>(scale);
+  value = negative ? -v : v;
+  return true;
+}
+
+// The number that "%lf" of `radians` writes reads back as.
+double RadiansTextValue(double radians) {
+  constexpr unsigned long long SCALE = 1000000;
+  FixedDigits d;
+  double value = 0.0;
+  if (RoundFixed(radians, RADIANS_DECIMALS, d) && d.whole < EXACT_INTEGERS / SCALE &&
+      ExactDecimal(d.negative, d.whole * SCALE + d.fraction, SCALE, value))
+    return value;
+  char text[NUMBER_TEXT_MAX];
+  return ReadBack(text, WriteFixed(text, radians, RADIANS_DECIMALS));
+}
+
+// The number the angle text with these parts reads back as.
+double AngleTextValue(const AngleTextParts& a) {
+  constexpr unsigned long long SCALE = 100000;
+  double value = 0.0;
+  // The usual text "D.MMTTT", whose digits are those of one integer over 10^5.
+  if (a.degrees >= 0 && a.minutes >= 0 && a.minutes <= 99 && a.tenths >= 0 && a.tenths <= 999 &&
+      ExactDecimal(a.negative,
+                   static_cast<unsigned long long>(a.degrees) * SCALE +
+                       static_cast<unsigned long long>(a.minutes) * 1000 +
+                       static_cast<unsigned long long>(a.tenths),
+                   SCALE, value))
+    return value;
+  char text[ANGLE_TEXT_MAX];
+  return ReadBack(text, WriteAngleText(text, a));
 }
 
 // Spaces after the column's text, which began at `begin`, up to `width` bytes.
@@ -52,14 +84,13 @@ char* WriteText(char* out, std::string_view text, std::size_t width) {
 
 // Angle text of the radians that `radians` writes as with "%lf".
 char* WriteAngleOfRadians(char* out, double radians) {
-  char text[NUMBER_TEXT_MAX];
-  return WriteAngleText(out, ReadBack(text, WriteFixed(text, radians, RADIANS_DECIMALS)));
+  return WriteAngleText(out, RadiansTextValue(radians));
 }
 
-// The azimuth column's steps of AzimuthColumnText, in buffers.
+// The azimuth column's steps of AzimuthColumnText, without their texts where the values
+// are known exactly.
 char* WriteAzimuthColumn(char* out, double azimuth) {
-  char angle[ANGLE_TEXT_MAX];
-  double v = ReadBack(angle, WriteAngleOfRadians(angle, azimuth));
+  double v = AngleTextValue(AngleTextPartsOf(RadiansTextValue(azimuth)));
   const double magnitude = std::fabs(v);
   if (magnitude >= FULL_CIRCLE_DEGREES) v = (magnitude - FULL_CIRCLE_DEGREES) * v / magnitude;
   return WriteFixed(out, v, AZIMUTH_DECIMALS);
@@ -179,6 +210,7 @@ bool StakeEngine::place(double chainage, const StakeOptions& options, StakeListe
     listener.message(StakeMessage::Uncomputable, UncomputableMessage(e.first));
     return false;
   }
+  listener.position(chainage, at);
   listener.line(std::string_view(line, static_cast<std::size_t>(p - line)));
   return true;
 }

@@ -58,6 +58,11 @@ enum class StakeMessage {
 class StakeListener {
  public:
   virtual ~StakeListener() = default;
+  /// The stake's position, just before its line; for listeners that draw or write points.
+  virtual void position(double chainage, const StakePosition& at) {
+    (void)chainage;
+    (void)at;
+  }
   /// One result line without a line end; the bytes are valid during the call only.
   virtual void line(std::string_view text) = 0;
   /// The range run's progress bar moves up to `position` (at most 100).

@@ -419,9 +419,17 @@ void QtDialog::setChecked(int id, bool checked) {
 }
 
 void QtDialog::setProgress(int id, int position) {
-  if (auto* bar = qobject_cast<QProgressBar*>(widget(id))) {
-    bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
-    bar->repaint();  // long runs do not return to the event loop
+  auto* bar = qobject_cast<QProgressBar*>(widget(id));
+  if (!bar) return;
+  // Long runs do not return to the event loop, so the bar is painted here, but at most once
+  // a frame: a position set in between is painted with the next one, or by the event loop.
+  const bool paintNow = !progressPainted_.isValid() || progressPainted_.elapsed() >= FRAME_MS;
+  bar->setUpdatesEnabled(false);  // setValue would paint at once
+  bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
+  bar->setUpdatesEnabled(true);   // leaves the bar to the next paint
+  if (paintNow) {
+    bar->repaint();
+    progressPainted_.start();
   }
 }
 
