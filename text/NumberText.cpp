@@ -1,5 +1,6 @@
 #include "text/NumberText.hpp"
 
+#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -103,20 +104,21 @@ std::string FormatFixed(double value, int decimals) {
 
 bool RoundFixed(double value, int decimals, FixedDigits& digits) {
   static constexpr unsigned long long POWERS[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-  constexpr double LIMIT = 9007199254740992.0;  // 2^53
-  if (decimals < 1 || decimals > 6 || !(std::fabs(value) < LIMIT)) return false;
+  if (decimals < 1 || decimals > 6) return false;
   using Wide = unsigned __int128;
-  // |value| = m / 2^shift exactly, with m below 2^53.
-  int exponent = 0;
-  const double mantissa = std::frexp(std::fabs(value), &exponent);
-  const auto m = static_cast<unsigned long long>(std::ldexp(mantissa, 53));
-  const int shift = 53 - exponent;  // >= 0, since |value| < 2^53
+  // |value| = m / 2^shift exactly, with m below 2^53, from the fields of the double.
+  const auto bits = std::bit_cast<unsigned long long>(value);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const unsigned long long field = bits & ((1ULL << 52) - 1);
+  const unsigned long long m = biased == 0 ? field : field | (1ULL << 52);
+  const int shift = biased == 0 ? 1074 : 1075 - biased;
+  if (biased == 0x7FF || shift < 0) return false;  // not finite, or 2^53 and above
   const unsigned long long scale = POWERS[decimals];
   unsigned long long whole = 0;
   unsigned long long fraction = 0;
   if (shift == 0) {
     whole = m;
-  } else if (shift < 128) {
+  } else if (shift < 128 && m != 0) {
     whole = shift < 64 ? m >> shift : 0;
     const Wide rest = static_cast<Wide>(m) - (static_cast<Wide>(whole) << shift);
     const Wide scaled = rest * scale;  // below 2^73
