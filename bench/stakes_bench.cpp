@@ -60,11 +60,17 @@ std::vector<std::string> Alignment() {
   return records;
 }
 
+// A RAM-backed folder where there is one, so that the disk does not time the writers.
+std::filesystem::path BenchFolder() {
+  return std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                   : std::filesystem::temp_directory_path();
+}
+
 // A toolkit whose save dialog answers with a fixed file and whose messages answer at once.
 class BenchToolkit : public ui::qt::QtToolkit {
  public:
   BenchToolkit() : QtToolkit(QStringLiteral("kelvane")) {}
-  std::filesystem::path exportPath = std::filesystem::temp_directory_path() / "kelvane-bench.txt";
+  std::filesystem::path exportPath = BenchFolder() / "kelvane-bench.txt";
   ui::FileChoice fileDialog(const ui::FileDialogRequest&) override {
     return {exportPath, "kelvane-bench.txt", 1};
   }
@@ -237,7 +243,7 @@ void BM_TwoStakesOver100000Records(benchmark::State& state) {
 
 // kelvane-cli stakes of 1,000,000 stakes from a control file to a list file.
 void BM_CliStakesToFile(benchmark::State& state) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const std::filesystem::path dir = BenchFolder();
   const std::string control = (dir / "kelvane-bench.kvd").string();
   const std::string out = (dir / "kelvane-bench-cli.txt").string();
   {

@@ -78,7 +78,7 @@ char* PadTo(char* begin, char* end, std::size_t width) {
 }
 
 char* WriteText(char* out, std::string_view text, std::size_t width) {
-  std::memcpy(out, text.data(), text.size());
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
   return PadTo(out, out + text.size(), width);
 }
 

@@ -69,7 +69,7 @@ class Window {
   virtual bool isChecked(int id) const = 0;
   virtual void setChecked(int id, bool checked) = 0;
 
-  // Progress bar, range 0 to 100; a new position shows at once.
+  // Progress bar, range 0 to 100; a new position shows at once (at the screen's frame rate).
   virtual void setProgress(int id, int position) = 0;
   virtual int progress(int id) const = 0;
 

@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +22,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <exception>
 
 #include "ui/qt/Gbk.hpp"
 #include "ui/qt/GbkValidator.hpp"
@@ -237,8 +239,13 @@ int QtDialog::run() {
 
 template <typename F>
 void QtDialog::dispatch(F&& call) {
-  call();
-  for (List& list : lists_) list.model->flush();
+  // The handlers stop their own failures; this keeps anything left out of the event loop.
+  try {
+    call();
+    for (List& list : lists_) list.model->flush();
+  } catch (const std::exception&) {
+    QMessageBox::warning(this, FromGbk(MESSAGE_CAPTION), FromGbk(OUT_OF_MEMORY_MESSAGE));
+  }
 }
 
 QWidget* QtDialog::widget(int id) const { return widgets_.value(id, nullptr); }
