@@ -1,5 +1,7 @@
 #include "app/StakeDialog.hpp"
 
+#include <exception>
+
 #include "app/AboutDialog.hpp"
 #include "control/ControlRecord.hpp"
 #include "stakes/ResultHeaders.hpp"
@@ -55,28 +57,62 @@ bool StakeDialog::onInitDialog(ui::Window& window) {
   return true;
 }
 
-void StakeDialog::onCommand(int id) {
-  switch (id) {
-    case ID_OPEN_CREATE: return onOpenCreate();
-    case ID_ADD_MODIFY: return onAddModify();
-    case ID_DELETE: return onDeleteRecord();
-    case ID_SAVE_CONTROL: return onSaveControl();
-    case ID_CONTROL_LIST: return onControlSelChange();
-    case ID_COMPUTE: return onCompute();
-    case ID_SAVE_RESULTS: return onSaveResults();
-    case ID_ADD_STAKE: return onAddStake();
-    case ID_COORDINATES_MODE: return onCoordinatesMode();
-    case ID_SETTING_OUT_MODE: return onSettingOutMode();
-    case ui::MENU_QUIT: return onClose();
-    case ui::MENU_ABOUT: return onSysCommand(ui::ABOUT_COMMAND);
-    default: return;
+namespace {
+
+// Commands that change the control list in place; it is copied before they run.
+bool ChangesControlList(int id) {
+  return id == ID_OPEN_CREATE || id == ID_ADD_MODIFY || id == ID_DELETE;
+}
+
+}  // namespace
+
+template <typename Command>
+void StakeDialog::guarded(int id, Command&& command) {
+  // The stake commands put the result list back themselves, without a copy.
+  ui::RowStore control;
+  bool copied = false;
+  try {
+    if (ChangesControlList(id)) {
+      const int n = window_->rowCount(ID_CONTROL_LIST);
+      control.reserve(static_cast<std::size_t>(n), CONTROL_RECORD_SIZE);
+      for (int row = 0; row < n; ++row) control.append(window_->rowView(ID_CONTROL_LIST, row));
+      copied = true;
+    }
+    command();
+  } catch (const std::exception&) {
+    if (copied) window_->swapRows(ID_CONTROL_LIST, control);
+    message(ui::OUT_OF_MEMORY_MESSAGE);
   }
+}
+
+void StakeDialog::onCommand(int id) {
+  guarded(id, [this, id] {
+    switch (id) {
+      case ID_OPEN_CREATE: return onOpenCreate();
+      case ID_ADD_MODIFY: return onAddModify();
+      case ID_DELETE: return onDeleteRecord();
+      case ID_SAVE_CONTROL: return onSaveControl();
+      case ID_CONTROL_LIST: return onControlSelChange();
+      case ID_COMPUTE: return onCompute();
+      case ID_SAVE_RESULTS: return onSaveResults();
+      case ID_ADD_STAKE: return onAddStake();
+      case ID_COORDINATES_MODE: return onCoordinatesMode();
+      case ID_SETTING_OUT_MODE: return onSettingOutMode();
+      case ui::MENU_QUIT: return closeSequence();
+      case ui::MENU_ABOUT: return onSysCommand(ui::ABOUT_COMMAND);
+      default: return;
+    }
+  });
 }
 
 // Esc is a close request like the close box, so a stray key press cannot drop unsaved work.
 void StakeDialog::onCancel() { onClose(); }
 
 void StakeDialog::onClose() {
+  guarded(ui::MENU_QUIT, [this] { closeSequence(); });
+}
+
+void StakeDialog::closeSequence() {
   if (controlSaved == 0 && message("控制数据已经改变，需要保存吗?", ui::Buttons::YesNo) == ui::IDYES)
     onSaveControl();
   if (resultsSaved == 0 && message("计算结果已经改变，需要保存吗?", ui::Buttons::YesNo) == ui::IDYES)
@@ -101,11 +137,13 @@ void StakeDialog::stepDownProgress(long long from, long long to, long long divis
 }
 
 void StakeDialog::resetResults(const char* header) {
-  // Row by row, n + 1 passes would show k * 100 / n for k = n down to 0; the rows go at once.
+  // Row by row, n + 1 passes would show k * 100 / n for k = n down to 0; the rows go at once,
+  // exchanged for the header alone, so that nothing is lost if making the new list fails.
   const int n = window_->rowCount(ID_RESULT_LIST);
   stepDownProgress(n, 0, n > 0 ? n : 1);
-  window_->truncateRows(ID_RESULT_LIST, 0);
-  window_->insertRow(ID_RESULT_LIST, -1, header);
+  ui::RowStore fresh;
+  fresh.append(header);
+  window_->swapRows(ID_RESULT_LIST, fresh);
 }
 
 void StakeDialog::onCoordinatesMode() { resetResults(COORDINATE_HEADER); }

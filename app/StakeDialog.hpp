@@ -92,6 +92,18 @@ class StakeDialog : public ui::DialogHandler {
  private:
   /// Copies fields to members (ToMembers) or members to fields; false when a field is refused.
   bool transfer(ui::Direction direction);
+  /// Copies the fields into the members; when one is refused, no member changes.
+  bool fetchFields();
+  /// Refuses a deflection angle that is not an angle text, with the focus on its field.
+  bool checkDeflection();
+  /// The close questions, then the end of the run.
+  void closeSequence();
+  /// The range run after the result list was emptied.
+  void computeRange();
+  /// Runs a command so that no exception leaves it: a failing command is told as out of
+  /// memory, and the lists it changed are put back.
+  template <typename Command>
+  void guarded(int id, Command&& command);
   /// Shows `text` with the caption "温馨提示!" and the warning icon; returns the button.
   int message(const char* text, ui::Buttons buttons = ui::Buttons::Ok);
   /// Sets the progress bar to k * 100 / divisor for k from `from` down to `to`, each distinct

@@ -1,55 +1,43 @@
 // Commands of the results group: range run, added stake, export.
-#include <cmath>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/StakeDialog.hpp"
 #include "app/StationDialog.hpp"
 #include "control/FileSave.hpp"
 #include "geometry/AngleText.hpp"
-#include "stakes/AzimuthMessage.hpp"
-#include "stakes/ChainageTable.hpp"
 #include "stakes/ResultExport.hpp"
 #include "stakes/ResultHeaders.hpp"
-#include "stakes/StakeLine.hpp"
+#include "stakes/StakeEngine.hpp"
 #include "text/NumberText.hpp"
 #include "ui/Resources.hpp"
 
 namespace kelvane {
 namespace {
 
-/// Most stakes one range run may produce; beyond it the result list would exhaust memory.
-constexpr double MAX_RUN_STAKES = 10000000.0;
-/// Full scale of the progress bar.
-constexpr int PROGRESS_FULL = 100;
 /// Bytes of a result line, for reserving the list.
 constexpr std::size_t RESULT_ROW_BYTES = COORDINATE_LINE_SIZE;
 
-/// Station and orientation for the setting-out lines; empty names and (0, 0) otherwise.
-struct StationParameters {
-  std::string stationName;
-  std::string orientationName;
-  PlanePoint station{0.0, 0.0};
-  PlanePoint orientation{0.0, 0.0};
-};
-
-/// The record texts of control rows 1 to n; `records[0]` is row 1.
-std::vector<std::string> ControlRecords(ui::Window& window, int n) {
-  std::vector<std::string> records;
+/// The record texts of control rows 1 to n; `records[0]` is row 1. The views stay valid while
+/// the control list does not change, which no stake command does.
+std::vector<std::string_view> ControlRecords(ui::Window& window, int n) {
+  std::vector<std::string_view> records;
   records.reserve(static_cast<std::size_t>(n));
-  for (int row = 1; row <= n; ++row) records.push_back(window.rowText(ID_CONTROL_LIST, row));
+  for (int row = 1; row <= n; ++row) records.push_back(window.rowView(ID_CONTROL_LIST, row));
   return records;
 }
 
 /// In setting-out mode asks for the station and orientation points; false on Cancel.
-bool AskStation(ui::Toolkit& toolkit, int resultMode, StationParameters& parameters) {
+bool AskStation(ui::Toolkit& toolkit, int resultMode, StationSetup& setup) {
   if (resultMode != SettingOut) return true;
   StationDialog dialog(toolkit);
   if (toolkit.runModal(ui::STATION_DIALOG, dialog) != ui::IDOK) return false;
-  parameters.stationName = dialog.stationName;
-  parameters.orientationName = dialog.orientationName;
-  parameters.station = dialog.station();
-  parameters.orientation = dialog.orientation();
+  setup.stationName = dialog.stationName;
+  setup.orientationName = dialog.orientationName;
+  setup.station = dialog.station();
+  setup.orientation = dialog.orientation();
   return true;
 }
 
@@ -57,73 +45,108 @@ double DeflectionRadians(const std::string& angleText) {
   return ScanDouble(AngleTextToRadiansText(angleText));
 }
 
+/// The window's side of a command's stakes: lines go to the result list, the progress to the
+/// bar, and the messages to message boxes (the azimuth's without an owner).
+class ResultRows : public StakeListener {
+ public:
+  ResultRows(ui::Toolkit& toolkit, ui::Window& window) : toolkit_(toolkit), window_(window) {}
+  void line(std::string_view text) override { window_.insertRow(ID_RESULT_LIST, -1, text); }
+  void progress(int position) override { window_.setProgress(ID_PROGRESS, position); }
+  void message(StakeMessage kind, std::string_view text) override {
+    toolkit_.messageBox(text, ui::MESSAGE_CAPTION, ui::Buttons::Ok,
+                        kind == StakeMessage::AzimuthError ? nullptr : &window_);
+  }
+
+ private:
+  ui::Toolkit& toolkit_;
+  ui::Window& window_;
+};
+
 }  // namespace
 
-void StakeDialog::onCompute() {
-  // Empty the results, showing the positions a row-by-row deletion from the top would.
-  const int m = window().rowCount(ID_RESULT_LIST);
-  if (m > 1) {
-    stepDownProgress(m, 1, m);
-    window().truncateRows(ID_RESULT_LIST, 1);
+bool StakeDialog::fetchFields() {
+  // Exchange stops at a refused field with the earlier members already set; they are put
+  // back so that a refused command changes no member.
+  struct Value {
+    std::string text;
+    double number = 0.0;
+    int integer = 0;
+  };
+  std::vector<Value> saved(bindings_.size());
+  for (std::size_t i = 0; i < bindings_.size(); ++i) {
+    const ui::Binding& b = bindings_[i];
+    switch (b.kind) {
+      case ui::Binding::Text:
+      case ui::Binding::ListSelection: saved[i].text = *static_cast<std::string*>(b.member); break;
+      case ui::Binding::Number: saved[i].number = *static_cast<double*>(b.member); break;
+      case ui::Binding::Integer:
+      case ui::Binding::RadioGroup: saved[i].integer = *static_cast<int*>(b.member); break;
+    }
   }
+  if (transfer(ui::Direction::ToMembers)) return true;
+  for (std::size_t i = 0; i < bindings_.size(); ++i) {
+    const ui::Binding& b = bindings_[i];
+    switch (b.kind) {
+      case ui::Binding::Text:
+      case ui::Binding::ListSelection:
+        *static_cast<std::string*>(b.member) = std::move(saved[i].text);
+        break;
+      case ui::Binding::Number: *static_cast<double*>(b.member) = saved[i].number; break;
+      case ui::Binding::Integer:
+      case ui::Binding::RadioGroup: *static_cast<int*>(b.member) = saved[i].integer; break;
+    }
+  }
+  return false;
+}
 
-  transfer(ui::Direction::ToMembers);
+bool StakeDialog::checkDeflection() {
+  if (IsAngleText(deflectionAngleText)) return true;
+  message("请输入正确的角度（度.分秒）!");
+  window().focusAndSelect(ID_DEFLECTION);
+  return false;
+}
+
+void StakeDialog::onCompute() {
+  // Empty the results, showing the positions a row-by-row deletion from the top would. The
+  // old rows are kept aside until the command has finished, to be put back if it fails.
+  const int m = window().rowCount(ID_RESULT_LIST);
+  if (m > 1) stepDownProgress(m, 1, m);
+  ui::RowStore old;
+  old.append(window().rowView(ID_RESULT_LIST, 0));
+  window().swapRows(ID_RESULT_LIST, old);
+  try {
+    computeRange();
+  } catch (...) {
+    window().swapRows(ID_RESULT_LIST, old);
+    throw;
+  }
+}
+
+void StakeDialog::computeRange() {
+  if (!fetchFields() || !checkDeflection()) return;
   const int n = window().rowCount(ID_CONTROL_LIST) - 1;
   if (n < 2) {
-    message("请检查是否打开控制文件!");
+    message(RefusalMessage(StakeRefusal::TooFewRecords));
     return;
   }
-  const std::vector<std::string> records = ControlRecords(window(), n);
-  const ChainageTable table = BuildChainageTable(records);
-  if (startChainage < table.front().chainage || endChainage > table.back().chainage) {
-    message("输入的桩号超出了范围!");
+  StakeEngine engine(ControlRecords(window(), n));
+  if (const StakeRefusal refusal = engine.checkRange(startChainage, endChainage, stakeInterval);
+      refusal != StakeRefusal::None) {
+    message(RefusalMessage(refusal));
     return;
   }
-  // An interval below the chainages' resolution would never move the running chainage.
-  if (startChainage > endChainage || stakeInterval <= 0 ||
-      startChainage + stakeInterval == startChainage ||
-      endChainage + stakeInterval == endChainage) {
-    message("输入的起止桩号无效!");
-    return;
-  }
-  const double steps = (endChainage - startChainage) / stakeInterval;
-  const double stakes = std::floor(steps) + 1;
-  if (stakes > MAX_RUN_STAKES) {
-    message("桩数过多，请增大桩间距!");
-    return;
-  }
-  const double deflection = DeflectionRadians(deflectionAngleText);
+  StakeOptions options;
+  options.offset = lateralOffset;
+  options.deflection = DeflectionRadians(deflectionAngleText);
+  options.mode = resultMode;
+  if (!AskStation(toolkit_, resultMode, options.station)) return;
 
-  StationParameters sp;
-  if (!AskStation(toolkit_, resultMode, sp)) return;
-
+  const double stakes = StakeEngine::StakeCount(startChainage, endChainage, stakeInterval);
   window().reserveRows(ID_RESULT_LIST, static_cast<std::size_t>(stakes), RESULT_ROW_BYTES);
-  AzimuthMessage alarm(toolkit_);
-  // Nothing else moves the bar during the loop, so its position is read once.
-  int shown = window().progress(ID_PROGRESS);
-  long long k = 0;
-  double c = startChainage;
-  for (;;) {
-    ++k;
-    if (steps > 0 && shown < PROGRESS_FULL) {
-      const double position = std::trunc(static_cast<double>(k * PROGRESS_FULL) / steps);
-      if (position > shown) {
-        shown = position >= PROGRESS_FULL ? PROGRESS_FULL : static_cast<int>(position);
-        window().setProgress(ID_PROGRESS, shown);
-      }
-    }
-    const BracketRows rows = FindBracketRows(table, c);
-    const std::string line = ComputeStakeLine(
-        c, records[static_cast<std::size_t>(rows.first - 1)],
-        records[static_cast<std::size_t>(rows.second - 1)], lateralOffset, deflection, resultMode,
-        sp.station, sp.orientation, sp.stationName, sp.orientationName, &alarm);
-    window().insertRow(ID_RESULT_LIST, -1, line);
-    const double next = c + stakeInterval;
-    // A tie rounding to even can stall the sum inside the range although both ends advance.
-    if (next == c) break;
-    c = next;
-    if (!(c <= endChainage)) break;
-  }
+  ResultRows rows(toolkit_, window());
+  // A run stopped at an element that cannot be computed keeps the lines made before it.
+  engine.run(startChainage, endChainage, stakeInterval, options, rows,
+             window().progress(ID_PROGRESS));
 
   resultCount = window().rowCount(ID_RESULT_LIST) - 1;
   transfer(ui::Direction::ToWindow);
@@ -131,27 +154,31 @@ void StakeDialog::onCompute() {
 }
 
 void StakeDialog::onAddStake() {
-  transfer(ui::Direction::ToMembers);
+  if (!fetchFields() || !checkDeflection()) return;
   const int n = window().rowCount(ID_CONTROL_LIST) - 1;
   if (n < 2) return;
-  const std::vector<std::string> records = ControlRecords(window(), n);
-  const ChainageTable table = BuildChainageTable(records);
-  if (stakeChainage < table.front().chainage || stakeChainage > table.back().chainage) {
-    message("输入的桩号超出了范围!");
+  StakeEngine engine(ControlRecords(window(), n));
+  if (const StakeRefusal refusal = engine.checkStake(stakeChainage);
+      refusal != StakeRefusal::None) {
+    message(RefusalMessage(refusal));
     return;
   }
-  const double deflection = DeflectionRadians(deflectionAngleText);
-  const BracketRows rows = FindBracketRows(table, stakeChainage);
+  StakeOptions options;
+  options.offset = lateralOffset;
+  options.deflection = DeflectionRadians(deflectionAngleText);
+  options.mode = resultMode;
+  if (!AskStation(toolkit_, resultMode, options.station)) return;
 
-  StationParameters sp;
-  if (!AskStation(toolkit_, resultMode, sp)) return;
-
-  AzimuthMessage alarm(toolkit_);
-  const std::string line = ComputeStakeLine(
-      stakeChainage, records[static_cast<std::size_t>(rows.first - 1)],
-      records[static_cast<std::size_t>(rows.second - 1)], lateralOffset, deflection, resultMode,
-      sp.station, sp.orientation, sp.stationName, sp.orientationName, &alarm);
-  window().insertRow(ID_RESULT_LIST, -1, line);
+  const int before = window().rowCount(ID_RESULT_LIST);
+  ResultRows rows(toolkit_, window());
+  bool placed = false;
+  try {
+    placed = engine.stakes(std::span<const double>(&stakeChainage, 1), options, rows);
+  } catch (...) {
+    window().truncateRows(ID_RESULT_LIST, before);
+    throw;
+  }
+  if (!placed) return;
 
   resultCount = window().rowCount(ID_RESULT_LIST) - 1;
   transfer(ui::Direction::ToWindow);
@@ -159,7 +186,7 @@ void StakeDialog::onAddStake() {
 }
 
 void StakeDialog::onSaveResults() {
-  transfer(ui::Direction::ToMembers);
+  if (!fetchFields()) return;
   ui::FileDialogRequest request;
   request.open = false;
   request.filter = RESULT_FILE_FILTER;

@@ -16,10 +16,15 @@
 #include <vector>
 
 #include "app/StakeDialog.hpp"
+#include "cli/Cli.hpp"
+#include "control/ControlFile.hpp"
 #include "control/ControlRecord.hpp"
+#include "geometry/Constants.hpp"
+#include "geometry/Segment.hpp"
 #include "stakes/ChainageTable.hpp"
 #include "stakes/StakeLine.hpp"
 #include "text/NumberText.hpp"
+#include "text/PadRight.hpp"
 #include "ui/Resources.hpp"
 #include "ui/qt/Gbk.hpp"
 #include "ui/qt/QtDialog.hpp"
@@ -31,6 +36,10 @@ namespace {
 constexpr int RECORDS = 200;
 constexpr double ELEMENT_LENGTH = 510.0;  // metres between change points
 constexpr long long STAKES = 1000000;
+
+// The bench is compiled without the GBK execution charset (it includes Qt): its literals are
+// UTF-8 and are converted for the logic.
+std::string Gbk(const char* utf8) { return ui::qt::ToGbk(QString::fromUtf8(utf8)); }
 
 // 200 change points: straight, transition, circular arc, transition, in turn, with points laid
 // out along a gently winding line.
@@ -51,11 +60,17 @@ std::vector<std::string> Alignment() {
   return records;
 }
 
+// A RAM-backed folder where there is one, so that the disk does not time the writers.
+std::filesystem::path BenchFolder() {
+  return std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                   : std::filesystem::temp_directory_path();
+}
+
 // A toolkit whose save dialog answers with a fixed file and whose messages answer at once.
 class BenchToolkit : public ui::qt::QtToolkit {
  public:
   BenchToolkit() : QtToolkit(QStringLiteral("kelvane")) {}
-  std::filesystem::path exportPath = std::filesystem::temp_directory_path() / "kelvane-bench.txt";
+  std::filesystem::path exportPath = BenchFolder() / "kelvane-bench.txt";
   ui::FileChoice fileDialog(const ui::FileDialogRequest&) override {
     return {exportPath, "kelvane-bench.txt", 1};
   }
@@ -71,14 +86,14 @@ struct Window {
   StakeDialog dialog{toolkit};
   ui::qt::QtDialog widget{*ui::FindDialog(ui::MAIN_DIALOG), dialog, nullptr};
 
-  Window() {
+  explicit Window(long long stakes = STAKES) {
     dialog.onInitDialog(widget);
     widget.show();
     for (const std::string& r : Alignment()) widget.insertRow(ID_CONTROL_LIST, -1, r);
     const double interval = 0.1;
     widget.setText(ID_START, "0");
     // Half a step of slack, so that the running sum of the steps still ends on the last stake.
-    widget.setText(ID_END, FormatGeneral((STAKES - 1) * interval + interval / 2));
+    widget.setText(ID_END, FormatGeneral((stakes - 1) * interval + interval / 2));
     widget.setText(ID_INTERVAL, FormatGeneral(interval));
     QApplication::processEvents();
   }
@@ -97,14 +112,155 @@ long ReadStatusKb(const char* key) {
   return 0;
 }
 
+// "计算" of range(0) stakes over a list that holds the previous run's lines.
 void BM_RangeRunThroughTheWindow(benchmark::State& state) {
-  Window w;
+  const long long stakes = state.range(0);
+  Window w(stakes);
+  w.compute();
   for (auto _ : state) {
     w.compute();
-    if (w.results() != STAKES) state.SkipWithError("wrong number of stakes");
+    if (w.results() != stakes) state.SkipWithError("wrong number of stakes");
   }
   state.counters["stakes"] = static_cast<double>(w.results());
+  state.counters["ns_per_stake"] = benchmark::Counter(
+      static_cast<double>(stakes), benchmark::Counter::kIsIterationInvariantRate |
+                                       benchmark::Counter::kInvert);
+  state.SetItemsProcessed(state.iterations() * stakes);
+}
+
+// The numbers of one control record, read once with the C library's scan.
+struct CRecord {
+  double k, r, x, y;
+  int kind, sign;
+  std::string description;
+};
+
+std::vector<CRecord> ReadRecordsOnce(const std::vector<std::string>& records) {
+  std::vector<CRecord> out;
+  for (const std::string& r : records) {
+    CRecord c{};
+    c.k = std::strtod(r.substr(0, 12).c_str(), nullptr);
+    const std::string type = std::string(TrimRight(FieldAt(r, 12, 10)));
+    const std::string radius = std::string(TrimRight(FieldAt(r, 22, 12)));
+    const bool transition = type == Gbk("缓和曲线"), circular = type == Gbk("圆曲线");
+    c.kind = transition ? Transition : circular ? Circular : Straight;
+    c.description = transition         ? Gbk("缓曲段")
+                    : circular         ? Gbk("圆曲段")
+                    : type == Gbk("直线") ? Gbk("直线段")
+                                        : "";
+    if (radius == Gbk("∞") || radius == Gbk("-∞")) {
+      c.r = INFINITE_RADIUS;
+      c.sign = radius == Gbk("∞") ? 1 : -1;
+    } else {
+      const double v = std::strtod(radius.c_str(), nullptr);
+      c.r = std::fabs(v);
+      c.sign = v < 0 ? -1 : 1;
+    }
+    c.x = std::strtod(r.substr(34, 12).c_str(), nullptr);
+    c.y = std::strtod(r.substr(46, 12).c_str(), nullptr);
+    out.push_back(c);
+  }
+  return out;
+}
+
+// The plain loop: the records read once, each stake placed on its element by the same
+// evaluation, and the line made with snprintf and sscanf as a C program would, the azimuth's
+// text steps included. With `format` false only the arithmetic is left.
+template <bool format>
+void PlainLoop(benchmark::State& state) {
+  const std::vector<CRecord> e = ReadRecordsOnce(Alignment());  // in chainage order
+  std::size_t bytes = 0;
+  double sum = 0;
+  for (auto _ : state) {
+    const double end = (STAKES - 1) * 0.1 + 0.05;
+    const double deflection = 1.570796;
+    std::size_t i = 0;
+    char line[512], radians[64], angle[64], azimuth[64];
+    for (double c = 0.0; c <= end; c = c + 0.1) {
+      while (i + 2 < e.size() && e[i + 1].k <= c) ++i;
+      const CRecord& a = e[i];
+      const CRecord& b = e[i + 1];
+      const StakePosition at = EvaluateSegment(a.kind, a.sign, a.k, PlanePoint(a.x, a.y), a.r, b.k,
+                                               PlanePoint(b.x, b.y), b.r, c, 0.0, deflection);
+      if constexpr (!format) {
+        sum += at.x + at.y + at.azimuth;
+        continue;
+      }
+      std::snprintf(radians, sizeof radians, "%lf", at.azimuth);
+      double v = 0;
+      std::sscanf(radians, "%lf", &v);
+      const bool negative = v < 0;
+      const double deg = (std::fabs(v) * 180.0) / PI;
+      int D = static_cast<int>(deg);
+      const double s = (deg - D) * 3600.0;
+      int M = static_cast<int>(s) / 60;
+      int T = static_cast<int>((s - M * 60) * 10.0);
+      if (T == 600) T = 0, M = M + 1;
+      if (M >= 60) M = M - 60, D = D + 1;
+      std::snprintf(angle, sizeof angle, "%s%d.%02d%03d", negative ? "-" : "", D, M, T);
+      std::sscanf(angle, "%lf", &v);
+      if (std::fabs(v) >= 360.0) v = (std::fabs(v) - 360.0) * v / std::fabs(v);
+      std::snprintf(azimuth, sizeof azimuth, "%.4lf", v);
+      char chainage[64], x[64], y[64];
+      std::snprintf(chainage, sizeof chainage, "%.3lf", c);
+      std::snprintf(x, sizeof x, "%.3lf", at.x);
+      std::snprintf(y, sizeof y, "%.3lf", at.y);
+      bytes += static_cast<std::size_t>(std::snprintf(line, sizeof line, "%-12s%-14s%-12s%-10s%-10s",
+                                                      chainage, x, y, azimuth, a.description.c_str()));
+    }
+    benchmark::DoNotOptimize(bytes);
+    benchmark::DoNotOptimize(sum);
+  }
   state.SetItemsProcessed(state.iterations() * STAKES);
+}
+
+void BM_PlainLoopWithSnprintf(benchmark::State& state) { PlainLoop<true>(state); }
+void BM_PlainLoopArithmeticAlone(benchmark::State& state) { PlainLoop<false>(state); }
+
+// "计算" of two stakes over a control list of 100,000 records.
+void BM_TwoStakesOver100000Records(benchmark::State& state) {
+  BenchToolkit toolkit;
+  StakeDialog dialog{toolkit};
+  ui::qt::QtDialog widget{*ui::FindDialog(ui::MAIN_DIALOG), dialog, nullptr};
+  dialog.onInitDialog(widget);
+  widget.show();
+  constexpr int records = 100000;
+  // Rows in descending chainage, the order that costs a sort the most.
+  for (int i = records - 1; i >= 0; --i)
+    widget.insertRow(ID_CONTROL_LIST, -1,
+                     ControlRecord::compose(FormatFixed(i * 10.0, 3), Gbk("直线"), Gbk("∞"),
+                                            FormatFixed(1000.0 + i * 10.0, 3), "500.000"));
+  widget.setText(ID_START, "5000");
+  widget.setText(ID_END, "5010");
+  widget.setText(ID_INTERVAL, "10");
+  QApplication::processEvents();
+  for (auto _ : state) {
+    dialog.onCompute();
+    QApplication::processEvents();
+    if (widget.rowCount(ID_RESULT_LIST) != 3) state.SkipWithError("wrong number of stakes");
+  }
+}
+
+// kelvane-cli stakes of 1,000,000 stakes from a control file to a list file.
+void BM_CliStakesToFile(benchmark::State& state) {
+  const std::filesystem::path dir = BenchFolder();
+  const std::string control = (dir / "kelvane-bench.kvd").string();
+  const std::string out = (dir / "kelvane-bench-cli.txt").string();
+  {
+    std::ofstream f(control, std::ios::binary);
+    f << ComposeControlFile(0, Alignment());
+  }
+  const cli::Args args = {"stakes", control, "--from", "0", "--to",
+                          FormatGeneral((STAKES - 1) * 0.1 + 0.05), "--step", "0.1", "-o", out};
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  cli::Io io{sink, sink};
+  for (auto _ : state) {
+    if (cli::Main(args, io) != cli::EXIT_OK) state.SkipWithError("kelvane-cli failed");
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(out));
+  std::fclose(sink);
+  std::filesystem::remove(out);
+  std::filesystem::remove(control);
 }
 
 // The floor: the same lines computed and formatted alone, with nowhere to put them.
@@ -199,7 +355,15 @@ void BM_WriteSameBytesOnce(benchmark::State& state) {
   std::filesystem::remove(w.toolkit.exportPath);
 }
 
-BENCHMARK(BM_RangeRunThroughTheWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RangeRunThroughTheWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Arg(STAKES)
+    ->Arg(10000);
+BENCHMARK(BM_PlainLoopWithSnprintf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainLoopArithmeticAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CliStakesToFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TwoStakesOver100000Records)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ComputeAndFormatLinesAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EmptyResultList)
     ->Unit(benchmark::kMillisecond)

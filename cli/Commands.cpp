@@ -4,10 +4,18 @@ namespace kelvane::cli {
 
 // Each subcommand's function lives in its own file.
 int RunStakes(const Args& args, Io& io);
+int RunStake(const Args& args, Io& io);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands{
-      {"stakes", "FILE.kvd --from K --to K --step S [OPTIONS]", RunStakes},
+      {"stakes",
+       "FILE.kvd --from K --to K --step S [--offset D] [--deflection D.MMSS] "
+       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad] [-o OUT]",
+       RunStakes},
+      {"stake",
+       "FILE.kvd --at K [--offset D] [--deflection D.MMSS] "
+       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad] [-o OUT]",
+       RunStake},
   };
   return commands;
 }

@@ -1,11 +1,7 @@
-#include "cli/Cli.hpp"
+#include "cli/StakeRun.hpp"
 
 namespace kelvane::cli {
 
-int RunStakes(const Args& args, Io& io) {
-  (void)args;
-  PrintMessage(io, "not built yet");
-  return EXIT_REFUSED;
-}
+int RunStakes(const Args& args, Io& io) { return RunStakeCommand("stakes", true, args, io); }
 
 }  // namespace kelvane::cli

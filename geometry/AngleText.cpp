@@ -2,6 +2,7 @@
 
 #include "geometry/AngleText.hpp"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -10,6 +11,8 @@
 
 namespace kelvane {
 namespace {
+
+constexpr int INT_TEXT_MAX = 12;  ///< "-2147483648" and room to spare
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -30,10 +33,17 @@ int IncrementWrapping(int n) {
   return static_cast<int>(static_cast<unsigned int>(n) + 1u);
 }
 
-std::string ZeroPadded(int value, std::size_t width) {
-  std::string text = FormatInt(value);
-  while (text.size() < width) text.insert(text.begin(), '0');
-  return text;
+char* WriteInt(char* out, int value) {
+  return std::to_chars(out, out + INT_TEXT_MAX, value).ptr;
+}
+
+// "%d" with zeros put in front of the whole text (a minus sign included) up to `width`.
+char* WriteZeroPadded(char* out, int value, int width) {
+  char digits[INT_TEXT_MAX];
+  const char* end = WriteInt(digits, value);
+  for (long n = end - digits; n < width; ++n) *out++ = '0';
+  for (const char* p = digits; p != end; ++p) *out++ = *p;
+  return out;
 }
 
 }  // namespace
@@ -77,8 +87,32 @@ std::string AngleTextToRadiansText(std::string_view angleText) {
   return FormatFixed(value, 6);
 }
 
+bool IsAngleText(std::string_view angleText) {
+  double value = 0.0;
+  if (!ParseDouble(angleText, value) || !std::isfinite(value)) return false;
+  const std::size_t point = angleText.find('.');
+  if (point == std::string_view::npos) return true;
+  // Minutes and whole seconds as AngleTextToRadiansText takes them; blanks end the number.
+  const std::string_view digits = angleText.substr(point + 1);
+  for (std::size_t start = 0; start < 4 && start < digits.size(); start += 2) {
+    const std::string_view pair = digits.substr(start, 2);
+    int n = 0;
+    for (const char c : pair) {
+      if (IsBlank(c)) return true;
+      if (c < '0' || c > '9') return false;
+      n = n * 10 + (c - '0');
+    }
+    if (n >= 60) return false;
+  }
+  return true;
+}
+
 std::string RadiansTextToAngleText(std::string_view radiansText) {
-  double v = ScanDouble(radiansText);
+  char text[ANGLE_TEXT_MAX];
+  return std::string(text, WriteAngleText(text, ScanDouble(radiansText)));
+}
+
+AngleTextParts AngleTextPartsOf(double v) {
   const bool negative = v < 0.0;  // a negative zero is not negative
   if (negative) v = std::fabs(v);
 
@@ -96,14 +130,19 @@ std::string RadiansTextToAngleText(std::string_view radiansText) {
     M = M - 60;
     D = IncrementWrapping(D);
   }
+  return {negative, D, M, T};
+}
 
-  std::string result;
-  if (negative) result.push_back('-');
-  result += FormatInt(D);
-  result.push_back('.');
-  result += ZeroPadded(M, 2);
-  result += ZeroPadded(T, 3);
-  return result;
+char* WriteAngleText(char* out, double radians) {
+  return WriteAngleText(out, AngleTextPartsOf(radians));
+}
+
+char* WriteAngleText(char* out, const AngleTextParts& parts) {
+  if (parts.negative) *out++ = '-';
+  out = WriteInt(out, parts.degrees);
+  *out++ = '.';
+  out = WriteZeroPadded(out, parts.minutes, 2);
+  return WriteZeroPadded(out, parts.tenths, 3);
 }
 
 }  // namespace kelvane

@@ -1,26 +1,29 @@
 #include "stakes/ChainageTable.hpp"
 
 #include <algorithm>
-#include <utility>
 
 #include "control/ControlRecord.hpp"
 #include "text/NumberText.hpp"
+#include "text/PadRight.hpp"
 
 namespace kelvane {
 
-ChainageTable BuildChainageTable(const std::vector<std::string>& records) {
+ChainageTable BuildChainageTable(const std::vector<std::string_view>& records) {
   ChainageTable table;
   table.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
-    const double chainage = ScanDouble(ControlRecord::split(records[i]).chainage);
+    const double chainage = ScanDouble(TrimRight(FieldAt(records[i], 0, CHAINAGE_WIDTH)));
     table.push_back({chainage, static_cast<int>(i) + 1});
   }
-
-  const std::size_t n = table.size();
-  for (std::size_t pass = 0; pass + 1 < n; ++pass)
-    for (std::size_t j = 0; j + 1 < n - pass; ++j)
-      if (table[j].chainage > table[j + 1].chainage) std::swap(table[j], table[j + 1]);
+  // The chainages are read by the decimal scan, so none is NaN and "<" orders them strictly.
+  std::stable_sort(table.begin(), table.end(), [](const ChainageEntry& a, const ChainageEntry& b) {
+    return a.chainage < b.chainage;
+  });
   return table;
+}
+
+ChainageTable BuildChainageTable(const std::vector<std::string>& records) {
+  return BuildChainageTable(std::vector<std::string_view>(records.begin(), records.end()));
 }
 
 BracketRows FindBracketRows(const ChainageTable& table, double chainage) {

@@ -2,6 +2,7 @@
 // The control rows ordered by chainage, and the two rows that bound a stake's element.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvane {
@@ -17,8 +18,9 @@ struct ChainageEntry {
 using ChainageTable = std::vector<ChainageEntry>;
 
 /// Builds the table from the record texts of control rows 1 to n (`records[0]` is row 1),
-/// sorted by a bubble sort of n - 1 full passes that swaps only a strictly greater left
-/// neighbour, so the order of equal chainages is kept.
+/// sorted by chainage with a stable sort: equal chainages keep their row order, which is the
+/// order a bubble sort swapping only a strictly greater left neighbour leaves.
+ChainageTable BuildChainageTable(const std::vector<std::string_view>& records);
 ChainageTable BuildChainageTable(const std::vector<std::string>& records);
 
 /// Control row numbers of the first and second record of a stake's element.

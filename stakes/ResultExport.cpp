@@ -25,6 +25,44 @@ double ColumnNumber(std::string_view row, std::size_t offset, std::size_t width)
   return ScanDouble(TrimRight(FieldAt(row, offset, width)));
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A whole "%.3lf" text: an optional minus, digits, a point and three digits.
+bool IsLengthText(std::string_view text) {
+  std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+  const std::size_t digits = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  return i > digits && text.size() == i + 4 && text[i] == '.' && IsDigit(text[i + 1]) &&
+         IsDigit(text[i + 2]) && IsDigit(text[i + 3]);
+}
+
+// True when the chainage, X and Y columns each hold their whole text: none overflowed into
+// the next, so the fixed places are the fields.
+bool InColumns(std::string_view row) {
+  return IsLengthText(TrimRight(FieldAt(row, 0, STAKE_CHAINAGE_WIDTH))) &&
+         IsLengthText(TrimRight(FieldAt(row, STAKE_X_OFFSET, STAKE_X_WIDTH))) &&
+         IsLengthText(TrimRight(FieldAt(row, STAKE_Y_OFFSET, STAKE_Y_WIDTH)));
+}
+
+// The leading fields of a line whose columns overflowed, split at blanks and after the third
+// decimal of a number, since an overflowing column leaves no blank before the next one.
+// Fields that are missing, or do not begin with a number, read as 0.
+void SplitFields(std::string_view row, double* fields, std::size_t count) {
+  std::size_t i = 0;
+  for (std::size_t f = 0; f < count; ++f) fields[f] = 0.0;
+  for (std::size_t f = 0; f < count; ++f) {
+    while (i < row.size() && row[i] == ' ') ++i;
+    const std::size_t start = i;
+    if (i < row.size() && row[i] == '-') ++i;
+    while (i < row.size() && IsDigit(row[i])) ++i;
+    if (i < row.size() && row[i] == '.') {
+      ++i;
+      for (int decimals = 0; decimals < 3 && i < row.size() && IsDigit(row[i]); ++decimals) ++i;
+    }
+    if (!ScanLeadingDouble(row.substr(start, i - start), fields[f])) return;
+  }
+}
+
 }  // namespace
 
 ResultLayout ChooseResultLayout(int resultMode, int filterIndex) {
@@ -55,9 +93,20 @@ std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std
 
 void AppendResultExportLine(std::string& out, ResultLayout layout, std::string_view row) {
   if (layout == ResultLayout::Cad) {
-    out.append(FormatFixed(ColumnNumber(row, STAKE_X_OFFSET, STAKE_X_WIDTH), LENGTH_DECIMALS));
+    double x = 0.0, y = 0.0;
+    if (InColumns(row)) {
+      x = ColumnNumber(row, STAKE_X_OFFSET, STAKE_X_WIDTH);
+      y = ColumnNumber(row, STAKE_Y_OFFSET, STAKE_Y_WIDTH);
+    } else {
+      double fields[3];  // chainage, X, Y
+      SplitFields(row, fields, 3);
+      x = fields[1];
+      y = fields[2];
+    }
+    char text[FIXED_TEXT_MAX];
+    out.append(text, WriteFixed(text, x, LENGTH_DECIMALS));
     out.push_back(',');
-    out.append(FormatFixed(ColumnNumber(row, STAKE_Y_OFFSET, STAKE_Y_WIDTH), LENGTH_DECIMALS));
+    out.append(text, WriteFixed(text, y, LENGTH_DECIMALS));
   } else {
     out.append(row);
   }

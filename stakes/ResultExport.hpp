@@ -34,7 +34,9 @@ std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std
 
 /// Appends the export line of one result row (rows 1 onward of the list) and CR LF to `out`.
 /// The tables copy the row whole; the CAD form reads X from bytes 12 to 25 and Y from bytes 26
-/// to 37 (0 where no number stands) and writes "X,Y" with "%.3lf".
+/// to 37 (0 where no number stands) and writes "X,Y" with "%.3lf". When a column of the row
+/// overflowed, X and Y are the second and third fields of the row instead, split at blanks
+/// and after each number's three decimals.
 void AppendResultExportLine(std::string& out, ResultLayout layout, std::string_view row);
 
 }  // namespace kelvane

@@ -1,5 +1,6 @@
 #include "text/NumberText.hpp"
 
+#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -106,6 +107,56 @@ std::string FormatFixed(double value, int decimals) {
   const auto result =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   return std::string(buffer, result.ptr);
+}
+
+bool RoundFixed(double value, int decimals, FixedDigits& digits) {
+  static constexpr unsigned long long POWERS[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  if (decimals < 1 || decimals > 6) return false;
+  using Wide = unsigned __int128;
+  // |value| = m / 2^shift exactly, with m below 2^53, from the fields of the double.
+  const auto bits = std::bit_cast<unsigned long long>(value);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const unsigned long long field = bits & ((1ULL << 52) - 1);
+  const unsigned long long m = biased == 0 ? field : field | (1ULL << 52);
+  const int shift = biased == 0 ? 1074 : 1075 - biased;
+  if (biased == 0x7FF || shift < 0) return false;  // not finite, or 2^53 and above
+  const unsigned long long scale = POWERS[decimals];
+  unsigned long long whole = 0;
+  unsigned long long fraction = 0;
+  if (shift == 0) {
+    whole = m;
+  } else if (shift < 128 && m != 0) {
+    whole = shift < 64 ? m >> shift : 0;
+    const Wide rest = static_cast<Wide>(m) - (static_cast<Wide>(whole) << shift);
+    const Wide scaled = rest * scale;  // below 2^73
+    const Wide mask = (static_cast<Wide>(1) << shift) - 1;
+    fraction = static_cast<unsigned long long>(scaled >> shift);
+    const Wide remainder = scaled & mask;
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    // The last digit written is the fraction's, whose parity decides a tie.
+    if (remainder > half || (remainder == half && (fraction & 1))) {
+      if (++fraction == scale) {
+        fraction = 0;
+        ++whole;
+      }
+    }
+  }
+  digits = {std::signbit(value), whole, fraction};
+  return true;
+}
+
+char* WriteFixed(char* out, double value, int decimals) {
+  FixedDigits d;
+  if (!RoundFixed(value, decimals, d))
+    return std::to_chars(out, out + FIXED_TEXT_MAX, value, std::chars_format::fixed, decimals).ptr;
+  if (d.negative) *out++ = '-';
+  out = std::to_chars(out, out + FIXED_TEXT_MAX, d.whole).ptr;
+  *out++ = '.';
+  for (int i = decimals - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + d.fraction % 10);
+    d.fraction /= 10;
+  }
+  return out + decimals;
 }
 
 std::string FormatGeneral(double value) {

@@ -152,5 +152,6 @@ const std::vector<MenuResource>& FindMenuBar(int id) {
 const char* AboutMenuText() { return "关于 Kelvane(&A)..."; }
 
 const char* const MESSAGE_CAPTION = "温馨提示!";
+const char* const OUT_OF_MEMORY_MESSAGE = "内存不足，操作已停止!";
 
 }  // namespace kelvane::ui

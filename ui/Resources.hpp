@@ -93,5 +93,7 @@ const char* AboutMenuText();
 
 /// Caption of every message box of the program but the create question.
 extern const char* const MESSAGE_CAPTION;
+/// The message of a command stopped by an exception (out of memory above all).
+extern const char* const OUT_OF_MEMORY_MESSAGE;
 
 }  // namespace kelvane::ui

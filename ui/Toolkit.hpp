@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/RowStore.hpp"
+
 namespace kelvane::ui {
 
 /// Results of modal dialogs and message boxes.
@@ -43,6 +45,9 @@ class Window {
   virtual void truncateRows(int id, int keep) = 0;
   /// Makes room for `rows` more rows of about `bytesPerRow` bytes each.
   virtual void reserveRows(int id, std::size_t rows, std::size_t bytesPerRow) = 0;
+  /// Exchanges all rows of the list (row 0 included) with `rows`: a command can take the old
+  /// rows out in one step and put them back if it fails. The default moves them one by one.
+  virtual void swapRows(int id, RowStore& rows);
   /// The selected row, -1 when none.
   virtual int selectedRow(int id) const = 0;
   /// Selects `row`; -1 clears the selection.
@@ -64,7 +69,7 @@ class Window {
   virtual bool isChecked(int id) const = 0;
   virtual void setChecked(int id, bool checked) = 0;
 
-  // Progress bar, range 0 to 100; a new position shows at once.
+  // Progress bar, range 0 to 100; a new position shows at once (at the screen's frame rate).
   virtual void setProgress(int id, int position) = 0;
   virtual int progress(int id) const = 0;
 

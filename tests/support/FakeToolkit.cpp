@@ -1,6 +1,8 @@
 #include "tests/support/FakeToolkit.hpp"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 #include <stdexcept>
 
 namespace kelvane::testing {
@@ -79,6 +81,8 @@ std::string_view FakeWindow::rowView(int id, int row) const {
 
 int FakeWindow::insertRow(int id, int row, std::string_view text) {
   Control& c = control(id);
+  if (insertsBeforeFailure == 0) throw std::bad_alloc();
+  if (insertsBeforeFailure > 0) --insertsBeforeFailure;
   const int at = row < 0 || row > c.rows.size() ? c.rows.size() : row;
   c.rows.insert(at, text);
   if (c.rowSelection >= at) ++c.rowSelection;
@@ -103,6 +107,12 @@ void FakeWindow::truncateRows(int id, int keep) {
 
 void FakeWindow::reserveRows(int id, std::size_t rows, std::size_t bytesPerRow) {
   control(id).rows.reserve(rows, bytesPerRow);
+}
+
+void FakeWindow::swapRows(int id, ui::RowStore& rows) {
+  Control& c = control(id);
+  std::swap(c.rows, rows);
+  c.rowSelection = -1;
 }
 
 int FakeWindow::selectedRow(int id) const { return control(id).rowSelection; }

@@ -47,6 +47,9 @@ class FakeWindow : public ui::Window {
   std::vector<std::pair<int, std::string>> systemMenu;
   int icon = 0;
   bool ended = false;
+  /// Inserts that still succeed before every further one throws std::bad_alloc, as a list
+  /// out of memory would; -1 for never.
+  int insertsBeforeFailure = -1;
   int result = 0;
 
   std::string text(int id) const override;
@@ -61,6 +64,7 @@ class FakeWindow : public ui::Window {
   void deleteRow(int id, int row) override;
   void truncateRows(int id, int keep) override;
   void reserveRows(int id, std::size_t rows, std::size_t bytesPerRow) override;
+  void swapRows(int id, ui::RowStore& rows) override;
   int selectedRow(int id) const override;
   void selectRow(int id, int row) override;
   void addComboEntry(int id, std::string_view text) override;

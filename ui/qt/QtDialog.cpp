@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +22,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <exception>
 
 #include "ui/qt/Gbk.hpp"
 #include "ui/qt/GbkValidator.hpp"
@@ -237,8 +239,13 @@ int QtDialog::run() {
 
 template <typename F>
 void QtDialog::dispatch(F&& call) {
-  call();
-  for (List& list : lists_) list.model->flush();
+  // The handlers stop their own failures; this keeps anything left out of the event loop.
+  try {
+    call();
+    for (List& list : lists_) list.model->flush();
+  } catch (const std::exception&) {
+    QMessageBox::warning(this, FromGbk(MESSAGE_CAPTION), FromGbk(OUT_OF_MEMORY_MESSAGE));
+  }
 }
 
 QWidget* QtDialog::widget(int id) const { return widgets_.value(id, nullptr); }
@@ -335,6 +342,13 @@ void QtDialog::reserveRows(int id, std::size_t rows, std::size_t bytesPerRow) {
   if (const List* l = list(id)) l->model->reserve(rows, bytesPerRow);
 }
 
+void QtDialog::swapRows(int id, RowStore& rows) {
+  if (const List* l = list(id)) {
+    Raise guard(programmatic_);
+    l->model->swap(rows);
+  }
+}
+
 int QtDialog::selectedRow(int id) const {
   const List* l = list(id);
   if (!l) return -1;
@@ -412,9 +426,17 @@ void QtDialog::setChecked(int id, bool checked) {
 }
 
 void QtDialog::setProgress(int id, int position) {
-  if (auto* bar = qobject_cast<QProgressBar*>(widget(id))) {
-    bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
-    bar->repaint();  // long runs do not return to the event loop
+  auto* bar = qobject_cast<QProgressBar*>(widget(id));
+  if (!bar) return;
+  // Long runs do not return to the event loop, so the bar is painted here, but at most once
+  // a frame: a position set in between is painted with the next one, or by the event loop.
+  const bool paintNow = !progressPainted_.isValid() || progressPainted_.elapsed() >= FRAME_MS;
+  bar->setUpdatesEnabled(false);  // setValue would paint at once
+  bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
+  bar->setUpdatesEnabled(true);   // leaves the bar to the next paint
+  if (paintNow) {
+    bar->repaint();
+    progressPainted_.start();
   }
 }
 

@@ -2,6 +2,7 @@
 // A dialog built from its resource table, and the Window operations on its controls.
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 
@@ -45,6 +46,7 @@ class QtDialog : public QDialog, public Window {
   void deleteRow(int id, int row) override;
   void truncateRows(int id, int keep) override;
   void reserveRows(int id, std::size_t rows, std::size_t bytesPerRow) override;
+  void swapRows(int id, RowStore& rows) override;
   int selectedRow(int id) const override;
   void selectRow(int id, int row) override;
   void addComboEntry(int id, std::string_view text) override;
@@ -102,6 +104,8 @@ class QtDialog : public QDialog, public Window {
   QHash<int, QAction*> actions_;  ///< menu bar items by command
   int top_ = 0;                   ///< pixels of the menu bar above the dialog area
   int programmatic_ = 0;  ///< > 0 while the logic changes a list's selection
+  static constexpr qint64 FRAME_MS = 16;  ///< least time between two paints of the bar
+  QElapsedTimer progressPainted_;         ///< since the bar was last painted
   bool ended_ = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include <utility>
+
 #include "ui/qt/Gbk.hpp"
 
 namespace kelvane::ui::qt {
@@ -40,6 +42,14 @@ void RowModel::truncate(int keep) {
   store_.truncate(keep);
   shown_ = keep;
   endRemoveRows();
+}
+
+void RowModel::swap(RowStore& rows) {
+  beginResetModel();
+  std::swap(store_, rows);
+  shown_ = store_.size();
+  flushQueued_ = false;
+  endResetModel();
 }
 
 void RowModel::flush() {

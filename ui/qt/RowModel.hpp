@@ -23,6 +23,8 @@ class RowModel : public QAbstractListModel {
   void remove(int row);
   void truncate(int keep);
   void reserve(std::size_t rows, std::size_t bytesPerRow) { store_.reserve(rows, bytesPerRow); }
+  /// Exchanges all rows with `rows`; the views start afresh.
+  void swap(RowStore& rows);
   /// Announces pending appends to the views now.
   void flush();
 
