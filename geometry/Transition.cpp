@@ -17,20 +17,34 @@ constexpr double HALF_SQRT_PI = 0.88622692545275801365;  ///< sqrt(pi) / 2
 /// continued fraction converges in fewer than 100 steps.
 constexpr double SERIES_TANGENT_ANGLE = 4.0;
 constexpr int MAX_FRACTION_STEPS = 1000;  ///< far above what any tangent angle beyond 4 needs
+constexpr double LENTZ_LARGE = 1e150;      ///< the first C of Lentz's method: 1 / "tiny"
 
 // x + iy = l * sum over k of (i tau)^k / (k! (2k + 1)), tau = l^2 / (2 A2): the even k give
-// x, the odd k give y. For tau <= 4 no partial sum exceeds about 12 l, so rounding stays
-// below 1e-15 of the result.
-Complex PowerSeries(double l, double tau) {
-  Complex power(1.0, 0.0);  // (i tau)^k / k!
-  Complex sum(0.0, 0.0);
+// x, the odd k give y, with alternating signs. For tau <= 4 no partial sum exceeds about 12 l,
+// so rounding stays below 1e-15 of the result.
+PlanePoint PowerSeries(double l, double tau) {
+  double power = 1.0;  // tau^k / k!
+  double x = 0.0;
+  double y = 0.0;
   for (int k = 0;; ++k) {
-    if (k > 0) power = power * Complex(0.0, tau) / static_cast<double>(k);
-    const Complex term = power / static_cast<double>(2 * k + 1);
-    sum += term;
-    if (k > 2 && std::abs(term) < 0.5 * EPSILON * std::abs(sum)) break;
+    if (k > 0) power = power * tau / static_cast<double>(k);
+    const double term = power / static_cast<double>(2 * k + 1);
+    switch (k % 4) {
+      case 0: x += term; break;
+      case 1: y += term; break;
+      case 2: x -= term; break;
+      default: y -= term; break;
+    }
+    if (k > 2 && term < 0.5 * EPSILON * std::fmin(x, y)) break;
   }
-  return l * sum;
+  return PlanePoint(l * x, l * y);
+}
+
+// 1 / z and a / z without the library's checks for infinities: every value here is finite
+// and far from overflow.
+Complex Inverse(Complex z) {
+  const double n = z.real() * z.real() + z.imag() * z.imag();
+  return Complex(z.real() / n, -z.imag() / n);
 }
 
 // Beyond the series the point is the clothoid's limit point minus a tail through erfc:
@@ -45,25 +59,28 @@ Complex PowerSeries(double l, double tau) {
 // moves by l/2 per radian of tau along the tail, so tau carries its rounding error in tauLow.
 Complex LimitMinusTail(double l, double tau, double tauLow, double A2) {
   Complex b(1.0, -2.0 * tau);
-  Complex c(1.0 / std::numeric_limits<double>::min(), 0.0);
-  Complex d = 1.0 / b;
+  Complex c(LENTZ_LARGE, 0.0);
+  Complex d = Inverse(b);
   Complex f = d;
   for (int n = 2; n <= MAX_FRACTION_STEPS; ++n) {
     const double a = -static_cast<double>((2 * n - 3) * (2 * n - 2));
     b += 4.0;
-    d = 1.0 / (a * d + b);
-    c = b + a / c;
-    const Complex step = c * d;
-    f *= step;
-    if (std::abs(step - 1.0) < EPSILON) break;
+    d = Inverse(Complex(a * d.real() + b.real(), a * d.imag() + b.imag()));
+    c = b + a * Inverse(c);
+    const Complex step(c.real() * d.real() - c.imag() * d.imag(),
+                       c.real() * d.imag() + c.imag() * d.real());
+    f = Complex(f.real() * step.real() - f.imag() * step.imag(),
+                f.real() * step.imag() + f.imag() * step.real());
+    if (std::fabs(step.real() - 1.0) + std::fabs(step.imag()) < EPSILON) break;
   }
   const double limit = std::sqrt(A2) * HALF_SQRT_PI;
   // e^(i (tau + tauLow)) to first order in the low part.
   const double cosTau = std::cos(tau);
   const double sinTau = std::sin(tau);
   const Complex turn(cosTau - sinTau * tauLow, sinTau + cosTau * tauLow);
-  const Complex tail = l * turn * f;
-  return Complex(limit, limit) - tail;
+  const Complex tail(l * (turn.real() * f.real() - turn.imag() * f.imag()),
+                     l * (turn.real() * f.imag() + turn.imag() * f.real()));
+  return Complex(limit - tail.real(), limit - tail.imag());
 }
 
 }  // namespace
@@ -123,8 +140,8 @@ PlanePoint ClothoidPoint(double l, double A2) {
   const double A2a = std::fabs(A2);
   const double tau = (a * a) / (A2a + A2a);
   if (tau <= SERIES_TANGENT_ANGLE) {
-    const Complex p = PowerSeries(a, tau);
-    return PlanePoint(l < 0 ? -p.real() : p.real(), (l < 0) != (A2 < 0) ? -p.imag() : p.imag());
+    const PlanePoint p = PowerSeries(a, tau);
+    return PlanePoint(l < 0 ? -p.x : p.x, (l < 0) != (A2 < 0) ? -p.y : p.y);
   }
   // tau + tauLow = a^2 / (2 A2) to twice the precision: the square split exactly by fma,
   // then the remainder of the division.
