@@ -17,6 +17,8 @@ constexpr double HALF_SQRT_PI = 0.88622692545275801365;  ///< sqrt(pi) / 2
 /// continued fraction converges in fewer than 100 steps.
 constexpr double SERIES_TANGENT_ANGLE = 4.0;
 constexpr int MAX_FRACTION_STEPS = 1000;  ///< far above what any tangent angle beyond 4 needs
+constexpr double X_OMITTED_DIVISOR = 87178291200.0 * 29.0;    ///< 14! * 29
+constexpr double Y_OMITTED_DIVISOR = 1307674368000.0 * 31.0;  ///< 15! * 31
 constexpr double LENTZ_LARGE = 1e150;      ///< the first C of Lentz's method: 1 / "tiny"
 
 // x + iy = l * sum over k of (i tau)^k / (k! (2k + 1)), tau = l^2 / (2 A2): the even k give
@@ -129,8 +131,11 @@ double TransitionSeriesError(double l, double A2) {
   const double a = std::fabs(l);
   const double t = std::fabs(tau);
   // The first omitted terms: l tau^14 / (14! * 29) of x and l tau^15 / (15! * 31) of y.
-  const double x = a * (Power(t, 14) / (Factorial(14) * 29.0));
-  const double y = a * (Power(t, 15) / (Factorial(15) * 31.0));
+  const double t2 = t * t;
+  const double t4 = t2 * t2;
+  const double t14 = (t4 * t4) * (t4 * t2);
+  const double x = a * (t14 / X_OMITTED_DIVISOR);
+  const double y = a * ((t14 * t) / Y_OMITTED_DIVISOR);
   return x > y ? x : y;
 }
 
