@@ -45,9 +45,13 @@ void CheckDialog::onCommand(int id) {
   }
 }
 
-void CheckDialog::onCancel() { window_->endDialog(ui::IDCANCEL); }
+void CheckDialog::onCancel() {
+  window_->endDialog(ui::IDCANCEL);
+}
 
-void CheckDialog::onClose() { window_->endDialog(ui::IDCANCEL); }
+void CheckDialog::onClose() {
+  window_->endDialog(ui::IDCANCEL);
+}
 
 void CheckDialog::runCheck() {
   findings_ = CheckAlignment(records_, {gapTolerance, kinkTolerance});
@@ -65,8 +69,8 @@ void CheckDialog::onRecheck() {
     kinkTolerance = kink;
   };
   if (!ui::Exchange(toolkit_, *window_, bindings_, ui::Direction::ToMembers)) return keep();
-  for (const auto& [id, value] : {std::pair{ID_GAP_TOLERANCE, gapTolerance},
-                                  std::pair{ID_KINK_TOLERANCE, kinkTolerance}})
+  for (const auto& [id, value] :
+       {std::pair{ID_GAP_TOLERANCE, gapTolerance}, std::pair{ID_KINK_TOLERANCE, kinkTolerance}})
     if (!std::isfinite(value) || value < 0) {
       keep();
       toolkit_.messageBox("容许值必须是不小于0的数字!", ui::MESSAGE_CAPTION, ui::Buttons::Ok,

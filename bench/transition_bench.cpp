@@ -41,4 +41,10 @@ void BM_TransitionSeriesPoint(benchmark::State& state) {
 // 0.1 rad: the series; 3 and 4 rad: the power series of the integrals; 4.01, 6.28 and 30 rad:
 // the continued fraction.
 BENCHMARK(kelvane::BM_TransitionSeriesPoint)->Arg(10);
-BENCHMARK(kelvane::BM_TransitionLocalPoint)->Arg(10)->Arg(300)->Arg(400)->Arg(401)->Arg(628)->Arg(3000);
+BENCHMARK(kelvane::BM_TransitionLocalPoint)
+    ->Arg(10)
+    ->Arg(300)
+    ->Arg(400)
+    ->Arg(401)
+    ->Arg(628)
+    ->Arg(3000);

@@ -16,7 +16,7 @@
 namespace kelvane::cli {
 namespace {
 
-constexpr int EXIT_FINDINGS = 3;                     ///< the check found something
+constexpr int EXIT_FINDINGS = 3;                   ///< the check found something
 constexpr long long MAX_FILE_BYTES = 256LL << 20;  ///< larger files are refused
 constexpr int GAP_DECIMALS = 4;
 constexpr int KINK_DECIMALS = 1;
@@ -91,8 +91,8 @@ int RunCheck(const Args& args, Io& io) {
     if (f.value)
       value = FormatFixed(*f.value, f.kind == FindingKind::Kink ? KINK_DECIMALS : GAP_DECIMALS);
     const std::string line = FormatInt(f.row) + "\t" + GbkToUtf8(f.chainage) + "\t" +
-                             FindingKindName(f.kind) + "\t" + value + "\t" +
-                             GbkToUtf8(f.message) + "\n";
+                             FindingKindName(f.kind) + "\t" + value + "\t" + GbkToUtf8(f.message) +
+                             "\n";
     std::fwrite(line.data(), 1, line.size(), io.out);
   }
   return findings.empty() ? EXIT_OK : EXIT_FINDINGS;

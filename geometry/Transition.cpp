@@ -19,7 +19,7 @@ constexpr double SERIES_TANGENT_ANGLE = 4.0;
 constexpr int MAX_FRACTION_STEPS = 1000;  ///< far above what any tangent angle beyond 4 needs
 constexpr double X_OMITTED_DIVISOR = 87178291200.0 * 29.0;    ///< 14! * 29
 constexpr double Y_OMITTED_DIVISOR = 1307674368000.0 * 31.0;  ///< 15! * 31
-constexpr double LENTZ_LARGE = 1e150;      ///< the first C of Lentz's method: 1 / "tiny"
+constexpr double LENTZ_LARGE = 1e150;  ///< the first C of Lentz's method: 1 / "tiny"
 
 // x + iy = l * sum over k of (i tau)^k / (k! (2k + 1)), tau = l^2 / (2 A2): the even k give
 // x, the odd k give y, with alternating signs. For tau <= 4 no partial sum exceeds about 12 l,

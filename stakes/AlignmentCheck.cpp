@@ -19,14 +19,16 @@ const char* const NO_FINDING_TEXT = "未发现问题";
 namespace {
 
 constexpr double SECONDS_PER_RADIAN = 180.0 / PI * 3600.0;  ///< arc seconds in a radian
-constexpr int GAP_DECIMALS = 4;                              ///< metres shown
-constexpr int KINK_DECIMALS = 1;                             ///< arc seconds shown
+constexpr int GAP_DECIMALS = 4;                             ///< metres shown
+constexpr int KINK_DECIMALS = 1;                            ///< arc seconds shown
 constexpr std::size_t ROW_WIDTH = 6;
 constexpr std::size_t CHAINAGE_COLUMN_WIDTH = 12;
 constexpr std::size_t KIND_WIDTH = 10;
 constexpr std::size_t VALUE_WIDTH = 12;
 
-bool IsInfinity(const std::string& radius) { return radius == "∞" || radius == "-∞"; }
+bool IsInfinity(const std::string& radius) {
+  return radius == "∞" || radius == "-∞";
+}
 
 bool IsFiniteNumber(const std::string& text) {
   double value = 0.0;
@@ -53,8 +55,8 @@ struct Row {
 
 // Where an element begins and ends as the stake computation places it.
 struct Placed {
-  double miss;           // the larger distance from an end point, metres; NaN if not computable
-  double startAzimuth;   // radians
+  double miss;          // the larger distance from an end point, metres; NaN if not computable
+  double startAzimuth;  // radians
   double endAzimuth;
 };
 
@@ -241,10 +243,10 @@ std::string FindingValueText(FindingKind kind, std::optional<double> value) {
 
 std::string FindingLine(const Finding& finding) {
   const std::string line = PadRight(FormatInt(finding.row), ROW_WIDTH) +
-         PadRight(finding.chainage, CHAINAGE_COLUMN_WIDTH) +
-         PadRight(FindingKindText(finding.kind), KIND_WIDTH) +
-         PadRight(FindingValueText(finding.kind, finding.value), VALUE_WIDTH) +
-         FindingValueText(finding.kind, finding.tolerance);
+                           PadRight(finding.chainage, CHAINAGE_COLUMN_WIDTH) +
+                           PadRight(FindingKindText(finding.kind), KIND_WIDTH) +
+                           PadRight(FindingValueText(finding.kind, finding.value), VALUE_WIDTH) +
+                           FindingValueText(finding.kind, finding.tolerance);
   return std::string(TrimRight(line));
 }
 

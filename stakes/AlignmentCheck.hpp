@@ -27,12 +27,12 @@ struct CheckTolerances {
 };
 
 struct Finding {
-  int row;                           ///< control list row of the record (1 to n)
-  std::string chainage;              ///< the record's chainage field text, GBK
+  int row;               ///< control list row of the record (1 to n)
+  std::string chainage;  ///< the record's chainage field text, GBK
   FindingKind kind;
-  std::optional<double> value;       ///< gap: metres; kink: arc seconds, next minus previous
-  std::optional<double> tolerance;   ///< the tolerance the value exceeded, same unit
-  std::string message;               ///< GBK
+  std::optional<double> value;      ///< gap: metres; kink: arc seconds, next minus previous
+  std::optional<double> tolerance;  ///< the tolerance the value exceeded, same unit
+  std::string message;              ///< GBK
 };
 
 /// Checks the control records of rows 1 to n (`records[0]` is row 1). Rows are taken in the

@@ -71,36 +71,47 @@ TEST(AlignmentCheck, DesignedAlignmentHasNoFinding) {
 TEST(AlignmentCheck, RecordFaultsOnTheirRows) {
   struct Case {
     const char* what;
-    int row;  // 1-based
+    int row;       // 1-based
     Texts change;  // empty texts keep the design's
     Found expected;
   } cases[] = {
       {"radius not a number", 3, {"", "", "abc", "", ""}, {{3, FindingKind::Number}}},
       // Read as 72, the record moves between rows 1 and 2; the road from row 6 to row 8 is
       // then one transition, which neither fits its points nor its neighbours.
-      {"chainage with a letter", 7, {"72O", "", "", "", ""},
-       {{6, FindingKind::Gap}, {6, FindingKind::Kink}, {7, FindingKind::Number},
+      {"chainage with a letter",
+       7,
+       {"72O", "", "", "", ""},
+       {{6, FindingKind::Gap},
+        {6, FindingKind::Kink},
+        {7, FindingKind::Number},
         {8, FindingKind::Kink}}},
       {"Y with a second number", 8, {"", "", "", "", "501841.879 1"}, {{8, FindingKind::Number}}},
       {"X beyond the double range", 4, {"", "", "", "1e999", ""}, {{4, FindingKind::Number}}},
       {"radius minus infinity is a number", 5, {"", "", "-∞", "", ""}, {}},
       {"unknown line type", 4, {"", "缓和曲", "", "", ""}, {{4, FindingKind::LineType}}},
-      {"two faults, table order", 4, {"", "曲线", "", "abc", ""},
+      {"two faults, table order",
+       4,
+       {"", "曲线", "", "abc", ""},
        {{4, FindingKind::Number}, {4, FindingKind::LineType}}},
       {"straight with a radius", 5, {"", "", "600", "", ""}, {{5, FindingKind::Radius}}},
       // The transition before it then runs between two infinite radii.
-      {"circle of infinite radius", 3, {"", "", "∞", "", ""},
+      {"circle of infinite radius",
+       3,
+       {"", "", "∞", "", ""},
        {{2, FindingKind::EqualRadii}, {3, FindingKind::Radius}}},
       {"circle of radius zero", 7, {"", "", "-0", "", ""}, {{7, FindingKind::Radius}}},
-      {"transition between equal radii", 2, {"", "", "300", "", ""},
+      {"transition between equal radii",
+       2,
+       {"", "", "300", "", ""},
        {{2, FindingKind::EqualRadii}}},
       {"equal magnitudes", 6, {"", "", "250", "", ""}, {{6, FindingKind::EqualRadii}}},
       // The transition placed turning right: its chord fits, its ends' azimuths do not.
-      {"wrong turn sign", 8, {"", "", "250", "", ""},
+      {"wrong turn sign",
+       8,
+       {"", "", "250", "", ""},
        {{8, FindingKind::Kink}, {9, FindingKind::Kink}}},
       {"end point inside", 5, {"", "终点", "", "", ""}, {{5, FindingKind::EndPoint}}},
-      {"last record not an end point", 10, {"", "直线", "", "", ""},
-       {{10, FindingKind::EndPoint}}},
+      {"last record not an end point", 10, {"", "直线", "", "", ""}, {{10, FindingKind::EndPoint}}},
       {"duplicate chainage", 6, {"510", "", "", "", ""}, {{6, FindingKind::Duplicate}}},
   };
   for (const Case& c : cases) {
@@ -108,8 +119,10 @@ TEST(AlignmentCheck, RecordFaultsOnTheirRows) {
     std::vector<Texts> rows = kDesign;
     Texts& t = rows[static_cast<std::size_t>(c.row - 1)];
     for (auto [to, from] : {std::pair{&t.chainage, &c.change.chainage},
-                            {&t.lineType, &c.change.lineType}, {&t.radius, &c.change.radius},
-                            {&t.x, &c.change.x}, {&t.y, &c.change.y}})
+                            {&t.lineType, &c.change.lineType},
+                            {&t.radius, &c.change.radius},
+                            {&t.x, &c.change.x},
+                            {&t.y, &c.change.y}})
       if (!from->empty()) *to = *from;
     const std::vector<Finding> findings = CheckAlignment(Records(rows), {});
     if (c.expected.empty()) {
@@ -145,8 +158,9 @@ TEST(AlignmentCheck, EveryWrongDigitFromTheCentimetreUpIsFoundBesideItsRow) {
           // Where the change keeps the chainage order, every finding lies on the row or on
           // its neighbours.
           const double v = ScanDouble(text);
-          const bool sameOrder = (r == 0 || v > ScanDouble(kDesign[r - 1].chainage)) &&
-                                 (r + 1 == kDesign.size() || v < ScanDouble(kDesign[r + 1].chainage));
+          const bool sameOrder =
+              (r == 0 || v > ScanDouble(kDesign[r - 1].chainage)) &&
+              (r + 1 == kDesign.size() || v < ScanDouble(kDesign[r + 1].chainage));
           if (!sameOrder) continue;
           for (const Finding& f : findings) {
             EXPECT_GE(f.row, static_cast<int>(r));
@@ -202,8 +216,8 @@ TEST(AlignmentCheck, ValuesNearTheTolerances) {
 
 TEST(AlignmentCheck, ElementThatCannotBeComputed) {
   // A transition ending in radius 0 has no clothoid: a gap without a value.
-  const std::vector<Finding> findings =
-      CheckAlignment(Records({{"0", "缓和曲线", "0", "0", "0"}, {"50", "终点", "∞", "50", "1"}}), {});
+  const std::vector<Finding> findings = CheckAlignment(
+      Records({{"0", "缓和曲线", "0", "0", "0"}, {"50", "终点", "∞", "50", "1"}}), {});
   ASSERT_EQ(RowsAndKinds(findings), (Found{{1, FindingKind::Gap}}));
   EXPECT_FALSE(findings[0].value.has_value());
   EXPECT_EQ(findings[0].message, "线元无法计算");

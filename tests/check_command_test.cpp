@@ -31,7 +31,8 @@ CliRun RunCli(const cli::Args& args) {
   const int status = cli::Main(args, io);
   std::fclose(io.out);
   std::fclose(io.err);
-  CliRun run{status, Utf8ToGbk(std::string(outBuffer, outSize)), Utf8ToGbk(std::string(errBuffer, errSize))};
+  CliRun run{status, Utf8ToGbk(std::string(outBuffer, outSize)),
+             Utf8ToGbk(std::string(errBuffer, errSize))};
   std::free(outBuffer);
   std::free(errBuffer);
   return run;

@@ -50,9 +50,11 @@ TEST_F(CheckFromMenu, FindingsSelectTheirRecords) {
     w.selectRow(ID_FINDING_LIST, 1);
     h.onCommand(ID_FINDING_LIST);
     EXPECT_EQ(window.selectedRow(ID_CONTROL_LIST), 4);
-    const std::pair<int, const char*> entries[] = {
-        {ID_CHAINAGE, "50"}, {ID_LINE_TYPE, "直线"}, {ID_RADIUS, "600"}, {ID_X, "1050"},
-        {ID_Y, "1000"}};
+    const std::pair<int, const char*> entries[] = {{ID_CHAINAGE, "50"},
+                                                   {ID_LINE_TYPE, "直线"},
+                                                   {ID_RADIUS, "600"},
+                                                   {ID_X, "1050"},
+                                                   {ID_Y, "1000"}};
     for (const auto& [id, text] : entries) EXPECT_EQ(window.text(id), text) << id;
     EXPECT_TRUE(window.isEnabled(ID_DELETE));
     w.selectRow(ID_FINDING_LIST, 0);
@@ -97,9 +99,9 @@ TEST_F(CheckFromMenu, RecheckWithNewTolerances) {
     }
     w.type(ID_KINK_TOLERANCE, "20");
     h.onCommand(ID_RECHECK);
-    EXPECT_EQ(w.rows(ID_FINDING_LIST), (std::vector<std::string>{
-                                           "2     100         端点偏离  0.0060m     0.0010m",
-                                           RADIUS_LINE}));
+    EXPECT_EQ(
+        w.rows(ID_FINDING_LIST),
+        (std::vector<std::string>{"2     100         端点偏离  0.0060m     0.0010m", RADIUS_LINE}));
     h.onCancel();
     EXPECT_TRUE(w.ended);
   });

@@ -37,11 +37,13 @@ const StakeReference kStakes[] = {
 };
 
 constexpr double HALF_PI = 1.5707963267948966;
-constexpr double RELATIVE = 1e-14;      // of the point's distance from the origin
-constexpr double STAKE_METRES = 1e-4;   // 0.1 mm
+constexpr double RELATIVE = 1e-14;     // of the point's distance from the origin
+constexpr double STAKE_METRES = 1e-4;  // 0.1 mm
 constexpr double AZIMUTH_RADIANS = 1e-9;
 
-double Miss(PlanePoint p, double x, double y) { return std::hypot(p.x - x, p.y - y); }
+double Miss(PlanePoint p, double x, double y) {
+  return std::hypot(p.x - x, p.y - y);
+}
 
 TEST(TransitionExact, LocalPointsMatchFresnelIntegrals) {
   for (const LocalReference& r : kLocal) {
@@ -63,8 +65,14 @@ TEST(TransitionExact, SeriesKeptWhereExactToANanometre) {
   struct Case {
     double l, R, Ls;
   } cases[] = {
-      {100, 500, 100}, {50, 500, 100}, {800.0 / 3, 500, 800.0 / 3}, {200, 300, 200},
-      {500.0 / 3, 800, 500.0 / 3}, {0, 500, 100}, {100, INFINITE_RADIUS, 100}, {30, 60, 180},
+      {100, 500, 100},
+      {50, 500, 100},
+      {800.0 / 3, 500, 800.0 / 3},
+      {200, 300, 200},
+      {500.0 / 3, 800, 500.0 / 3},
+      {0, 500, 100},
+      {100, INFINITE_RADIUS, 100},
+      {30, 60, 180},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "l " << c.l << " R " << c.R << " Ls " << c.Ls);

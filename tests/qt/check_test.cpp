@@ -31,7 +31,9 @@ T* Control(QWidget* dialog, int id) {
   return w;
 }
 
-std::string Gbk(const char16_t* text) { return ui::qt::ToGbk(QString::fromUtf16(text)); }
+std::string Gbk(const char16_t* text) {
+  return ui::qt::ToGbk(QString::fromUtf16(text));
+}
 
 TEST(QtCheckDialog, F7OpensTheCheckAndAFindingSelectsItsRecord) {
   ui::qt::QtToolkit toolkit(QStringLiteral("kelvane"));
@@ -41,9 +43,12 @@ TEST(QtCheckDialog, F7OpensTheCheckAndAFindingSelectsItsRecord) {
     auto* window = static_cast<ui::qt::QtDialog*>(w);
     const std::string line = Gbk(u"直线"), end = Gbk(u"终点"), infinite = Gbk(u"∞");
     window->insertRow(ID_CONTROL_LIST, -1, ControlRecord::compose("0", line, infinite, "0", "0"));
-    window->insertRow(ID_CONTROL_LIST, -1, ControlRecord::compose("100", line, infinite, "100.02", "0"));
-    window->insertRow(ID_CONTROL_LIST, -1, ControlRecord::compose("200", end, infinite, "200.02", "0"));
-    window->insertRow(ID_CONTROL_LIST, -1, ControlRecord::compose("150", line, "600", "150.02", "0"));
+    window->insertRow(ID_CONTROL_LIST, -1,
+                      ControlRecord::compose("100", line, infinite, "100.02", "0"));
+    window->insertRow(ID_CONTROL_LIST, -1,
+                      ControlRecord::compose("200", end, infinite, "200.02", "0"));
+    window->insertRow(ID_CONTROL_LIST, -1,
+                      ControlRecord::compose("150", line, "600", "150.02", "0"));
 
     // The 工具 menu stands between 文件 and 帮助.
     const QList<QAction*> menus = w->findChild<QMenuBar*>(QStringLiteral("menuBar"))->actions();
@@ -74,8 +79,9 @@ TEST(QtCheckDialog, F7OpensTheCheckAndAFindingSelectsItsRecord) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QTest::keyClick(w, Qt::Key_F7);
     EXPECT_EQ(title, QString::fromUtf16(u"线形检查"));
-    EXPECT_EQ(findings, (QStringList{QString::fromUtf16(u"1     0           端点偏离  0.0200m     0.0050m"),
-                                     QString::fromUtf16(u"4     150         半径错误")}));
+    EXPECT_EQ(findings,
+              (QStringList{QString::fromUtf16(u"1     0           端点偏离  0.0200m     0.0050m"),
+                           QString::fromUtf16(u"4     150         半径错误")}));
     ran = true;
     AnswerMessage(QMessageBox::Yes, nullptr, w);
     w->close();
