@@ -16,6 +16,7 @@ constexpr double HALF_SQRT_PI = 0.88622692545275801365;  ///< sqrt(pi) / 2
 /// Tangent angle (radians) up to which ClothoidPoint sums the power series; beyond it the
 /// continued fraction converges in fewer than 100 steps.
 constexpr double SERIES_TANGENT_ANGLE = 4.0;
+constexpr int MAX_SERIES_TERMS = 100;     ///< tau <= 4 needs fewer than 50
 constexpr int MAX_FRACTION_STEPS = 1000;  ///< far above what any tangent angle beyond 4 needs
 constexpr double X_OMITTED_DIVISOR = 87178291200.0 * 29.0;    ///< 14! * 29
 constexpr double Y_OMITTED_DIVISOR = 1307674368000.0 * 31.0;  ///< 15! * 31
@@ -28,7 +29,7 @@ PlanePoint PowerSeries(double l, double tau) {
   double power = 1.0;  // tau^k / k!
   double x = 0.0;
   double y = 0.0;
-  for (int k = 0;; ++k) {
+  for (int k = 0; k < MAX_SERIES_TERMS; ++k) {
     if (k > 0) power = power * tau / static_cast<double>(k);
     const double term = power / static_cast<double>(2 * k + 1);
     switch (k % 4) {
@@ -37,13 +38,13 @@ PlanePoint PowerSeries(double l, double tau) {
       case 2: x -= term; break;
       default: y -= term; break;
     }
-    if (k > 2 && term < 0.5 * EPSILON * std::fmin(x, y)) break;
+    if (k > 2 && term <= 0.5 * EPSILON * std::fmin(x, y)) break;
   }
   return PlanePoint(l * x, l * y);
 }
 
-// 1 / z and a / z without the library's checks for infinities: every value here is finite
-// and far from overflow.
+// 1 / z without the library's checks for infinities: every value here is finite and far from
+// overflow.
 Complex Inverse(Complex z) {
   const double n = z.real() * z.real() + z.imag() * z.imag();
   return Complex(z.real() / n, -z.imag() / n);

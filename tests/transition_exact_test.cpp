@@ -86,6 +86,16 @@ TEST(TransitionExact, SeriesKeptWhereExactToANanometre) {
     EXPECT_FALSE(std::isfinite(p.x) && std::isfinite(p.y));
 }
 
+TEST(TransitionExact, ClothoidPointAtTheOriginAndWithoutNumbers) {
+  const PlanePoint origin = ClothoidPoint(0.0, 50000.0);
+  EXPECT_EQ(origin.x, 0.0);
+  EXPECT_EQ(origin.y, 0.0);
+  // Not a number in, not a number out, in bounded time.
+  for (const PlanePoint& p : {ClothoidPoint(std::nan(""), 50000.0), ClothoidPoint(100.0, 0.0),
+                              ClothoidPoint(100.0, std::nan(""))})
+    EXPECT_FALSE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
 TEST(TransitionExact, NoStepWhereTheSeriesEnds) {
   // Either side of the switch, for short and long clothoids, the two evaluations agree to the
   // series' own error.
