@@ -61,8 +61,8 @@ TEST(AlignmentCheck, DesignedAlignmentHasNoFinding) {
   double gap = 0, kink = 0;
   for (const Finding& f : CheckAlignment(Records(kDesign), {0.0, 0.0})) {
     ASSERT_TRUE(f.value.has_value());
-    (f.kind == FindingKind::Gap ? gap : kink) =
-        std::max(f.kind == FindingKind::Gap ? gap : kink, std::fabs(*f.value));
+    double& worst = f.kind == FindingKind::Gap ? gap : kink;
+    worst = std::max(worst, std::fabs(*f.value));
   }
   EXPECT_LT(gap, 0.002);
   EXPECT_LT(kink, 5.0);
