@@ -100,6 +100,7 @@ void StakeDialog::onCommand(int id) {
       case ID_SETTING_OUT_MODE: return onSettingOutMode();
       case ui::MENU_QUIT: return closeSequence();
       case ui::MENU_ABOUT: return onSysCommand(ui::ABOUT_COMMAND);
+      case ui::MENU_CHECK_ALIGNMENT: return onCheckAlignment();
       default: return;
     }
   });

@@ -85,6 +85,8 @@ class StakeDialog : public ui::DialogHandler {
   void onSaveResults();
   void onCoordinatesMode();
   void onSettingOutMode();
+  /// 工具 → 检查线形: the check dialog over the control records.
+  void onCheckAlignment();
 
   /// The window while it runs; valid from onInitDialog.
   ui::Window& window() { return *window_; }

@@ -5,6 +5,7 @@ namespace kelvane::cli {
 // Each subcommand's function lives in its own file.
 int RunStakes(const Args& args, Io& io);
 int RunStake(const Args& args, Io& io);
+int RunCheck(const Args& args, Io& io);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands{
@@ -16,6 +17,7 @@ const std::vector<Command>& Commands() {
        "FILE.kvd --at K [--offset D] [--deflection D.MMSS] "
        "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad] [-o OUT]",
        RunStake},
+      {"check", "FILE.kvd [--gap M] [--kink SEC]", RunCheck},
   };
   return commands;
 }

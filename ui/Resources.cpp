@@ -118,6 +118,25 @@ const DialogResource kStation{
         {STATIC_ID, K::GroupBox, "定向点", 78, 2, 70, 54, NoStyle, 0},
     }};
 
+const DialogResource kCheck{
+    CHECK_DIALOG,
+    "线形检查",
+    286,
+    198,
+    "宋体",
+    9,
+    {
+        {1101, K::ListBox, "", 7, 18, 272, 128, TabStop, 0},
+        {1102, K::Edit, "", 83, 153, 40, 14, TabStop, 0},
+        {1103, K::Edit, "", 197, 153, 40, 14, TabStop, 0},
+        {1104, K::PushButton, "重新检查", 7, 177, 50, 14, TabStop, 0},
+        {1105, K::PushButton, "导出…", 62, 177, 50, 14, TabStop, 0},
+        {2, K::PushButton, "关闭", 229, 177, 50, 14, TabStop, 0},
+        Label("行号  里程        问题      数值        容许值", 9, 7, 270),
+        Label("端点偏差容许值(米)", 7, 156, 74),
+        Label("折角容许值(秒)", 137, 156, 58),
+    }};
+
 }  // namespace
 
 const DialogResource* FindDialog(int id) {
@@ -125,6 +144,7 @@ const DialogResource* FindDialog(int id) {
     case ABOUT_DIALOG: return &kAbout;
     case MAIN_DIALOG: return &kMain;
     case STATION_DIALOG: return &kStation;
+    case CHECK_DIALOG: return &kCheck;
     default: return nullptr;
   }
 }
@@ -140,6 +160,10 @@ const std::vector<MenuResource>& FindMenuBar(int id) {
            {1019, "导出计算结果(&E)…", "", "actionSaveResults"},
            {0, "", "", ""},
            {MENU_QUIT, "退出(&X)", "", "actionQuit"},
+       }},
+      {"工具(&T)",
+       {
+           {MENU_CHECK_ALIGNMENT, "检查线形(&C)…", "F7", "actionCheckAlignment"},
        }},
       {"帮助(&H)",
        {

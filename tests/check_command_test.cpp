@@ -1,0 +1,113 @@
+// kelvane-cli check: findings as tab-separated UTF-8 lines and the exit statuses.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/Cli.hpp"
+#include "control/ControlFile.hpp"
+#include "control/ControlRecord.hpp"
+#include "support/TestFiles.hpp"
+#include "text/Utf8.hpp"
+
+namespace kelvane {
+namespace {
+
+// Runs kelvane-cli with `args`; standard output and error come back as GBK.
+struct CliRun {
+  int status;
+  std::string out, err;
+};
+
+CliRun RunCli(const cli::Args& args) {
+  char* outBuffer = nullptr;
+  char* errBuffer = nullptr;
+  std::size_t outSize = 0, errSize = 0;
+  cli::Io io{open_memstream(&outBuffer, &outSize), open_memstream(&errBuffer, &errSize)};
+  const int status = cli::Main(args, io);
+  std::fclose(io.out);
+  std::fclose(io.err);
+  CliRun run{status, Utf8ToGbk(std::string(outBuffer, outSize)),
+             Utf8ToGbk(std::string(errBuffer, errSize))};
+  std::free(outBuffer);
+  std::free(errBuffer);
+  return run;
+}
+
+// Two straights of 100 m meeting at row 2 with a bend of about 41", and a last point 6 mm
+// beyond its chainage: a kink on row 2 and a gap on row 2's element.
+const std::vector<std::string> kRecords = {
+    ControlRecord::compose("0", "直线", "∞", "1000", "1000"),
+    ControlRecord::compose("100", "直线", "∞", "1100", "1000"),
+    ControlRecord::compose("200", "终点", "∞", "1200.006", "1000.02"),
+};
+
+class CheckCommand : public ::testing::Test {
+ protected:
+  std::string write(const std::vector<std::string>& records, const char* name = "a.kvd") {
+    const std::string path = (folder / name).string();
+    std::ofstream(path, std::ios::binary) << ComposeControlFile(0, records);
+    return path;
+  }
+  testing::TempFolder folder;
+};
+
+TEST_F(CheckCommand, FindingsOneALine) {
+  const CliRun run = RunCli({"check", write(kRecords)});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.out,
+            "2\t100\tgap\t0.0060\t线元端点偏离控制点\n"
+            "2\t100\tkink\t41.3\t前后线元方位角不连续\n");
+  EXPECT_EQ(run.err, "");
+
+  std::vector<std::string> bad = kRecords;
+  // Read as 300, the bad record follows the end point, which then blocks the element before it.
+  bad.push_back(ControlRecord::compose("300a", "终点", "∞", "abc", "1000"));
+  const CliRun worse = RunCli({"check", write(bad, "b.kvd"), "--gap", "0.01"});
+  EXPECT_EQ(worse.status, 3);
+  EXPECT_EQ(worse.out,
+            "3\t200\tend-point\t\t终点之后还有记录\n"
+            "4\t300a\tnumber\t\t里程、X不是数字\n");
+}
+
+TEST_F(CheckCommand, TolerancesAndNoFinding) {
+  const std::string path = write(kRecords);
+  const CliRun wide = RunCli({"check", path, "--gap", "0.01", "--kink", "41.5"});
+  EXPECT_EQ(wide.status, 0);
+  EXPECT_EQ(wide.out, "");
+  const CliRun kinkOnly = RunCli({"check", "--kink", "41.2", path, "--gap", "0.0061"});
+  EXPECT_EQ(kinkOnly.status, 3);
+  EXPECT_EQ(kinkOnly.out, "2\t100\tkink\t41.3\t前后线元方位角不连续\n");
+}
+
+TEST_F(CheckCommand, RefusedFilesAndArguments) {
+  struct Case {
+    cli::Args args;
+    int status;
+    std::string err;  // the start of the error output
+  } cases[] = {
+      {{"check", (folder / "missing.kvd").string()}, 1, "无法打开文件!\n"},
+      {{"check", folder.path().string()}, 1, "无法打开文件!\n"},
+      {{"check", write({}, "empty.kvd")}, 1, "请检查是否打开控制文件!\n"},
+      {{"check"}, 2, "kelvane-cli: no file\n"},
+      {{"check", "a.kvd", "b.kvd"}, 2, "kelvane-cli: one file only\n"},
+      {{"check", "a.kvd", "--gap"}, 2, "kelvane-cli: --gap needs a value\n"},
+      {{"check", "a.kvd", "--kink", "-1"}, 2, "kelvane-cli: --kink needs a number of 0 or more\n"},
+      {{"check", "a.kvd", "--gap", "1e999"}, 2, "kelvane-cli: --gap needs a number of 0 or more\n"},
+      {{"check", "a.kvd", "--step", "1"}, 2, "kelvane-cli: unknown option --step\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "no file");
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
