@@ -81,7 +81,7 @@ TEST_F(CheckFromMenu, RecheckWithNewTolerances) {
     } refused[] = {
         {ID_GAP_TOLERANCE, "-0.001", "容许值必须是不小于0的数字!"},
         {ID_KINK_TOLERANCE, "abc", "请输入一个数字。"},
-        {ID_KINK_TOLERANCE, "1e999", "容许值必须是不小于0的数字!"},
+        {ID_KINK_TOLERANCE, "1e999", "请输入一个数字。"},  // not finite: refused by the field
     };
     for (const Case& c : refused) {
       SCOPED_TRACE(c.text);
