@@ -1,14 +1,10 @@
 // kelvane-cli check: the alignment check of a control data file, one finding a line.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "cli/Cli.hpp"
-#include "control/ControlFile.hpp"
+#include "cli/ControlInput.hpp"
 #include "stakes/AlignmentCheck.hpp"
 #include "text/NumberText.hpp"
 #include "text/Utf8.hpp"
@@ -17,36 +13,8 @@ namespace kelvane::cli {
 namespace {
 
 constexpr int EXIT_FINDINGS = 3;                   ///< the check found something
-constexpr long long MAX_FILE_BYTES = 256LL << 20;  ///< larger files are refused
 constexpr int GAP_DECIMALS = 4;
 constexpr int KINK_DECIMALS = 1;
-
-/// The control records of the file at `path`; false with the message (GBK) when it cannot be
-/// read. Only regular files are read, without blocking, up to MAX_FILE_BYTES.
-bool ReadControlRecords(const std::string& path, std::vector<std::string>& records,
-                        const char*& message) {
-  message = "无法打开文件!";
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  std::string bytes;
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  if (ok && info.st_size > MAX_FILE_BYTES) {
-    message = "文件过大，无法打开!";
-    ok = false;
-  }
-  if (ok) {
-    char buffer[1 << 16];
-    ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 &&
-           static_cast<long long>(bytes.size()) <= MAX_FILE_BYTES)
-      bytes.append(buffer, static_cast<std::size_t>(n));
-    ok = n == 0;
-  }
-  ::close(fd);
-  if (ok) records = ParseControlFile(bytes);
-  return ok;
-}
 
 bool ReadTolerance(const std::string& text, double& value) {
   return ParseDouble(text, value) && std::isfinite(value) && value >= 0;
@@ -75,11 +43,12 @@ int RunCheck(const Args& args, Io& io) {
   if (path.empty()) return UsageError(io, self, "no file");
 
   std::vector<std::string> records;
-  const char* message = nullptr;
-  if (!ReadControlRecords(path, records, message)) {
+  std::string message, notice;
+  if (!LoadControlRecords(path, records, message, &notice)) {
     PrintMessage(io, message);
     return EXIT_REFUSED;
   }
+  if (!notice.empty()) PrintMessage(io, notice);
   if (records.empty()) {
     PrintMessage(io, "请检查是否打开控制文件!");
     return EXIT_REFUSED;

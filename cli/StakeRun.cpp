@@ -160,8 +160,9 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
   if (!IsAngleText(deflection)) throw Refused{"请输入正确的角度（度.分秒）!"};
 
   std::vector<std::string> records;
-  std::string message;
-  if (!LoadControlRecords(options.file, records, message)) throw Refused{message};
+  std::string message, notice;
+  if (!LoadControlRecords(options.file, records, message, &notice)) throw Refused{message};
+  if (!notice.empty()) PrintMessage(io, notice);
   StakeEngine engine(std::vector<std::string_view>(records.begin(), records.end()));
   const StakeRefusal refusal = range ? engine.checkRange(start, end, interval)
                                      : engine.checkStake(at);
