@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+#include "ui/qt/Application.hpp"
 #include "ui/qt/Gbk.hpp"
 #include "ui/qt/GbkValidator.hpp"
 #include "ui/qt/RowModel.hpp"
@@ -35,13 +36,6 @@ struct Raise {
   ~Raise() { --n; }
   int& n;
 };
-
-QIcon AppIcon() {
-  QIcon icon;
-  icon.addFile(QStringLiteral(":/kelvane/icon32.png"), QSize(32, 32));
-  icon.addFile(QStringLiteral(":/kelvane/icon16.png"), QSize(16, 16));
-  return icon;
-}
 
 }  // namespace
 

@@ -87,14 +87,19 @@ FileChoice QtToolkit::fileDialog(const FileDialogRequest& request) {
   if (!request.defaultName.empty()) dialog.selectFile(FromGbk(request.defaultName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
 
-  const QFileInfo chosen(dialog.selectedFiles().first());
+  FileChoice choice = ChooseFile(dialog.selectedFiles().first());
+  choice.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  if (choice.filterIndex < 1) choice.filterIndex = 1;
+  return choice;
+}
+
+FileChoice ChooseFile(const QString& path) {
+  const QFileInfo chosen(path);
   QDir::setCurrent(chosen.absolutePath());
   FileChoice choice;
   const QByteArray native = QFile::encodeName(chosen.absoluteFilePath());
   choice.path = std::filesystem::path(std::string(native.constData(), native.size()));
   choice.name = ToGbk(chosen.fileName());
-  choice.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-  if (choice.filterIndex < 1) choice.filterIndex = 1;
   return choice;
 }
 
