@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +22,7 @@
 #include <algorithm>
 
 #include "ui/qt/Application.hpp"
+#include "ui/qt/Frame.hpp"
 #include "ui/qt/Gbk.hpp"
 #include "ui/qt/GbkValidator.hpp"
 #include "ui/qt/RowModel.hpp"
@@ -140,6 +140,12 @@ void QtDialog::build(const DialogResource& resource) {
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // Digits as dark as the Chinese strokes (antialiased, the thin Ming digits turn grey),
+        // and a pixel free above and below every row.
+        QFont crisp = font();
+        crisp.setStyleStrategy(QFont::NoAntialias);
+        view->setFont(crisp);
+        view->setSpacing(1);
         const int id = c.id;
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, id] {
           if (programmatic_ == 0) dispatch([this, id] { handler_.onCommand(id); });
@@ -174,12 +180,12 @@ void QtDialog::build(const DialogResource& resource) {
         continue;
       }
       case ControlKind::GroupBox: {
-        auto* frame = new QGroupBox(caption, this);
-        frame->setAlignment((c.style & TitleRight)    ? Qt::AlignRight
-                            : (c.style & TitleCentre) ? Qt::AlignHCenter
-                                                      : Qt::AlignLeft);
+        auto* frame = new Frame(caption,
+                                (c.style & TitleRight)    ? Qt::AlignRight
+                                : (c.style & TitleCentre) ? Qt::AlignHCenter
+                                                          : Qt::AlignLeft,
+                                this);
         frame->setGeometry(place);
-        frame->setFocusPolicy(Qt::NoFocus);
         frames.push_back(frame);
         continue;
       }
@@ -231,6 +237,7 @@ int QtDialog::run() {
 
 template <typename F>
 void QtDialog::dispatch(F&& call) {
+  Raise busy(busy_);
   call();
   for (List& list : lists_) list.model->flush();
 }
@@ -407,8 +414,12 @@ void QtDialog::setChecked(int id, bool checked) {
 
 void QtDialog::setProgress(int id, int position) {
   if (auto* bar = qobject_cast<QProgressBar*>(widget(id))) {
-    bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
-    bar->repaint();  // long runs do not return to the event loop
+    const int value = std::clamp(position, bar->minimum(), bar->maximum());
+    if (value == bar->value()) return;
+    bar->setValue(value);
+    // A long run does not return to the event loop: at each step let the window repaint
+    // (exposure after a restore, the emptied or growing lists, the bar), never user input.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
 }
 
@@ -452,6 +463,14 @@ bool QtDialog::handleKey(QKeyEvent* event) {
 }
 
 bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
+  // A combo box takes the wheel only when it has the focus: the pointer passing over the
+  // line type list must not change it.
+  if (event->type() == QEvent::Wheel) {
+    if (auto* box = qobject_cast<QComboBox*>(watched); box && !box->hasFocus()) {
+      event->ignore();
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this)
     if (handleKey(static_cast<QKeyEvent*>(event))) return true;
@@ -463,6 +482,9 @@ void QtDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void QtDialog::closeEvent(QCloseEvent* event) {
+  // A close request that arrives while a command runs (its progress lets paint events
+  // through) is dropped: one command at a time.
+  if (busy_ > 0 && !ended_) return event->ignore();
   if (!ended_) dispatch([this] { handler_.onClose(); });
   if (ended_)
     event->accept();

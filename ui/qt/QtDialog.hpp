@@ -102,6 +102,7 @@ class QtDialog : public QDialog, public Window {
   QHash<int, QAction*> actions_;  ///< menu bar items by command
   int top_ = 0;                   ///< pixels of the menu bar above the dialog area
   int programmatic_ = 0;  ///< > 0 while the logic changes a list's selection
+  int busy_ = 0;          ///< > 0 while a handler runs
   bool ended_ = false;
 };
 

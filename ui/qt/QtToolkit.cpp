@@ -50,12 +50,6 @@ int QtToolkit::messageBox(std::string_view text, std::string_view caption, Butto
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       break;
   }
-  // Button texts in the program's language.
-  const std::pair<QMessageBox::StandardButton, const char16_t*> texts[] = {
-      {QMessageBox::Ok, u"确定"}, {QMessageBox::Cancel, u"取消"},
-      {QMessageBox::Yes, u"是(&Y)"}, {QMessageBox::No, u"否(&N)"}};
-  for (const auto& [button, label] : texts)
-    if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf16(label));
   switch (box.exec()) {
     case QMessageBox::Ok: return IDOK;
     case QMessageBox::Yes: return IDYES;
