@@ -26,7 +26,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string HelpText() {
-  return "Usage: kelvane [FILE.kvd]\n"
+  return "usage: kelvane [FILE.kvd]\n"
          "       kelvane --help | --version\n"
          "\n"
          "Road centre and edge stakes from the change points of a horizontal alignment.\n"

@@ -49,7 +49,7 @@ TEST(CommandLine, ReadsHelpVersionAndOneFile) {
 TEST(CommandLine, HelpAndVersionTexts) {
   EXPECT_EQ(VersionText(), std::string("kelvane ") + KELVANE_VERSION + "\n");
   const std::string help = HelpText();
-  EXPECT_EQ(help.rfind("Usage: kelvane [FILE.kvd]\n", 0), 0u);
+  EXPECT_EQ(help.rfind("usage: kelvane [FILE.kvd]\n", 0), 0u);
   EXPECT_NE(help.find("--version"), std::string::npos);
   EXPECT_EQ(help.back(), '\n');
 }
