@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QLabel>
@@ -445,10 +446,11 @@ TEST(QtDesktop, WheelChangesAComboOnlyWithTheFocus) {
   });
 }
 
-// A handler that empties a filled list and steps the progress bar, as a long run does.
+// A handler that empties a filled list and steps the progress bar, as a long run does, until
+// `atStep` says the run is over.
 struct LongRun : ui::DialogHandler {
   ui::Window* window = nullptr;
-  std::function<void()> atStep;
+  std::function<bool()> atStep;
   bool onInitDialog(ui::Window& w) override {
     window = &w;
     for (int i = 0; i < 200; ++i) w.insertRow(ID_RESULT_LIST, -1, "0.000");
@@ -457,10 +459,7 @@ struct LongRun : ui::DialogHandler {
   void onCommand(int id) override {
     if (id != ID_COMPUTE) return;
     window->truncateRows(ID_RESULT_LIST, 1);
-    for (int p = 1; p <= 100; ++p) {
-      window->setProgress(ID_PROGRESS, p);
-      if (atStep) atStep();
-    }
+    for (int p = 1; atStep(); p = p % 100 + 1) window->setProgress(ID_PROGRESS, p);
   }
   int closes = 0;
   void onCancel() override {}
@@ -487,7 +486,9 @@ TEST(QtDesktop, ALongRunRepaintsTheWindowButTakesNoCloseRequest) {
   PaintCounter listPaints, windowPaints;
   view->viewport()->installEventFilter(&listPaints);
   dialog.installEventFilter(&windowPaints);
-  int step = 0, listPaintsInRun = -1, windowPaintsInRun = -1;
+  int step = 0;
+  QElapsedTimer clock;
+  clock.start();
   run.atStep = [&] {
     ++step;
     if (step == 1) {  // the window goes away and comes back, as when minimised and restored
@@ -495,21 +496,18 @@ TEST(QtDesktop, ALongRunRepaintsTheWindowButTakesNoCloseRequest) {
       dialog.show();
       windowPaints.paints = 0;
     }
-    if (step == 50) dialog.close();
-    if (step == 100) {
-      listPaintsInRun = listPaints.paints;
-      windowPaintsInRun = windowPaints.paints;
-    }
+    if (step == 2) dialog.close();
     QThread::msleep(1);  // the stakes between two steps
+    // The run goes on until both the emptied list and the restored window were drawn.
+    const bool drawn = listPaints.paints > 0 && windowPaints.paints > 0;
+    return !drawn && clock.elapsed() < 10000;
   };
   QTest::mouseClick(Control<QPushButton>(&dialog, ID_COMPUTE), Qt::LeftButton);
-  // The emptied list and the window were drawn while the run went on.
-  EXPECT_GT(listPaintsInRun, 0);
-  EXPECT_GT(windowPaintsInRun, 0);
+  EXPECT_GT(listPaints.paints, 0);
+  EXPECT_GT(windowPaints.paints, 0);
   EXPECT_EQ(view->model()->rowCount(), 1);
   EXPECT_EQ(run.closes, 0);
   EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(Control<QProgressBar>(&dialog, ID_PROGRESS)->value(), 100);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -417,9 +418,16 @@ void QtDialog::setProgress(int id, int position) {
     const int value = std::clamp(position, bar->minimum(), bar->maximum());
     if (value == bar->value()) return;
     bar->setValue(value);
-    // A long run does not return to the event loop: at each step let the window repaint
+    // A long run does not return to the event loop: at a step let the window repaint
     // (exposure after a restore, the emptied or growing lists, the bar), never user input.
+    // After a repaint that took t the next one waits 49 t, so repainting takes at most a
+    // fiftieth of the run however much there is to draw.
+    if (sinceRepaint_.isValid() && sinceRepaint_.nsecsElapsed() < 49 * repaintCost_) return;
+    QElapsedTimer cost;
+    cost.start();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaintCost_ = cost.nsecsElapsed();
+    sinceRepaint_.start();
   }
 }
 

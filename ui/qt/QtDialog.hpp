@@ -2,6 +2,7 @@
 // A dialog built from its resource table, and the Window operations on its controls.
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 
@@ -103,6 +104,8 @@ class QtDialog : public QDialog, public Window {
   int top_ = 0;                   ///< pixels of the menu bar above the dialog area
   int programmatic_ = 0;  ///< > 0 while the logic changes a list's selection
   int busy_ = 0;          ///< > 0 while a handler runs
+  QElapsedTimer sinceRepaint_;  ///< since the last repaint during a command
+  qint64 repaintCost_ = 0;      ///< nanoseconds that repaint took
   bool ended_ = false;
 };
 
