@@ -404,6 +404,10 @@ TEST(QtDesktop, QtsOwnTextsAreChinese) {
   for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
     labels << files.findChild<QLabel*>(QString::fromLatin1(name))->text();
   EXPECT_EQ(labels, QString::fromUtf16(u"查找范围：,文件名称(&N)：,文件类型：").split(QLatin1Char(',')));
+  files.setAcceptMode(QFileDialog::AcceptOpen);
+  EXPECT_EQ(files.windowTitle(), QString::fromUtf16(u"打开"));
+  files.setAcceptMode(QFileDialog::AcceptSave);
+  EXPECT_EQ(files.windowTitle(), QString::fromUtf16(u"另存为"));
 
   QLineEdit edit;
   std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
