@@ -338,6 +338,8 @@ TEST(QtDesktop, ListDigitsAreDarkAndRowsKeepAGap) {
     window.insertRow(ID_RESULT_LIST, -1, han);
     QCoreApplication::processEvents();
     auto* view = Control<QListView>(w, ID_RESULT_LIST);
+    view->doItemsLayout();
+    ASSERT_FALSE(view->visualRect(view->model()->index(3, 0)).isEmpty());
     const QImage image = view->viewport()->grab().toImage();
     auto rect = [view](int row) { return view->visualRect(view->model()->index(row, 0)); };
     auto darkest = [&image](const QRect& r) {
