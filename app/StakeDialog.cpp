@@ -54,6 +54,10 @@ bool StakeDialog::onInitDialog(ui::Window& window) {
   window.insertRow(ID_RESULT_LIST, -1, COORDINATE_HEADER);
   window.insertRow(ID_CONTROL_LIST, -1, CONTROL_HEADER);
   transfer(ui::Direction::ToWindow);
+  if (!startChoice_.path.empty()) {
+    transfer(ui::Direction::ToMembers);
+    openChosen(startChoice_);
+  }
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/DataExchange.hpp"
@@ -88,6 +89,9 @@ class StakeDialog : public ui::DialogHandler {
   /// 工具 → 检查线形: the check dialog over the control records.
   void onCheckAlignment();
 
+  /// Opens `choice` once the window is up, as "打开/创建" does with that file chosen.
+  void openAtStart(ui::FileChoice choice) { startChoice_ = std::move(choice); }
+
   /// The window while it runs; valid from onInitDialog.
   ui::Window& window() { return *window_; }
 
@@ -113,10 +117,13 @@ class StakeDialog : public ui::DialogHandler {
   void stepDownProgress(long long from, long long to, long long divisor);
   /// Empties the result list with the radio buttons' progress and puts `header` as row 0.
   void resetResults(const char* header);
+  /// "打开/创建" after the file dialog: loads, or offers to create, the chosen file.
+  void openChosen(const ui::FileChoice& choice);
 
   ui::Toolkit& toolkit_;
   ui::Window* window_ = nullptr;
   std::vector<ui::Binding> bindings_;
+  ui::FileChoice startChoice_;
 };
 
 }  // namespace kelvane

@@ -49,7 +49,10 @@ void StakeDialog::onOpenCreate() {
     transfer(ui::Direction::ToWindow);
     return;
   }
+  openChosen(choice);
+}
 
+void StakeDialog::openChosen(const ui::FileChoice& choice) {
   // Loading replaces the list, so unsaved edits go to the file they came from first. When
   // that save fails the list stays, so the edits are not lost behind the failure message.
   if (controlSaved == 0 &&

@@ -1,14 +1,35 @@
-// kelvane: starts the toolkit and runs the main window.
+// kelvane: reads its command line, starts the toolkit and runs the main window.
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "app/CommandLine.hpp"
 #include "app/MainApp.hpp"
+#include "ui/qt/Application.hpp"
 #include "ui/qt/QtToolkit.hpp"
 
 int main(int argc, char** argv) {
+  const kelvane::CommandLine line =
+      kelvane::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case kelvane::CommandLine::Action::Help:
+      std::fputs(kelvane::HelpText().c_str(), stdout);
+      return 0;
+    case kelvane::CommandLine::Action::Version:
+      std::fputs(kelvane::VersionText().c_str(), stdout);
+      return 0;
+    case kelvane::CommandLine::Action::Usage:
+      std::fprintf(stderr, "kelvane: %s\n%s", line.error.c_str(), kelvane::HelpText().c_str());
+      return 2;
+    case kelvane::CommandLine::Action::Run:
+      break;
+  }
+
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !(platform && *platform)) {
     std::fprintf(stderr,
@@ -17,8 +38,14 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 1;
   }
-  QApplication app(argc, argv);
-  kelvane::ui::qt::UseCLocaleForNumbersAndTime();
+  // Qt takes no options from the command line: it gets the program's name alone.
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QApplication app(qtArgc, qtArgv);
+  const QString notice = kelvane::ui::qt::SetUpApplication(app);
+  if (!notice.isEmpty()) std::fprintf(stderr, "%s\n", notice.toLocal8Bit().constData());
   kelvane::ui::qt::QtToolkit toolkit(QFileInfo(QApplication::applicationFilePath()).completeBaseName());
-  return kelvane::MainApp::run(toolkit);
+  kelvane::ui::FileChoice start;
+  if (!line.file.empty()) start = kelvane::ui::qt::ChooseFile(QFile::decodeName(line.file.c_str()));
+  return kelvane::MainApp::run(toolkit, start);
 }

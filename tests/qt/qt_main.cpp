@@ -7,7 +7,7 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "ui/qt/QtToolkit.hpp"
+#include "ui/qt/Application.hpp"
 
 int main(int argc, char** argv) {
   if (std::setlocale(LC_ALL, "de_DE.UTF-8")) setenv("LC_ALL", "de_DE.UTF-8", 1);
@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
-  kelvane::ui::qt::UseCLocaleForNumbersAndTime();
+  kelvane::ui::qt::SetUpApplication(app);
   return RUN_ALL_TESTS();
 }

@@ -17,14 +17,16 @@ int MulDiv(int a, int b, int c) {
 
 }  // namespace
 
+QString DialogFaceFamily() { return QStringLiteral("AR PL UMing CN"); }
+
 QFont DialogFont(const char* gbkFace, int pointSize) {
-  if (FromGbk(gbkFace) == QString::fromUtf16(u"宋体") && pointSize == 9) {
-    QFont font(QStringLiteral("AR PL UMing CN"));
+  QFont font(DialogFaceFamily());
+  font.setStyleHint(QFont::Serif);
+  if (FromGbk(gbkFace) == QString::fromUtf16(u"宋体") && pointSize == 9)
     font.setPixelSize(12);
-    font.setStyleHint(QFont::Serif);
-    return font;
-  }
-  return QApplication::font();
+  else
+    font.setPointSize(pointSize);
+  return font;
 }
 
 BaseUnits BaseUnitsOf(const QFont& font) {

@@ -6,9 +6,13 @@
 
 namespace kelvane::ui::qt {
 
-/// The installed font that stands for a resource font: "宋体" 9 point maps to a Ming face at
-/// 12 pixels, in which every double-byte character is twice as wide as an ASCII one, so
-/// fixed-width rows line up byte for byte.
+/// The family of the Ming face every window uses, in which every double-byte character is
+/// twice as wide as an ASCII one.
+QString DialogFaceFamily();
+
+/// The installed font that stands for a resource font: "宋体" 9 point maps to the Ming face at
+/// 12 pixels, so that fixed-width rows line up byte for byte; any other face maps to the same
+/// family at its own point size.
 QFont DialogFont(const char* gbkFace, int pointSize);
 
 /// Dialog base units of a font as the home platform computes them: the average width of the

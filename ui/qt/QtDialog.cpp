@@ -6,7 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QGroupBox>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "ui/qt/Application.hpp"
+#include "ui/qt/Frame.hpp"
 #include "ui/qt/Gbk.hpp"
 #include "ui/qt/GbkValidator.hpp"
 #include "ui/qt/RowModel.hpp"
@@ -37,13 +39,6 @@ struct Raise {
   ~Raise() { --n; }
   int& n;
 };
-
-QIcon AppIcon() {
-  QIcon icon;
-  icon.addFile(QStringLiteral(":/kelvane/icon32.png"), QSize(32, 32));
-  icon.addFile(QStringLiteral(":/kelvane/icon16.png"), QSize(16, 16));
-  return icon;
-}
 
 }  // namespace
 
@@ -148,6 +143,12 @@ void QtDialog::build(const DialogResource& resource) {
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // Digits as dark as the Chinese strokes (antialiased, the thin Ming digits turn grey),
+        // and a pixel free above and below every row.
+        QFont crisp = font();
+        crisp.setStyleStrategy(QFont::NoAntialias);
+        view->setFont(crisp);
+        view->setSpacing(1);
         const int id = c.id;
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, id] {
           if (programmatic_ == 0) dispatch([this, id] { handler_.onCommand(id); });
@@ -182,12 +183,12 @@ void QtDialog::build(const DialogResource& resource) {
         continue;
       }
       case ControlKind::GroupBox: {
-        auto* frame = new QGroupBox(caption, this);
-        frame->setAlignment((c.style & TitleRight)    ? Qt::AlignRight
-                            : (c.style & TitleCentre) ? Qt::AlignHCenter
-                                                      : Qt::AlignLeft);
+        auto* frame = new Frame(caption,
+                                (c.style & TitleRight)    ? Qt::AlignRight
+                                : (c.style & TitleCentre) ? Qt::AlignHCenter
+                                                          : Qt::AlignLeft,
+                                this);
         frame->setGeometry(place);
-        frame->setFocusPolicy(Qt::NoFocus);
         frames.push_back(frame);
         continue;
       }
@@ -239,6 +240,7 @@ int QtDialog::run() {
 
 template <typename F>
 void QtDialog::dispatch(F&& call) {
+  Raise busy(busy_);
   // The handlers stop their own failures; this keeps anything left out of the event loop.
   try {
     call();
@@ -426,17 +428,20 @@ void QtDialog::setChecked(int id, bool checked) {
 }
 
 void QtDialog::setProgress(int id, int position) {
-  auto* bar = qobject_cast<QProgressBar*>(widget(id));
-  if (!bar) return;
-  // Long runs do not return to the event loop, so the bar is painted here, but at most once
-  // a frame: a position set in between is painted with the next one, or by the event loop.
-  const bool paintNow = !progressPainted_.isValid() || progressPainted_.elapsed() >= FRAME_MS;
-  bar->setUpdatesEnabled(false);  // setValue would paint at once
-  bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
-  bar->setUpdatesEnabled(true);   // leaves the bar to the next paint
-  if (paintNow) {
-    bar->repaint();
-    progressPainted_.start();
+  if (auto* bar = qobject_cast<QProgressBar*>(widget(id))) {
+    const int value = std::clamp(position, bar->minimum(), bar->maximum());
+    if (value == bar->value()) return;
+    bar->setValue(value);
+    // A long run does not return to the event loop: at a step let the window repaint
+    // (exposure after a restore, the emptied or growing lists, the bar), never user input.
+    // After a repaint that took t the next one waits 49 t, so repainting takes at most a
+    // fiftieth of the run however much there is to draw.
+    if (sinceRepaint_.isValid() && sinceRepaint_.nsecsElapsed() < 49 * repaintCost_) return;
+    QElapsedTimer cost;
+    cost.start();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaintCost_ = cost.nsecsElapsed();
+    sinceRepaint_.start();
   }
 }
 
@@ -480,6 +485,14 @@ bool QtDialog::handleKey(QKeyEvent* event) {
 }
 
 bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
+  // A combo box takes the wheel only when it has the focus: the pointer passing over the
+  // line type list must not change it.
+  if (event->type() == QEvent::Wheel) {
+    if (auto* box = qobject_cast<QComboBox*>(watched); box && !box->hasFocus()) {
+      event->ignore();
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this)
     if (handleKey(static_cast<QKeyEvent*>(event))) return true;
@@ -491,6 +504,9 @@ void QtDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void QtDialog::closeEvent(QCloseEvent* event) {
+  // A close request that arrives while a command runs (its progress lets paint events
+  // through) is dropped: one command at a time.
+  if (busy_ > 0 && !ended_) return event->ignore();
   if (!ended_) dispatch([this] { handler_.onClose(); });
   if (ended_)
     event->accept();

@@ -104,8 +104,9 @@ class QtDialog : public QDialog, public Window {
   QHash<int, QAction*> actions_;  ///< menu bar items by command
   int top_ = 0;                   ///< pixels of the menu bar above the dialog area
   int programmatic_ = 0;  ///< > 0 while the logic changes a list's selection
-  static constexpr qint64 FRAME_MS = 16;  ///< least time between two paints of the bar
-  QElapsedTimer progressPainted_;         ///< since the bar was last painted
+  int busy_ = 0;          ///< > 0 while a handler runs
+  QElapsedTimer sinceRepaint_;  ///< since the last repaint during a command
+  qint64 repaintCost_ = 0;      ///< nanoseconds that repaint took
   bool ended_ = false;
 };
 

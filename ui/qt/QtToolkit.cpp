@@ -50,12 +50,6 @@ int QtToolkit::messageBox(std::string_view text, std::string_view caption, Butto
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       break;
   }
-  // Button texts in the program's language.
-  const std::pair<QMessageBox::StandardButton, const char16_t*> texts[] = {
-      {QMessageBox::Ok, u"确定"}, {QMessageBox::Cancel, u"取消"},
-      {QMessageBox::Yes, u"是(&Y)"}, {QMessageBox::No, u"否(&N)"}};
-  for (const auto& [button, label] : texts)
-    if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf16(label));
   switch (box.exec()) {
     case QMessageBox::Ok: return IDOK;
     case QMessageBox::Yes: return IDYES;
@@ -87,14 +81,19 @@ FileChoice QtToolkit::fileDialog(const FileDialogRequest& request) {
   if (!request.defaultName.empty()) dialog.selectFile(FromGbk(request.defaultName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
 
-  const QFileInfo chosen(dialog.selectedFiles().first());
+  FileChoice choice = ChooseFile(dialog.selectedFiles().first());
+  choice.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  if (choice.filterIndex < 1) choice.filterIndex = 1;
+  return choice;
+}
+
+FileChoice ChooseFile(const QString& path) {
+  const QFileInfo chosen(path);
   QDir::setCurrent(chosen.absolutePath());
   FileChoice choice;
   const QByteArray native = QFile::encodeName(chosen.absoluteFilePath());
   choice.path = std::filesystem::path(std::string(native.constData(), native.size()));
   choice.name = ToGbk(chosen.fileName());
-  choice.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-  if (choice.filterIndex < 1) choice.filterIndex = 1;
   return choice;
 }
 

@@ -34,6 +34,10 @@ class QtToolkit : public Toolkit {
   QList<QPointer<QtDialog>> open_;  ///< dialogs running modally, outermost first
 };
 
+/// `path` as the file dialogs return it when it is chosen: its folder becomes the current
+/// folder.
+FileChoice ChooseFile(const QString& path);
+
 /// Sets the C library's number and time formatting back to the C locale; QApplication takes
 /// the whole locale from the environment when it starts.
 void UseCLocaleForNumbersAndTime();

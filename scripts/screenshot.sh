@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Retakes docs/main-window.png: the built program under a virtual X server with openbox, the
+# sample alignment opened, a range computed. Needs xvfb, openbox, xdotool and imagemagick.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+for tool in xvfb-run openbox xdotool import; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install xvfb openbox xdotool imagemagick)" >&2; exit 1; }
+done
+[ -x build/kelvane ] || { echo "build first: cmake --build build" >&2; exit 1; }
+if [ -z "${KELVANE_IN_XVFB:-}" ]; then
+  KELVANE_IN_XVFB=1 exec xvfb-run -a -s '-screen 0 1024x768x24' "$0"
+fi
+
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+cp examples/sample-road.kvd "$work/"
+openbox >/dev/null 2>&1 &
+sleep 1
+(cd "$work" && exec "$OLDPWD/build/kelvane" sample-road.kvd) 2>/dev/null &
+window=""
+for _ in $(seq 50); do
+  window=$(xdotool search --name '道路中/边桩计算' 2>/dev/null | head -1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
+sleep 1
+
+# Places in pixels of the dialog area (dialog units x 6/4, y 12/8), below the menu bar.
+menu=$(( $(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p') - 446 ))
+click() { xdotool mousemove --window "$window" "$1" $(( $2 + menu )) click 1; sleep 0.2; }
+type_into() {
+  click "$1" "$2"
+  xdotool key --window "$window" ctrl+a
+  xdotool type --window "$window" "$3"
+}
+type_into 123 268 690  # 终止里程
+type_into 123 292 10   # 桩 间 距
+click 54 352           # 计算
+sleep 1
+
+# The window with the title bar that openbox draws around it.
+import -frame -window "$window" +repage docs/main-window.png
+identify -format 'docs/main-window.png: %wx%h\n' docs/main-window.png
