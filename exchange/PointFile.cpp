@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -57,9 +58,13 @@ PointFileContent ParsePointFile(std::string_view bytes) {
   std::string converted;
   std::string_view text = bytes;
   if (IsValidUtf8(bytes)) {
-    if (text.substr(0, UTF8_BOM.size()) == UTF8_BOM) text.remove_prefix(UTF8_BOM.size());
-    converted = Utf8ToGbk(text);
-    text = converted;
+    std::string_view utf8 = bytes;
+    if (utf8.substr(0, UTF8_BOM.size()) == UTF8_BOM) utf8.remove_prefix(UTF8_BOM.size());
+    converted = Utf8ToGbk(utf8);
+    // Short GBK texts can be well-formed UTF-8 by chance, and then decode to characters GBK
+    // lacks (Chinese in UTF-8 always has one). Such bytes are read as GBK.
+    const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
+    if (marks(converted) == marks(utf8)) text = converted;
   }
 
   PointFileContent content;

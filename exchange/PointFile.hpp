@@ -26,7 +26,8 @@ struct PointFileContent {
 };
 
 /// Reads the points of a file's bytes. The bytes are UTF-8 (a leading byte-order mark
-/// dropped) when they are well-formed UTF-8 as a whole, GBK otherwise. Lines end in LF or
+/// dropped) when they are well-formed UTF-8 as a whole and every character has a GBK form,
+/// GBK otherwise. Lines end in LF or
 /// CR LF. When a line holds a comma its fields are split at commas, otherwise at runs of tabs
 /// and blanks; blanks around a field are dropped. A line parses when it has exactly three
 /// fields: a non-empty name, and X and Y each one whole finite number.

@@ -47,6 +47,10 @@ TEST(PointFile, ParsesEachSeparatorAndEncoding) {
       {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8Name + "\t1\t2\r\n",
        {{"桩一", 1, 2}}, {}},
       {"GBK name kept", std::string("桩一 1 2\n桩二,3,4\n"), {{"桩一", 1, 2}, {"桩二", 3, 4}}, {}},
+      // D7 AE D2 BB is well-formed UTF-8 too, of two letters that GBK lacks.
+      {"GBK that is UTF-8 by chance", std::string("桩一,1,2\n"), {{"桩一", 1, 2}}, {}},
+      {"UTF-8 question marks are kept", "P?,1,2\n" + utf8Name + "?,3,4\n",
+       {{"P?", 1, 2}, {"桩一?", 3, 4}}, {}},
       {"a name with blanks between commas", "K1 left , 10, 20\n", {{"K1 left", 10, 20}}, {}},
       {"blank and comment lines are skipped but counted",
        "# name,X,Y\n\n   \t\n  # indented\nA,1,2\r\n\r\nB,3,4\n",
