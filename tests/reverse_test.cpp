@@ -14,12 +14,12 @@
 #include "stakes/Reverse.hpp"
 #include "stakes/StakeLine.hpp"
 #include "text/NumberText.hpp"
-#include "tests/support/DesignAlignment.hpp"
+#include "tests/support/RoadDesign.hpp"
 
 namespace kelvane {
 namespace {
 
-using testing::DesignAlignment;
+using testing::RoadDesign;
 using testing::INFINITE;
 
 constexpr double TOLERANCE = 1e-4;  // metres: 0.1 mm in chainage and in offset
@@ -69,11 +69,11 @@ double NearestDistance(const std::vector<PlanePoint>& dense, PlanePoint p) {
 }
 
 // A random alignment of 8 to 12 groups: every group kind appears, each turning either way.
-DesignAlignment RandomAlignment(std::mt19937_64& rng) {
+RoadDesign RandomAlignment(std::mt19937_64& rng) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   auto in = [&](double lo, double hi) { return lo + (hi - lo) * unit(rng); };
   auto turn = [&] { return unit(rng) < 0.5 ? -1 : +1; };
-  DesignAlignment a(in(0, 500), in(-2000, 2000), in(-2000, 2000), in(0, 2 * PI));
+  RoadDesign a(in(0, 500), in(-2000, 2000), in(-2000, 2000), in(0, 2 * PI));
   a.straight(in(60, 200));
   std::vector<int> groups = {0, 1, 2, 3, 4};
   std::uniform_int_distribution<int> pick(0, 4);
@@ -126,7 +126,7 @@ TEST(Reverse, RandomStakesComeBackWithinATenthOfAMillimetre) {
   std::set<std::pair<int, int>> kinds;  // (element kind, turn sign) met
   int stakes = 0, notNearest = 0;
   for (int alignment = 0; alignment < 12; ++alignment) {
-    const DesignAlignment design = RandomAlignment(rng);
+    const RoadDesign design = RandomAlignment(rng);
     const std::vector<std::string> records = design.records();
     const ReverseAlignment reverse(records);
     ASSERT_TRUE(reverse.skippedRows().empty());
@@ -178,7 +178,7 @@ TEST(Reverse, AnyPointGetsTheNearestFootAndItsForwardStake) {
   std::mt19937_64 rng(7);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int alignment = 0; alignment < 4; ++alignment) {
-    const DesignAlignment design = RandomAlignment(rng);
+    const RoadDesign design = RandomAlignment(rng);
     const std::vector<std::string> records = design.records();
     const ReverseAlignment reverse(records);
     const double k0 = design.joins().front(), kEnd = design.chainage();
@@ -204,7 +204,7 @@ TEST(Reverse, AnyPointGetsTheNearestFootAndItsForwardStake) {
 // A hairpin of radius 30 between two straights 200 m long: points on the inside near the
 // radius stay on their own branch.
 TEST(Reverse, HairpinKeepsEachPointOnItsBranch) {
-  DesignAlignment design(1000, 5000, 5000, 0.0);
+  RoadDesign design(1000, 5000, 5000, 0.0);
   design.straight(200);
   design.transition(INFINITE, 30, +1, 20);
   design.arc(30, +1, 30 * (PI - 20.0 / 30.0));  // the transitions turn the rest of 180 degrees
@@ -231,7 +231,7 @@ TEST(Reverse, HairpinKeepsEachPointOnItsBranch) {
 }
 
 TEST(Reverse, PointsBeyondTheEndsAreReportedSo) {
-  DesignAlignment design(500, 1000, 1000, 0.4);
+  RoadDesign design(500, 1000, 1000, 0.4);
   design.straight(100);
   design.transition(INFINITE, 300, -1, 60);
   design.arc(300, -1, 80);

@@ -23,11 +23,11 @@ inline const char* const GBK_TRANSITION = "\xbb\xba\xba\xcd\xc7\xfa\xcf\xdf";  /
 inline const char* const GBK_END = "\xd6\xd5\xb5\xe3";                         // 终点
 inline const char* const GBK_INFINITY = "\xa1\xde";                            // ∞
 
-class DesignAlignment {
+class RoadDesign {
  public:
   /// Starts at chainage k0 and point (x0, y0) with azimuth `heading` (radians); numbers are
   /// written with `decimals` decimals.
-  DesignAlignment(double k0, double x0, double y0, double heading, int decimals = 6)
+  RoadDesign(double k0, double x0, double y0, double heading, int decimals = 6)
       : k_(k0), x_(x0), y_(y0), h_(heading), decimals_(decimals) {}
 
   void straight(double length) { add(GBK_STRAIGHT, INFINITE, INFINITE, +1, length); }
