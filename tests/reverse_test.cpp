@@ -19,8 +19,8 @@
 namespace kelvane {
 namespace {
 
-using testing::RoadDesign;
-using testing::INFINITE;
+using testing::road::RoadDesign;
+using testing::road::INFINITE;
 
 constexpr double TOLERANCE = 1e-4;  // metres: 0.1 mm in chainage and in offset
 

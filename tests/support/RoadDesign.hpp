@@ -13,7 +13,7 @@
 
 #include "control/ControlRecord.hpp"
 
-namespace kelvane::testing {
+namespace kelvane::testing::road {
 
 inline constexpr double INFINITE = std::numeric_limits<double>::infinity();
 
@@ -102,4 +102,4 @@ class RoadDesign {
   std::vector<double> joins_;
 };
 
-}  // namespace kelvane::testing
+}  // namespace kelvane::testing::road
