@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "stakes/ReverseTable.hpp"
 #include "ui/DataExchange.hpp"
 #include "ui/Toolkit.hpp"
 
@@ -66,6 +67,9 @@ class StakeDialog : public ui::DialogHandler {
   int resultMode = 0;
   /// Full path of the control data file; `fileName` shows its name alone.
   std::filesystem::path controlPath;
+  /// Points of the reverse computation with their feet, kept from one opening of its dialog
+  /// to the next.
+  std::vector<ReversePoint> reversePoints;
 
   // ui::DialogHandler
   bool onInitDialog(ui::Window& window) override;
@@ -85,6 +89,7 @@ class StakeDialog : public ui::DialogHandler {
   void onSaveResults();
   void onCoordinatesMode();
   void onSettingOutMode();
+  void onReverse();
 
   /// The window while it runs; valid from onInitDialog.
   ui::Window& window() { return *window_; }

@@ -53,6 +53,13 @@ std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std
   return out;
 }
 
+std::string ResultExportTitleLines(std::string_view fileName, std::time_t when) {
+  std::string out = TITLE_LEAD;
+  out.append(fileName).append(LINE_END);
+  out.append(DATE_LEAD).append(FormatLocalTime(when, DATE_FORMAT)).append(LINE_END);
+  return out;
+}
+
 void AppendResultExportLine(std::string& out, ResultLayout layout, std::string_view row) {
   if (layout == ResultLayout::Cad) {
     out.append(FormatFixed(ColumnNumber(row, STAKE_X_OFFSET, STAKE_X_WIDTH), LENGTH_DECIMALS));

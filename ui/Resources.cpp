@@ -118,6 +118,26 @@ const DialogResource kStation{
         {STATIC_ID, K::GroupBox, "定向点", 78, 2, 70, 54, NoStyle, 0},
     }};
 
+const DialogResource kReverse{
+    REVERSE_DIALOG,
+    "坐标反算",
+    300,
+    206,
+    "宋体",
+    9,
+    {
+        Label("X", 7, 10, 8),
+        {1111, K::Edit, "", 17, 7, 68, 14, TabStop, 0},
+        Label("Y", 91, 10, 8),
+        {1112, K::Edit, "", 101, 7, 68, 14, TabStop, 0},
+        {1113, K::PushButton, "反算", 175, 7, 44, 14, TabStop, 0},
+        {1114, K::PushButton, "导入点文件…", 225, 7, 68, 14, TabStop, 0},
+        {1115, K::ListBox, "", 7, 27, 286, 152, TabStop, 0},
+        {1116, K::PushButton, "导出…", 7, 185, 50, 14, TabStop, 0},
+        {1117, K::PushButton, "清除", 63, 185, 50, 14, TabStop, 0},
+        {2, K::PushButton, "关闭", 243, 185, 50, 14, TabStop, 0},
+    }};
+
 }  // namespace
 
 const DialogResource* FindDialog(int id) {
@@ -125,6 +145,7 @@ const DialogResource* FindDialog(int id) {
     case ABOUT_DIALOG: return &kAbout;
     case MAIN_DIALOG: return &kMain;
     case STATION_DIALOG: return &kStation;
+    case REVERSE_DIALOG: return &kReverse;
     default: return nullptr;
   }
 }
@@ -140,6 +161,10 @@ const std::vector<MenuResource>& FindMenuBar(int id) {
            {1019, "导出计算结果(&E)…", "", "actionSaveResults"},
            {0, "", "", ""},
            {MENU_QUIT, "退出(&X)", "", "actionQuit"},
+       }},
+      {"工具(&T)",
+       {
+           {MENU_REVERSE, "坐标反算(&R)…", "F8", "actionReverse"},
        }},
       {"帮助(&H)",
        {
