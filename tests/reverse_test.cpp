@@ -31,10 +31,17 @@ struct Forward {
   double r1, r2;
 };
 
+// Control records with their chainage table, built once.
+struct Road {
+  explicit Road(std::vector<std::string> r) : records(std::move(r)), table(BuildChainageTable(records)) {}
+  std::vector<std::string> records;
+  ChainageTable table;
+};
+
 // The range run's stake at chainage k with offset d and the deflection "90.0000".
-Forward ForwardStake(const std::vector<std::string>& records, double k, double d) {
-  const ChainageTable table = BuildChainageTable(records);
-  const BracketRows rows = FindBracketRows(table, k);
+Forward ForwardStake(const Road& road, double k, double d) {
+  const std::vector<std::string>& records = road.records;
+  const BracketRows rows = FindBracketRows(road.table, k);
   const ControlRecord::Fields a = ControlRecord::split(records[rows.first - 1]);
   const ControlRecord::Fields b = ControlRecord::split(records[rows.second - 1]);
   const RadiusReading r = ReadTurningRadius(a.radius);
@@ -48,13 +55,13 @@ Forward ForwardStake(const std::vector<std::string>& records, double k, double d
   return {at, kind, r.turnSign, r.radius, r2};
 }
 
-PlanePoint ForwardPoint(const std::vector<std::string>& records, double k, double d) {
-  const StakePosition at = ForwardStake(records, k, d).at;
+PlanePoint ForwardPoint(const Road& road, double k, double d) {
+  const StakePosition at = ForwardStake(road, k, d).at;
   return {at.x, at.y};
 }
 
 // The centre line as a dense polyline, for the nearest distance by brute force.
-std::vector<PlanePoint> Dense(const std::vector<std::string>& records, double k0, double k1,
+std::vector<PlanePoint> Dense(const Road& records, double k0, double k1,
                               double step) {
   std::vector<PlanePoint> points;
   for (double k = k0; k < k1; k += step) points.push_back(ForwardPoint(records, k, 0.0));
@@ -62,9 +69,17 @@ std::vector<PlanePoint> Dense(const std::vector<std::string>& records, double k0
   return points;
 }
 
-double NearestDistance(const std::vector<PlanePoint>& dense, PlanePoint p) {
+// Vertices `step` metres of chainage apart lie at most that far apart, so from a vertex at
+// distance D none of the next (D - best) / step can be nearer than the best so far; a coarse
+// pass first makes the best small.
+double NearestDistance(const std::vector<PlanePoint>& dense, PlanePoint p, double step) {
   double best = INFINITY;
-  for (const PlanePoint& q : dense) best = std::min(best, p.distanceTo(q));
+  for (std::size_t i = 0; i < dense.size(); i += 64) best = std::min(best, p.distanceTo(dense[i]));
+  for (std::size_t i = 0; i < dense.size();) {
+    const double d = p.distanceTo(dense[i]);
+    best = std::min(best, d);
+    i += std::max<std::size_t>(1, static_cast<std::size_t>((d - best) / (step * 1.01)));
+  }
   return best;
 }
 
@@ -127,8 +142,8 @@ TEST(Reverse, RandomStakesComeBackWithinATenthOfAMillimetre) {
   int stakes = 0, notNearest = 0;
   for (int alignment = 0; alignment < 12; ++alignment) {
     const RoadDesign design = RandomAlignment(rng);
-    const std::vector<std::string> records = design.records();
-    const ReverseAlignment reverse(records);
+    const Road records(design.records());
+    const ReverseAlignment reverse(records.records);
     ASSERT_TRUE(reverse.skippedRows().empty());
     const std::vector<double>& joins = design.joins();
     const double k0 = joins.front(), kEnd = design.chainage();
@@ -151,7 +166,7 @@ TEST(Reverse, RandomStakesComeBackWithinATenthOfAMillimetre) {
       const double d = lo + (hi - lo) * unit(rng);
       const PlanePoint p = ForwardPoint(records, k, d);
       // A stake nearer to another part of the road has that part's foot.
-      if (NearestDistance(dense, p) < std::fabs(d) - 0.01) {
+      if (NearestDistance(dense, p, 0.25) < std::fabs(d) - 0.01) {
         ++notNearest;
         continue;
       }
@@ -179,8 +194,8 @@ TEST(Reverse, AnyPointGetsTheNearestFootAndItsForwardStake) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int alignment = 0; alignment < 4; ++alignment) {
     const RoadDesign design = RandomAlignment(rng);
-    const std::vector<std::string> records = design.records();
-    const ReverseAlignment reverse(records);
+    const Road records(design.records());
+    const ReverseAlignment reverse(records.records);
     const double k0 = design.joins().front(), kEnd = design.chainage();
     const std::vector<PlanePoint> dense = Dense(records, k0, kEnd, 0.1);
     for (int i = 0; i < 300; ++i) {
@@ -191,8 +206,9 @@ TEST(Reverse, AnyPointGetsTheNearestFootAndItsForwardStake) {
                                       << FormatFixed(p.x, 6) << "," << FormatFixed(p.y, 6));
       // The polyline's vertices lie on the road, so none may be nearer than the foot; the
       // foot lies within the sagitta of 5 cm steps of a vertex.
-      EXPECT_LE(r.distance, NearestDistance(dense, p) + 1e-6);
-      EXPECT_GE(r.distance, NearestDistance(dense, p) - 0.05);
+      const double nearest = NearestDistance(dense, p, 0.1);
+      EXPECT_LE(r.distance, nearest + 1e-6);
+      EXPECT_GE(r.distance, nearest - 0.05);
       if (r.status != ReverseStatus::Ok) continue;
       const PlanePoint back = ForwardPoint(records, r.chainage, r.offset);
       EXPECT_NEAR(back.x, p.x, TOLERANCE);
@@ -210,8 +226,8 @@ TEST(Reverse, HairpinKeepsEachPointOnItsBranch) {
   design.arc(30, +1, 30 * (PI - 20.0 / 30.0));  // the transitions turn the rest of 180 degrees
   design.transition(30, INFINITE, +1, 20);
   design.straight(200);
-  const std::vector<std::string> records = design.records();
-  const ReverseAlignment reverse(records);
+  const Road records(design.records());
+  const ReverseAlignment reverse(records.records);
   const std::vector<double>& j = design.joins();
   struct Case {
     double k, d;
@@ -230,13 +246,45 @@ TEST(Reverse, HairpinKeepsEachPointOnItsBranch) {
   }
 }
 
+// A loop ramp that turns 300 degrees on one arc of radius 40: each point inside has two
+// stationary points on the arc, the nearest and the farthest.
+TEST(Reverse, LoopRampGivesTheNearestOfItsStationaryPoints) {
+  RoadDesign design(0, 1000, 1000, 1.0);
+  design.straight(80);
+  design.transition(INFINITE, 40, -1, 30);
+  design.arc(40, -1, 40 * (300 * PI / 180 - 30.0 / 40.0));
+  design.transition(40, INFINITE, -1, 30);
+  design.straight(80);
+  const Road road(design.records());
+  const ReverseAlignment reverse(road.records);
+  const std::vector<double>& j = design.joins();
+  const std::vector<PlanePoint> dense = Dense(road, j.front(), design.chainage(), 0.1);
+  std::mt19937_64 rng(3);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < 200; ++i) {
+    const double k = j[2] + (j[3] - j[2]) * unit(rng);
+    const double d = -0.8 * 40 * unit(rng);  // inside the left-hand loop
+    SCOPED_TRACE(::testing::Message() << "K " << FormatFixed(k, 6) << " d " << FormatFixed(d, 6));
+    const PlanePoint p = ForwardPoint(road, k, d);
+    const ReverseResult r = reverse.locate(p);
+    if (NearestDistance(dense, p, 0.1) < std::fabs(d) - 0.01) {
+      // Nearer to a straight or a transition: any point's properties still hold.
+      EXPECT_LE(r.distance, NearestDistance(dense, p, 0.1) + 1e-6);
+      continue;
+    }
+    ASSERT_EQ(r.status, ReverseStatus::Ok);
+    EXPECT_NEAR(r.chainage, k, TOLERANCE);
+    EXPECT_NEAR(r.offset, d, TOLERANCE);
+  }
+}
+
 TEST(Reverse, PointsBeyondTheEndsAreReportedSo) {
   RoadDesign design(500, 1000, 1000, 0.4);
   design.straight(100);
   design.transition(INFINITE, 300, -1, 60);
   design.arc(300, -1, 80);
-  const std::vector<std::string> records = design.records();
-  const ReverseAlignment reverse(records);
+  const Road records(design.records());
+  const ReverseAlignment reverse(records.records);
   const double k0 = 500, kEnd = design.chainage();
   // The first and last points and their stake directions, from the forward computation.
   const PlanePoint start = ForwardPoint(records, k0, 0), startRight = ForwardPoint(records, k0, 1);
