@@ -66,14 +66,16 @@ bool Finite(const ReverseAlignment::Sample& s) {
   return std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.ux) && std::isfinite(s.uy);
 }
 
-/// Reads and samples the element from `a` to `b`; false when it cannot be computed.
-bool PrepareElement(const ControlRecord::Fields& a, const ControlRecord::Fields& b,
+enum class Preparation { Ready, CannotCompute, Empty };
+
+/// Reads and samples the element from `a` to `b`.
+Preparation PrepareElement(const ControlRecord::Fields& a, const ControlRecord::Fields& b,
                     double deflection, ReverseAlignment::Element& e) {
   double k1, x1, y1, k2, x2, y2;
   if (!WholeNumber(a.chainage, k1) || !WholeNumber(a.x, x1) || !WholeNumber(a.y, y1) ||
       !ValidRadius(a.radius) || !WholeNumber(b.chainage, k2) || !WholeNumber(b.x, x2) ||
       !WholeNumber(b.y, y2) || !ValidRadius(b.radius))
-    return false;
+    return Preparation::CannotCompute;
   const RadiusReading r = ReadTurningRadius(a.radius);
   e.kind = ReadLineType(a.lineType).code;
   e.turnSign = r.turnSign;
@@ -83,14 +85,17 @@ bool PrepareElement(const ControlRecord::Fields& a, const ControlRecord::Fields&
   e.r2 = ReadRadiusMagnitude(b.radius);
   e.p1 = PlanePoint(x1, y1);
   e.p2 = PlanePoint(x2, y2);
-  if (e.kind == Circular && (e.r1 == 0.0 || e.r1 == INFINITE_RADIUS)) return false;
-  if (e.kind == Transition && e.r1 == e.r2) return false;
+  // Two change points at one chainage: no stake is ever computed on the element between them.
+  if (k2 == k1) return Preparation::Empty;
+  if (e.kind == Circular && (e.r1 == 0.0 || e.r1 == INFINITE_RADIUS))
+    return Preparation::CannotCompute;
+  if (e.kind == Transition && e.r1 == e.r2) return Preparation::CannotCompute;
 
   CountingAlarm alarm;
   const double length = k2 - k1;
   const ReverseAlignment::Sample first = SampleAt(e, k1, deflection, &alarm);
   const ReverseAlignment::Sample last = SampleAt(e, k2, deflection, &alarm);
-  if (!Finite(first) || !Finite(last) || alarm.count > 0) return false;
+  if (!Finite(first) || !Finite(last) || alarm.count > 0) return Preparation::CannotCompute;
   const double turn =
       std::fabs(CentreAt(e, k2, nullptr).azimuth - CentreAt(e, k1, nullptr).azimuth);
   const double wanted = std::max(length / MAX_SAMPLE_STEP, turn / MAX_SAMPLE_TURN);
@@ -102,11 +107,11 @@ bool PrepareElement(const ControlRecord::Fields& a, const ControlRecord::Fields&
   e.samples.push_back(first);
   for (int i = 1; i < intervals; ++i) {
     const ReverseAlignment::Sample s = SampleAt(e, k1 + length * i / intervals, deflection, &alarm);
-    if (!Finite(s)) return false;
+    if (!Finite(s)) return Preparation::CannotCompute;
     e.samples.push_back(s);
   }
   e.samples.push_back(last);
-  if (alarm.count > 0) return false;
+  if (alarm.count > 0) return Preparation::CannotCompute;
 
   double minX = first.x, maxX = first.x, minY = first.y, maxY = first.y;
   for (const ReverseAlignment::Sample& s : e.samples) {
@@ -121,7 +126,7 @@ bool PrepareElement(const ControlRecord::Fields& a, const ControlRecord::Fields&
     reach = std::max(reach, e.centre.distanceTo(s.x, s.y));
   // Every point of the element lies within half a step of a sample.
   e.reach = reach + (length / intervals) * 0.5 * LENGTH_SLACK;
-  return std::isfinite(e.reach);
+  return std::isfinite(e.reach) ? Preparation::Ready : Preparation::CannotCompute;
 }
 
 /// Signed distance of `p` from the stake line through the sample: zero where the forward stake
@@ -263,16 +268,20 @@ ReverseAlignment::ReverseAlignment(const std::vector<std::string>& records) {
         ControlRecord::split(records[static_cast<std::size_t>(table[i + 1].row - 1)]);
     Element e{};
     e.firstRow = table[i].row;
-    if (!PrepareElement(a, b, deflection, e)) {
-      skipped_.push_back(e.firstRow);
-      continue;
+    switch (PrepareElement(a, b, deflection, e)) {
+      case Preparation::Ready: elements_.push_back(std::move(e)); break;
+      case Preparation::CannotCompute: skipped_.push_back(e.firstRow); break;
+      case Preparation::Empty: break;
     }
-    if (e.k2 == e.k1) continue;
-    elements_.push_back(std::move(e));
   }
 }
 
 ReverseResult ReverseAlignment::locate(PlanePoint point) const {
+  if (elements_.empty()) {
+    ReverseResult none;
+    none.distance = std::numeric_limits<double>::infinity();
+    return none;
+  }
   thread_local Search search;
   search.point = point;
   search.deflection = ReverseDeflection();

@@ -49,7 +49,8 @@ class ReverseAlignment {
   /// True when at least one element can be searched.
   bool usable() const { return !elements_.empty(); }
 
-  /// The foot of `point` on the nearest point of the whole centre line. Requires usable().
+  /// The foot of `point` on the nearest point of the whole centre line. Without usable()
+  /// the result is BeyondStart at an infinite distance.
   /// With status Ok the forward stake at `chainage` with `offset` and ReverseDeflection() is
   /// `point`, to the precision of the geometry.
   ReverseResult locate(PlanePoint point) const;

@@ -369,8 +369,22 @@ TEST(Reverse, ElementsThatCannotBeComputedAreSkipped) {
   EXPECT_EQ(UncomputableElementMessage(12), "第12行开始的线元无法计算，请检查控制数据!");
 }
 
+// Between two change points at one chainage no stake is computed, so nothing is said of it.
+TEST(Reverse, ElementOfZeroLengthIsLeftOutSilently) {
+  const ReverseAlignment reverse({ControlRecord::compose("0", "直线", "∞", "0", "0"),
+                                  ControlRecord::compose("100", "缓和曲线", "∞", "100", "0"),
+                                  ControlRecord::compose("100", "直线", "∞", "100", "0"),
+                                  ControlRecord::compose("200", "终点", "∞", "200", "0")});
+  EXPECT_TRUE(reverse.skippedRows().empty());
+  const ReverseResult r = reverse.locate(PlanePoint(100, -2));
+  EXPECT_EQ(r.status, ReverseStatus::Ok);
+  EXPECT_NEAR(r.chainage, 100, 1e-5);
+  EXPECT_NEAR(r.offset, -2, 1e-9);
+}
+
 TEST(Reverse, TooFewRecordsGiveNoAlignment) {
   EXPECT_FALSE(ReverseAlignment({}).usable());
+  EXPECT_EQ(ReverseAlignment({}).locate(PlanePoint(1, 2)).status, ReverseStatus::BeyondStart);
   EXPECT_FALSE(
       ReverseAlignment({ControlRecord::compose("0", "直线", "∞", "0", "0")}).usable());
 }
