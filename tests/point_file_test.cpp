@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -66,6 +67,37 @@ TEST(PointFile, ParsesEachSeparatorAndEncoding) {
     const PointFileContent content = ParsePointFile(c.bytes);
     ExpectPoints(content, c.points);
     EXPECT_EQ(content.badLines, c.bad);
+  }
+}
+
+// Random bytes from an alphabet of separators, digits, line ends and pieces of GBK and UTF-8:
+// every line that is neither blank nor a comment is a point or a bad line, in order.
+TEST(PointFile, EveryLineOfRandomBytesIsAPointOrABadLine) {
+  const std::vector<std::string> pieces = {
+      ",", "\t", " ", "\r\n", "\n", "\r", "#", "1", "2.5", "-", "e", "P", "桩", "\xE6\xA1",
+      "\xA9", "\xFF", "1e999", std::string(1, '\0')};
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1), length(0, 60);
+  for (int run = 0; run < 3000; ++run) {
+    std::string bytes;
+    for (std::size_t n = length(rng); n > 0; --n) bytes += pieces[pick(rng)];
+    const PointFileContent c = ParsePointFile(bytes);
+    std::size_t lines = 0;
+    std::size_t start = 0;
+    // Counted on the bytes as they are: line ends, blanks and "#" are the same in both codes.
+    const std::string& text = bytes;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(start, end - start);
+      start = end + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const std::size_t first = line.find_first_not_of(" \t");
+      if (first != std::string::npos && line[first] != '#') ++lines;
+    }
+    SCOPED_TRACE(run);
+    EXPECT_EQ(c.points.size() + c.badLines.size(), lines);
+    for (std::size_t i = 1; i < c.badLines.size(); ++i) EXPECT_LT(c.badLines[i - 1], c.badLines[i]);
   }
 }
 
