@@ -38,9 +38,13 @@ void ReverseDialog::onCommand(int id) {
   }
 }
 
-void ReverseDialog::onCancel() { window_->endDialog(ui::IDCANCEL); }
+void ReverseDialog::onCancel() {
+  window_->endDialog(ui::IDCANCEL);
+}
 
-void ReverseDialog::onClose() { window_->endDialog(ui::IDCANCEL); }
+void ReverseDialog::onClose() {
+  window_->endDialog(ui::IDCANCEL);
+}
 
 void ReverseDialog::message(const std::string& text) {
   toolkit_.messageBox(text, ui::MESSAGE_CAPTION, ui::Buttons::Ok, window_);

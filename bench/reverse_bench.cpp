@@ -56,11 +56,11 @@ std::vector<PlanePoint> Points(const std::vector<std::string>& records, double k
     const ControlRecord::Fields a = ControlRecord::split(records[rows.first - 1]);
     const ControlRecord::Fields b = ControlRecord::split(records[rows.second - 1]);
     const RadiusReading r = ReadTurningRadius(a.radius);
-    const StakePosition at = EvaluateSegment(
-        ReadLineType(a.lineType).code, r.turnSign, ScanDouble(a.chainage),
-        PlanePoint(ScanDouble(a.x), ScanDouble(a.y)), r.radius, ScanDouble(b.chainage),
-        PlanePoint(ScanDouble(b.x), ScanDouble(b.y)), ReadRadiusMagnitude(b.radius), k,
-        offset(rng), ReverseDeflection());
+    const StakePosition at =
+        EvaluateSegment(ReadLineType(a.lineType).code, r.turnSign, ScanDouble(a.chainage),
+                        PlanePoint(ScanDouble(a.x), ScanDouble(a.y)), r.radius,
+                        ScanDouble(b.chainage), PlanePoint(ScanDouble(b.x), ScanDouble(b.y)),
+                        ReadRadiusMagnitude(b.radius), k, offset(rng), ReverseDeflection());
     points.emplace_back(at.x, at.y);
   }
   return points;

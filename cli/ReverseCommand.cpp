@@ -129,8 +129,8 @@ int RunReverse(const Args& args, Io& io) {
     line += ',' + FormatFixed(p.point.x, OUTPUT_DECIMALS) + ',' +
             FormatFixed(p.point.y, OUTPUT_DECIMALS) + ',';
     if (r.status == ReverseStatus::Ok)
-      line += FormatFixed(r.chainage, OUTPUT_DECIMALS) + ',' +
-              FormatFixed(r.offset, OUTPUT_DECIMALS);
+      line +=
+          FormatFixed(r.chainage, OUTPUT_DECIMALS) + ',' + FormatFixed(r.offset, OUTPUT_DECIMALS);
     else
       line += ',';
     line += ',';

@@ -18,7 +18,9 @@ constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 constexpr std::size_t NAMED_BAD_LINES = 10;  ///< line numbers a message names at most
 constexpr std::size_t READ_CHUNK = 1u << 16;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);

@@ -70,7 +70,7 @@ enum class Preparation { Ready, CannotCompute, Empty };
 
 /// Reads and samples the element from `a` to `b`.
 Preparation PrepareElement(const ControlRecord::Fields& a, const ControlRecord::Fields& b,
-                    double deflection, ReverseAlignment::Element& e) {
+                           double deflection, ReverseAlignment::Element& e) {
   double k1, x1, y1, k2, x2, y2;
   if (!WholeNumber(a.chainage, k1) || !WholeNumber(a.x, x1) || !WholeNumber(a.y, y1) ||
       !ValidRadius(a.radius) || !WholeNumber(b.chainage, k2) || !WholeNumber(b.x, x2) ||
@@ -135,7 +135,9 @@ double Across(const ReverseAlignment::Sample& s, PlanePoint p) {
   return s.ux * (p.y - s.y) - s.uy * (p.x - s.x);
 }
 
-bool Negative(double v) { return v < 0.0; }
+bool Negative(double v) {
+  return v < 0.0;
+}
 
 /// The best foot and the best element end found so far for one point.
 struct Search {
@@ -307,7 +309,8 @@ ReverseResult ReverseAlignment::locate(PlanePoint point) const {
       search.searchElement(elements_, i);
 
   ReverseResult result;
-  const bool endWins = search.haveEnd && (!search.haveRoot || search.endScore < search.rootDistance);
+  const bool endWins =
+      search.haveEnd && (!search.haveRoot || search.endScore < search.rootDistance);
   const Sample& at = endWins ? search.end : search.root;
   const double wx = point.x - at.x;
   const double wy = point.y - at.y;

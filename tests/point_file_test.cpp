@@ -1,11 +1,10 @@
 // Point files: separators, encodings, skipped and refused lines, and bounded reading.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <random>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -43,22 +42,30 @@ TEST(PointFile, ParsesEachSeparatorAndEncoding) {
        "P1,100.5,200.25\r\nP2\t300\t-400\n  P3   5e2   6E2  \nP4 , 1 , 2",
        {{"P1", 100.5, 200.25}, {"P2", 300, -400}, {"P3", 500, 600}, {"P4", 1, 2}},
        {}},
-      {"UTF-8 name becomes GBK", utf8Name + ",3456789.012,501234.567\n",
-       {{"桩一", 3456789.012, 501234.567}}, {}},
-      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8Name + "\t1\t2\r\n",
-       {{"桩一", 1, 2}}, {}},
+      {"UTF-8 name becomes GBK",
+       utf8Name + ",3456789.012,501234.567\n",
+       {{"桩一", 3456789.012, 501234.567}},
+       {}},
+      {"UTF-8 with a byte-order mark",
+       "\xEF\xBB\xBF" + utf8Name + "\t1\t2\r\n",
+       {{"桩一", 1, 2}},
+       {}},
       {"GBK name kept", std::string("桩一 1 2\n桩二,3,4\n"), {{"桩一", 1, 2}, {"桩二", 3, 4}}, {}},
       // D7 AE D2 BB is well-formed UTF-8 too, of two letters that GBK lacks.
       {"GBK that is UTF-8 by chance", std::string("桩一,1,2\n"), {{"桩一", 1, 2}}, {}},
-      {"UTF-8 question marks are kept", "P?,1,2\n" + utf8Name + "?,3,4\n",
-       {{"P?", 1, 2}, {"桩一?", 3, 4}}, {}},
+      {"UTF-8 question marks are kept",
+       "P?,1,2\n" + utf8Name + "?,3,4\n",
+       {{"P?", 1, 2}, {"桩一?", 3, 4}},
+       {}},
       {"a name with blanks between commas", "K1 left , 10, 20\n", {{"K1 left", 10, 20}}, {}},
       {"blank and comment lines are skipped but counted",
        "# name,X,Y\n\n   \t\n  # indented\nA,1,2\r\n\r\nB,3,4\n",
-       {{"A", 1, 2}, {"B", 3, 4}}, {}},
+       {{"A", 1, 2}, {"B", 3, 4}},
+       {}},
       {"bad lines are named and the rest is read",
        "name,X,Y\nA,1,2\nB,abc,5\nC,1\nD,1,2,3\n,1,2\nE 1e999 2\nF,1,2x\nG,7,8\nH 1,5 2\n",
-       {{"A", 1, 2}, {"G", 7, 8}}, {1, 3, 4, 5, 6, 7, 8, 10}},
+       {{"A", 1, 2}, {"G", 7, 8}},
+       {1, 3, 4, 5, 6, 7, 8, 10}},
       {"bytes that are neither stay as they are", "\xFF\xFE,1,2\n", {{"\xFF\xFE", 1, 2}}, {}},
       {"empty", "", {}, {}},
   };
@@ -74,8 +81,8 @@ TEST(PointFile, ParsesEachSeparatorAndEncoding) {
 // every line that is neither blank nor a comment is a point or a bad line, in order.
 TEST(PointFile, EveryLineOfRandomBytesIsAPointOrABadLine) {
   const std::vector<std::string> pieces = {
-      ",", "\t", " ", "\r\n", "\n", "\r", "#", "1", "2.5", "-", "e", "P", "桩", "\xE6\xA1",
-      "\xA9", "\xFF", "1e999", std::string(1, '\0')};
+      ",", "\t", " ", "\r\n", "\n",       "\r",   "#",    "1",     "2.5",
+      "-", "e",  "P", "桩",   "\xE6\xA1", "\xA9", "\xFF", "1e999", std::string(1, '\0')};
   std::mt19937 rng(5);
   std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1), length(0, 60);
   for (int run = 0; run < 3000; ++run) {

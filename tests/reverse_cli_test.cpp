@@ -67,15 +67,23 @@ TEST(ReverseCommand, PrintsOneLinePerPointAndExitsWithItsStatus) {
     std::string out;
     std::string err;
   } cases[] = {
-      {{"reverse", kvd, "--point", "1050,2003"}, 0, "P,1050.0000,2003.0000,50.0000,3.0000,ok\n", ""},
-      {{"reverse", "--point", "1050,1996.5", kvd}, 0,
-       "P,1050.0000,1996.5000,50.0000,-3.5000,ok\n", ""},
-      {{"reverse", kvd, "--points", points}, 0,
+      {{"reverse", kvd, "--point", "1050,2003"},
+       0,
+       "P,1050.0000,2003.0000,50.0000,3.0000,ok\n",
+       ""},
+      {{"reverse", "--point", "1050,1996.5", kvd},
+       0,
+       "P,1050.0000,1996.5000,50.0000,-3.5000,ok\n",
+       ""},
+      {{"reverse", kvd, "--points", points},
+       0,
        utf8Name + ",1050.0000,2003.0000,50.0000,3.0000,ok\n"
                   "A,990.0000,2000.0000,,,beyond-start\n"
                   "B,1160.0000,2020.0000,,,beyond-end\n",
        "点文件第2行无法识别，已跳过!\n"},
-      {{"reverse", bad, "--point", "1050,2003"}, 0, "P,1050.0000,2003.0000,50.0000,3.0000,ok\n",
+      {{"reverse", bad, "--point", "1050,2003"},
+       0,
+       "P,1050.0000,2003.0000,50.0000,3.0000,ok\n",
        "第2行开始的线元无法计算，请检查控制数据!\n"},
       {{"reverse", (folder / "missing.kvd").string(), "--point", "1,2"}, 1, "", "无法打开文件!\n"},
       {{"reverse", folder.path().string(), "--point", "1,2"}, 1, "", "无法打开文件!\n"},

@@ -116,14 +116,25 @@ TEST_F(ReverseWindow, RefusalsLeaveTheListAsItWas) {
     int rowsAdded;
   } cases[] = {
       {"no control data", {}, "1", "2", ID_REVERSE_COMPUTE, "", {"请检查是否打开控制文件!"}, 0},
-      {"no control data for a file", {ROAD[0]}, "", "", ID_REVERSE_IMPORT, "", {"请检查是否打开控制文件!"}, 0},
+      {"no control data for a file",
+       {ROAD[0]},
+       "",
+       "",
+       ID_REVERSE_IMPORT,
+       "",
+       {"请检查是否打开控制文件!"},
+       0},
       {"X not a number", ROAD, "abc", "2", ID_REVERSE_COMPUTE, "", {"请输入一个数字。"}, 0},
       {"Y infinite", ROAD, "1", "1e999", ID_REVERSE_COMPUTE, "", {"请输入一个数字。"}, 0},
       {"missing point file", ROAD, "", "", ID_REVERSE_IMPORT, "missing.txt", {"无法打开文件!"}, 0},
       {"element that cannot be computed",
        {ROAD[0], ControlRecord::compose("100", "圆曲线", "0", "1100", "2000"), ROAD[2]},
-       "1050", "2003", ID_REVERSE_COMPUTE, "",
-       {"第2行开始的线元无法计算，请检查控制数据!"}, 1},
+       "1050",
+       "2003",
+       ID_REVERSE_COMPUTE,
+       "",
+       {"第2行开始的线元无法计算，请检查控制数据!"},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,7 +143,8 @@ TEST_F(ReverseWindow, RefusalsLeaveTheListAsItWas) {
     d.onInitDialog(f.window);
     for (const std::string& r : c.records) f.window.insertRow(ID_CONTROL_LIST, -1, r);
     if (c.command == ID_REVERSE_IMPORT && !c.pointFile.empty())
-      for (int i = 0; i < 2; ++i) f.toolkit.fileChoices.push_back({folder / c.pointFile, c.pointFile, 1});
+      for (int i = 0; i < 2; ++i)
+        f.toolkit.fileChoices.push_back({folder / c.pointFile, c.pointFile, 1});
     f.toolkit.modalScripts.push_back([&](FakeWindow& w, ui::DialogHandler& h) {
       w.setText(ID_REVERSE_X, c.x);
       w.setText(ID_REVERSE_Y, c.y);

@@ -1,4 +1,6 @@
 // The reverse computation against the program's own forward stakes.
+#include "stakes/Reverse.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,16 +13,15 @@
 #include "geometry/Constants.hpp"
 #include "geometry/Segment.hpp"
 #include "stakes/ChainageTable.hpp"
-#include "stakes/Reverse.hpp"
 #include "stakes/StakeLine.hpp"
-#include "text/NumberText.hpp"
 #include "tests/support/RoadDesign.hpp"
+#include "text/NumberText.hpp"
 
 namespace kelvane {
 namespace {
 
-using testing::road::RoadDesign;
 using testing::road::INFINITE;
+using testing::road::RoadDesign;
 
 constexpr double TOLERANCE = 1e-4;  // metres: 0.1 mm in chainage and in offset
 
@@ -33,7 +34,8 @@ struct Forward {
 
 // Control records with their chainage table, built once.
 struct Road {
-  explicit Road(std::vector<std::string> r) : records(std::move(r)), table(BuildChainageTable(records)) {}
+  explicit Road(std::vector<std::string> r)
+      : records(std::move(r)), table(BuildChainageTable(records)) {}
   std::vector<std::string> records;
   ChainageTable table;
 };
@@ -47,11 +49,10 @@ Forward ForwardStake(const Road& road, double k, double d) {
   const RadiusReading r = ReadTurningRadius(a.radius);
   const int kind = ReadLineType(a.lineType).code;
   const double r2 = ReadRadiusMagnitude(b.radius);
-  const StakePosition at =
-      EvaluateSegment(kind, r.turnSign, ScanDouble(a.chainage),
-                      PlanePoint(ScanDouble(a.x), ScanDouble(a.y)), r.radius,
-                      ScanDouble(b.chainage), PlanePoint(ScanDouble(b.x), ScanDouble(b.y)), r2, k,
-                      d, ReverseDeflection());
+  const StakePosition at = EvaluateSegment(
+      kind, r.turnSign, ScanDouble(a.chainage), PlanePoint(ScanDouble(a.x), ScanDouble(a.y)),
+      r.radius, ScanDouble(b.chainage), PlanePoint(ScanDouble(b.x), ScanDouble(b.y)), r2, k, d,
+      ReverseDeflection());
   return {at, kind, r.turnSign, r.radius, r2};
 }
 
@@ -61,8 +62,7 @@ PlanePoint ForwardPoint(const Road& road, double k, double d) {
 }
 
 // The centre line as a dense polyline, for the nearest distance by brute force.
-std::vector<PlanePoint> Dense(const Road& records, double k0, double k1,
-                              double step) {
+std::vector<PlanePoint> Dense(const Road& records, double k0, double k1, double step) {
   std::vector<PlanePoint> points;
   for (double k = k0; k < k1; k += step) points.push_back(ForwardPoint(records, k, 0.0));
   points.push_back(ForwardPoint(records, k1, 0.0));
@@ -174,7 +174,7 @@ TEST(Reverse, RandomStakesComeBackWithinATenthOfAMillimetre) {
       kinds.insert({f.kind, f.kind == Straight ? 0 : f.turnSign});
       const ReverseResult r = reverse.locate(p);
       SCOPED_TRACE(::testing::Message() << "alignment " << alignment << " K " << FormatFixed(k, 6)
-                                      << " d " << FormatFixed(d, 6));
+                                        << " d " << FormatFixed(d, 6));
       ASSERT_EQ(r.status, ReverseStatus::Ok);
       EXPECT_NEAR(r.chainage, k, TOLERANCE);
       EXPECT_NEAR(r.offset, d, TOLERANCE);
@@ -203,7 +203,7 @@ TEST(Reverse, AnyPointGetsTheNearestFootAndItsForwardStake) {
       const PlanePoint p(c.x + (unit(rng) - 0.5) * 400, c.y + (unit(rng) - 0.5) * 400);
       const ReverseResult r = reverse.locate(p);
       SCOPED_TRACE(::testing::Message() << "alignment " << alignment << " point "
-                                      << FormatFixed(p.x, 6) << "," << FormatFixed(p.y, 6));
+                                        << FormatFixed(p.x, 6) << "," << FormatFixed(p.y, 6));
       // The polyline's vertices lie on the road, so none may be nearer than the foot; the
       // foot lies within the sagitta of 5 cm steps of a vertex.
       const double nearest = NearestDistance(dense, p, 0.1);
@@ -232,9 +232,9 @@ TEST(Reverse, HairpinKeepsEachPointOnItsBranch) {
   struct Case {
     double k, d;
   } cases[] = {
-      {j[1] - 5, 29},       {j[1] + 10, 27},    {j[2] + 1, 27},      {j[2] + 25, 28.5},
-      {j[2] + 47, 29.5},    {j[3] - 1, 27},     {j[3] + 10, 27},     {j[4] + 5, 29},
-      {j[2] + 30, -30},     {j[1] - 100, 15},   {j[4] + 100, 15},    {j[2] + 0.5, 29.9},
+      {j[1] - 5, 29},    {j[1] + 10, 27},  {j[2] + 1, 27},   {j[2] + 25, 28.5},
+      {j[2] + 47, 29.5}, {j[3] - 1, 27},   {j[3] + 10, 27},  {j[4] + 5, 29},
+      {j[2] + 30, -30},  {j[1] - 100, 15}, {j[4] + 100, 15}, {j[2] + 0.5, 29.9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "K " << c.k << " d " << c.d);
@@ -302,8 +302,10 @@ TEST(Reverse, PointsBeyondTheEndsAreReportedSo) {
       {along(start, az0, -10, 5), ReverseStatus::BeyondStart, 0, 0},
       {along(start, az0, -1e-3, 0), ReverseStatus::BeyondStart, 0, 0},
       {along(start, az0, -50, -40), ReverseStatus::BeyondStart, 0, 0},
-      {along(PlanePoint(end.at.x, end.at.y), end.at.azimuth, 10, 5), ReverseStatus::BeyondEnd, 0, 0},
-      {along(PlanePoint(end.at.x, end.at.y), end.at.azimuth, 1e-3, -2), ReverseStatus::BeyondEnd, 0, 0},
+      {along(PlanePoint(end.at.x, end.at.y), end.at.azimuth, 10, 5), ReverseStatus::BeyondEnd, 0,
+       0},
+      {along(PlanePoint(end.at.x, end.at.y), end.at.azimuth, 1e-3, -2), ReverseStatus::BeyondEnd, 0,
+       0},
       {startRight, ReverseStatus::Ok, k0, 1},
       {ForwardPoint(records, kEnd, -7), ReverseStatus::Ok, kEnd, -7},
       {ForwardPoint(records, k0 + 1e-3, 12), ReverseStatus::Ok, k0 + 1e-3, 12},
@@ -316,9 +318,8 @@ TEST(Reverse, PointsBeyondTheEndsAreReportedSo) {
       EXPECT_NEAR(r.chainage, c.k, TOLERANCE);
       EXPECT_NEAR(r.offset, c.d, TOLERANCE);
     } else {
-      const PlanePoint foot = c.status == ReverseStatus::BeyondStart
-                                  ? start
-                                  : PlanePoint(end.at.x, end.at.y);
+      const PlanePoint foot =
+          c.status == ReverseStatus::BeyondStart ? start : PlanePoint(end.at.x, end.at.y);
       EXPECT_NEAR(r.foot.x, foot.x, 1e-9);
       EXPECT_NEAR(r.foot.y, foot.y, 1e-9);
     }
@@ -346,9 +347,13 @@ TEST(Reverse, ElementsThatCannotBeComputedAreSkipped) {
       {"radius not a number", rec("100", arc.c_str(), "R300", "100", "0"), "", {1, 2}},
       {"circular radius 0", rec("100", arc.c_str(), "0", "100", "0"), "", {2}},
       {"circular radius infinite", rec("100", arc.c_str(), "-∞", "100", "0"), "", {2}},
-      {"transition between equal radii", rec("100", spiral.c_str(), "-500", "100", "0"),
-       rec("200", line.c_str(), "500", "200", "0"), {2}},
-      {"transition between two infinite radii", rec("100", spiral.c_str(), "∞", "100", "0"), "",
+      {"transition between equal radii",
+       rec("100", spiral.c_str(), "-500", "100", "0"),
+       rec("200", line.c_str(), "500", "200", "0"),
+       {2}},
+      {"transition between two infinite radii",
+       rec("100", spiral.c_str(), "∞", "100", "0"),
+       "",
        {2}},
       {"straight between identical points", rec("100", line.c_str(), "∞", "200", "0"), "", {2}},
   };
@@ -385,8 +390,7 @@ TEST(Reverse, ElementOfZeroLengthIsLeftOutSilently) {
 TEST(Reverse, TooFewRecordsGiveNoAlignment) {
   EXPECT_FALSE(ReverseAlignment({}).usable());
   EXPECT_EQ(ReverseAlignment({}).locate(PlanePoint(1, 2)).status, ReverseStatus::BeyondStart);
-  EXPECT_FALSE(
-      ReverseAlignment({ControlRecord::compose("0", "直线", "∞", "0", "0")}).usable());
+  EXPECT_FALSE(ReverseAlignment({ControlRecord::compose("0", "直线", "∞", "0", "0")}).usable());
 }
 
 }  // namespace

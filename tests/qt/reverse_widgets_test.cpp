@@ -51,7 +51,8 @@ TEST(QtReverseDialog, F8OpensItAndATypedPointGetsItsRow) {
           EXPECT_EQ(reverse->windowTitle(), QString::fromUtf16(u"坐标反算"));
           TypeText(reverse->findChild<QLineEdit*>(QStringLiteral("1111")), QStringLiteral("1050"));
           TypeText(reverse->findChild<QLineEdit*>(QStringLiteral("1112")), QStringLiteral("2003"));
-          QTest::mouseClick(reverse->findChild<QPushButton*>(QStringLiteral("1113")), Qt::LeftButton);
+          QTest::mouseClick(reverse->findChild<QPushButton*>(QStringLiteral("1113")),
+                            Qt::LeftButton);
           rows = ListRows(reverse, ID_REVERSE_LIST);
           QTest::mouseClick(reverse->findChild<QPushButton*>(QStringLiteral("2")), Qt::LeftButton);
         },
@@ -65,9 +66,11 @@ TEST(QtReverseDialog, F8OpensItAndATypedPointGetsItsRow) {
   });
   toolkit.runModal(ui::MAIN_DIALOG, dialog);
   ASSERT_TRUE(ran);
-  EXPECT_EQ(rows, (QStringList{
-                      QString::fromUtf16(u"点名        X坐标         Y坐标         桩号        偏距      "),
-                      QStringLiteral("P1          1050.000      2003.000      50.000      3.000     ")}));
+  EXPECT_EQ(
+      rows,
+      (QStringList{
+          QString::fromUtf16(u"点名        X坐标         Y坐标         桩号        偏距      "),
+          QStringLiteral("P1          1050.000      2003.000      50.000      3.000     ")}));
   ASSERT_EQ(dialog.reversePoints.size(), 1u);
 }
 

@@ -68,9 +68,8 @@ class RoadDesign {
 
   void add(const char* type, double r1, double r2, int turn, double length) {
     const bool straight = type == GBK_STRAIGHT;
-    records_.push_back(ControlRecord::compose(number(k_), type,
-                                              straight ? GBK_INFINITY : radiusText(r1, turn),
-                                              number(x_), number(y_)));
+    records_.push_back(ControlRecord::compose(
+        number(k_), type, straight ? GBK_INFINITY : radiusText(r1, turn), number(x_), number(y_)));
     joins_.push_back(std::strtod(number(k_).c_str(), nullptr));
     const double c1 = r1 == INFINITE ? 0.0 : 1.0 / r1;
     const double c2 = r2 == INFINITE ? 0.0 : 1.0 / r2;
