@@ -15,16 +15,30 @@ constexpr const char* POINT_FILE_FILTER = "点文件 (*.txt *.csv)|*.txt;*.csv|�
 }  // namespace
 
 ReverseDialog::ReverseDialog(ui::Toolkit& toolkit, std::vector<std::string> records,
-                             std::vector<ReversePoint>& points)
-    : toolkit_(toolkit), records_(std::move(records)), points_(points) {
+                             ReverseSession& session)
+    : toolkit_(toolkit), records_(std::move(records)), session_(session) {
   bindings_ = {ui::BindNumber(ID_REVERSE_X, pointX), ui::BindNumber(ID_REVERSE_Y, pointY)};
 }
 
 bool ReverseDialog::onInitDialog(ui::Window& window) {
   window_ = &window;
+  refresh();
   window.insertRow(ID_REVERSE_LIST, -1, ReverseHeader());
-  for (const ReversePoint& p : points_) window.insertRow(ID_REVERSE_LIST, -1, ReverseRow(p));
+  for (const ReversePoint& p : session_.points)
+    window.insertRow(ID_REVERSE_LIST, -1, ReverseRow(p));
   return true;
+}
+
+void ReverseDialog::refresh() {
+  const bool changed = session_.records != records_;
+  session_.records = records_;
+  if (!changed || session_.points.empty()) return;
+  const ReverseAlignment* road = records_.size() < 2 ? nullptr : alignment();
+  if (!road) {
+    session_.points.clear();
+    return;
+  }
+  for (ReversePoint& p : session_.points) p.result = road->locate(p.point);
 }
 
 void ReverseDialog::onCommand(int id) {
@@ -63,7 +77,7 @@ const ReverseAlignment* ReverseDialog::alignment() {
 
 void ReverseDialog::append(ReversePoint point) {
   window_->insertRow(ID_REVERSE_LIST, -1, ReverseRow(point));
-  points_.push_back(std::move(point));
+  session_.points.push_back(std::move(point));
 }
 
 void ReverseDialog::onCompute() {
@@ -102,7 +116,7 @@ void ReverseDialog::onImport() {
   const ReverseAlignment* road = alignment();
   if (!road) return;
   window_->reserveRows(ID_REVERSE_LIST, content.points.size(), REVERSE_ROW_SIZE);
-  points_.reserve(points_.size() + content.points.size());
+  session_.points.reserve(session_.points.size() + content.points.size());
   for (NamedPoint& p : content.points) {
     const ReverseResult r = road->locate(p.point);
     append({std::move(p.name), p.point, r});
@@ -130,7 +144,7 @@ void ReverseDialog::onExport() {
 }
 
 void ReverseDialog::onClear() {
-  points_.clear();
+  session_.points.clear();
   window_->truncateRows(ID_REVERSE_LIST, 1);
 }
 

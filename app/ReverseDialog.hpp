@@ -29,12 +29,12 @@ enum ReverseControl : int {
 /// "反算" appends the row of the typed point (named P and its row number); "导入点文件…"
 /// one row per point of a file; "导出…" writes the list with the result export's title
 /// lines; "清除" empties it; "关闭", Esc and the close box end the dialog. Every row stands
-/// for one entry of `points`, in order.
+/// for one point of the session, in order. Points kept from an earlier opening are computed
+/// again when the control records have changed since (and dropped when no element is left).
 class ReverseDialog : public ui::DialogHandler {
  public:
-  /// `records`: the control rows 1 to n; `points`: the computed points, shown at start.
-  ReverseDialog(ui::Toolkit& toolkit, std::vector<std::string> records,
-                std::vector<ReversePoint>& points);
+  /// `records`: the control rows 1 to n; `session`: the points kept, shown at start.
+  ReverseDialog(ui::Toolkit& toolkit, std::vector<std::string> records, ReverseSession& session);
 
   double pointX = 0.0;  ///< field 1111, northing, metres
   double pointY = 0.0;  ///< field 1112, easting, metres
@@ -55,13 +55,15 @@ class ReverseDialog : public ui::DialogHandler {
   /// elements left out once per command. nullptr when nothing can be searched.
   const ReverseAlignment* alignment();
   void append(ReversePoint point);
+  /// Brings the kept points up to the current records.
+  void refresh();
   void message(const std::string& text);
 
   ui::Toolkit& toolkit_;
   ui::Window* window_ = nullptr;
   std::vector<std::string> records_;
   std::unique_ptr<ReverseAlignment> alignment_;
-  std::vector<ReversePoint>& points_;
+  ReverseSession& session_;
   std::vector<ui::Binding> bindings_;
 };
 

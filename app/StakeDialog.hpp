@@ -69,7 +69,7 @@ class StakeDialog : public ui::DialogHandler {
   std::filesystem::path controlPath;
   /// Points of the reverse computation with their feet, kept from one opening of its dialog
   /// to the next.
-  std::vector<ReversePoint> reversePoints;
+  ReverseSession reverse;
 
   // ui::DialogHandler
   bool onInitDialog(ui::Window& window) override;

@@ -19,6 +19,12 @@ struct ReversePoint {
   ReverseResult result;
 };
 
+/// The points of the reverse computation and the control records they were computed on.
+struct ReverseSession {
+  std::vector<std::string> records;  ///< control rows 1 to n
+  std::vector<ReversePoint> points;
+};
+
 // Columns of a row (62 bytes when nothing overflows).
 inline constexpr std::size_t REVERSE_NAME_WIDTH = 12;
 inline constexpr std::size_t REVERSE_X_WIDTH = 14;

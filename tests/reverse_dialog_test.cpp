@@ -86,12 +86,12 @@ TEST_F(ReverseWindow, TypedPointsAndAPointFileGiveRowsThatAreExportedAndKept) {
   EXPECT_EQ(testing::ReadFileBytes(exported), expected);
 
   // The points and their feet outlive the dialog, for the plan view.
-  ASSERT_EQ(dialog.reversePoints.size(), 4u);
-  EXPECT_EQ(dialog.reversePoints[0].name, "P1");
-  EXPECT_NEAR(dialog.reversePoints[0].result.foot.x, 1050, 1e-6);
-  EXPECT_NEAR(dialog.reversePoints[0].result.foot.y, 2000, 1e-9);
-  EXPECT_EQ(dialog.reversePoints[1].result.status, ReverseStatus::BeyondStart);
-  EXPECT_EQ(dialog.reversePoints[3].result.status, ReverseStatus::BeyondEnd);
+  ASSERT_EQ(dialog.reverse.points.size(), 4u);
+  EXPECT_EQ(dialog.reverse.points[0].name, "P1");
+  EXPECT_NEAR(dialog.reverse.points[0].result.foot.x, 1050, 1e-6);
+  EXPECT_NEAR(dialog.reverse.points[0].result.foot.y, 2000, 1e-9);
+  EXPECT_EQ(dialog.reverse.points[1].result.status, ReverseStatus::BeyondStart);
+  EXPECT_EQ(dialog.reverse.points[3].result.status, ReverseStatus::BeyondEnd);
 
   // Opened again the list shows them; 清除 empties both.
   open([&](FakeWindow& w, ui::DialogHandler& h) {
@@ -101,7 +101,30 @@ TEST_F(ReverseWindow, TypedPointsAndAPointFileGiveRowsThatAreExportedAndKept) {
     h.onCancel();
     EXPECT_TRUE(w.ended);
   });
-  EXPECT_TRUE(dialog.reversePoints.empty());
+  EXPECT_TRUE(dialog.reverse.points.empty());
+}
+
+// Kept points follow the control data: computed again when it has changed, dropped when no
+// road is left.
+TEST_F(ReverseWindow, KeptPointsFollowChangedControlData) {
+  load(ROAD);
+  open([&](FakeWindow& w, ui::DialogHandler& h) { compute(w, h, "1050", "2003"); });
+  // The straight now starts 10 m further south: the same point lies 10 m further on.
+  window.deleteRow(ID_CONTROL_LIST, 1);
+  window.insertRow(ID_CONTROL_LIST, 1, ControlRecord::compose("0", "直线", "∞", "990", "2000"));
+  open([&](FakeWindow& w, ui::DialogHandler&) {
+    EXPECT_EQ(w.rows(ID_REVERSE_LIST),
+              (std::vector<std::string>{
+                  HEADER, "P1          1050.000      2003.000      60.000      3.000     "}));
+  });
+  ASSERT_EQ(dialog.reverse.points.size(), 1u);
+  EXPECT_NEAR(dialog.reverse.points[0].result.foot.x, 1050, 1e-6);  // 90.0000 is 1.570796
+  window.truncateRows(ID_CONTROL_LIST, 2);                          // one record left
+  open([&](FakeWindow& w, ui::DialogHandler&) {
+    EXPECT_EQ(w.rows(ID_REVERSE_LIST), std::vector<std::string>{HEADER});
+  });
+  EXPECT_TRUE(dialog.reverse.points.empty());
+  EXPECT_TRUE(toolkit.messages().empty());
 }
 
 TEST_F(ReverseWindow, RefusalsLeaveTheListAsItWas) {
@@ -156,7 +179,7 @@ TEST_F(ReverseWindow, RefusalsLeaveTheListAsItWas) {
     std::vector<std::string> twice = c.messages;
     twice.insert(twice.end(), c.messages.begin(), c.messages.end());
     EXPECT_EQ(f.toolkit.messages(), twice);
-    EXPECT_EQ(d.reversePoints.size(), static_cast<std::size_t>(2 * c.rowsAdded));
+    EXPECT_EQ(d.reverse.points.size(), static_cast<std::size_t>(2 * c.rowsAdded));
     if (c.command == ID_REVERSE_IMPORT && c.pointFile.empty()) {
       EXPECT_TRUE(f.toolkit.fileRequests.empty());
     }

@@ -71,7 +71,7 @@ TEST(QtReverseDialog, F8OpensItAndATypedPointGetsItsRow) {
       (QStringList{
           QString::fromUtf16(u"点名        X坐标         Y坐标         桩号        偏距      "),
           QStringLiteral("P1          1050.000      2003.000      50.000      3.000     ")}));
-  ASSERT_EQ(dialog.reversePoints.size(), 1u);
+  ASSERT_EQ(dialog.reverse.points.size(), 1u);
 }
 
 }  // namespace
