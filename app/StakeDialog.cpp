@@ -105,6 +105,7 @@ void StakeDialog::onCommand(int id) {
       case ui::MENU_QUIT: return closeSequence();
       case ui::MENU_ABOUT: return onSysCommand(ui::ABOUT_COMMAND);
       case ui::MENU_CHECK_ALIGNMENT: return onCheckAlignment();
+      case ui::MENU_REVERSE: return onReverse();
       default: return;
     }
   });

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "stakes/ReverseTable.hpp"
 #include "ui/DataExchange.hpp"
 #include "ui/Toolkit.hpp"
 
@@ -67,6 +68,9 @@ class StakeDialog : public ui::DialogHandler {
   int resultMode = 0;
   /// Full path of the control data file; `fileName` shows its name alone.
   std::filesystem::path controlPath;
+  /// Points of the reverse computation with their feet, kept from one opening of its dialog
+  /// to the next.
+  ReverseSession reverse;
 
   // ui::DialogHandler
   bool onInitDialog(ui::Window& window) override;
@@ -88,6 +92,8 @@ class StakeDialog : public ui::DialogHandler {
   void onSettingOutMode();
   /// 工具 → 检查线形: the check dialog over the control records.
   void onCheckAlignment();
+  /// 工具 → 坐标反算: the reverse computation dialog.
+  void onReverse();
 
   /// Opens `choice` once the window is up, as "打开/创建" does with that file chosen.
   void openAtStart(ui::FileChoice choice) { startChoice_ = std::move(choice); }

@@ -6,6 +6,7 @@ namespace kelvane::cli {
 int RunStakes(const Args& args, Io& io);
 int RunStake(const Args& args, Io& io);
 int RunCheck(const Args& args, Io& io);
+int RunReverse(const Args& args, Io& io);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands{
@@ -18,6 +19,7 @@ const std::vector<Command>& Commands() {
        "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad] [-o OUT]",
        RunStake},
       {"check", "FILE.kvd [--gap M] [--kink SEC]", RunCheck},
+      {"reverse", "FILE.kvd (--point X,Y | --points FILE)", RunReverse},
   };
   return commands;
 }

@@ -91,6 +91,13 @@ std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std
   return out;
 }
 
+std::string ResultExportTitleLines(std::string_view fileName, std::time_t when) {
+  std::string out = TITLE_LEAD;
+  out.append(fileName).append(LINE_END);
+  out.append(DATE_LEAD).append(FormatLocalTime(when, DATE_FORMAT)).append(LINE_END);
+  return out;
+}
+
 void AppendResultExportLine(std::string& out, ResultLayout layout, std::string_view row) {
   if (layout == ResultLayout::Cad) {
     double x = 0.0, y = 0.0;

@@ -32,6 +32,10 @@ std::string DefaultResultFileName(double startChainage, double endChainage, doub
 /// the local time of `when`, and the layout's column line; each with CR LF.
 std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std::time_t when);
 
+/// Lines 1 and 2 alone, each with CR LF: the title and date lines that other tables of the
+/// program share with the result export.
+std::string ResultExportTitleLines(std::string_view fileName, std::time_t when);
+
 /// Appends the export line of one result row (rows 1 onward of the list) and CR LF to `out`.
 /// The tables copy the row whole; the CAD form reads X from bytes 12 to 25 and Y from bytes 26
 /// to 37 (0 where no number stands) and writes "X,Y" with "%.3lf". When a column of the row

@@ -137,6 +137,26 @@ const DialogResource kCheck{
         Label("折角容许值(秒)", 137, 156, 58),
     }};
 
+const DialogResource kReverse{
+    REVERSE_DIALOG,
+    "坐标反算",
+    300,
+    206,
+    "宋体",
+    9,
+    {
+        Label("X", 7, 10, 8),
+        {1111, K::Edit, "", 17, 7, 68, 14, TabStop, 0},
+        Label("Y", 91, 10, 8),
+        {1112, K::Edit, "", 101, 7, 68, 14, TabStop, 0},
+        {1113, K::PushButton, "反算", 175, 7, 44, 14, TabStop, 0},
+        {1114, K::PushButton, "导入点文件…", 225, 7, 68, 14, TabStop, 0},
+        {1115, K::ListBox, "", 7, 27, 286, 152, TabStop, 0},
+        {1116, K::PushButton, "导出…", 7, 185, 50, 14, TabStop, 0},
+        {1117, K::PushButton, "清除", 63, 185, 50, 14, TabStop, 0},
+        {2, K::PushButton, "关闭", 243, 185, 50, 14, TabStop, 0},
+    }};
+
 }  // namespace
 
 const DialogResource* FindDialog(int id) {
@@ -145,6 +165,9 @@ const DialogResource* FindDialog(int id) {
     case MAIN_DIALOG: return &kMain;
     case STATION_DIALOG: return &kStation;
     case CHECK_DIALOG: return &kCheck;
+    }};
+
+    case REVERSE_DIALOG: return &kReverse;
     default: return nullptr;
   }
 }
@@ -164,6 +187,7 @@ const std::vector<MenuResource>& FindMenuBar(int id) {
       {"工具(&T)",
        {
            {MENU_CHECK_ALIGNMENT, "检查线形(&C)…", "F7", "actionCheckAlignment"},
+           {MENU_REVERSE, "坐标反算(&R)…", "F8", "actionReverse"},
        }},
       {"帮助(&H)",
        {

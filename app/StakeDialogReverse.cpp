@@ -1,0 +1,16 @@
+// The reverse computation over the control records of the window.
+#include "app/ReverseDialog.hpp"
+#include "app/StakeDialog.hpp"
+#include "ui/Resources.hpp"
+
+namespace kelvane {
+
+void StakeDialog::onReverse() {
+  std::vector<std::string> records;
+  const int rows = window().rowCount(ID_CONTROL_LIST);
+  for (int row = 1; row < rows; ++row) records.push_back(window().rowText(ID_CONTROL_LIST, row));
+  ReverseDialog dialog(toolkit_, std::move(records), reverse);
+  toolkit_.runModal(ui::REVERSE_DIALOG, dialog);
+}
+
+}  // namespace kelvane
