@@ -69,6 +69,8 @@ void StakeDialog::onCommand(int id) {
     case ID_SETTING_OUT_MODE: return onSettingOutMode();
     case ui::MENU_QUIT: return onClose();
     case ui::MENU_ABOUT: return onSysCommand(ui::ABOUT_COMMAND);
+    case ui::MENU_IMPORT_LANDXML: return onImportLandXml();
+    case ui::MENU_EXPORT_LANDXML: return onExportLandXml();
     default: return;
   }
 }

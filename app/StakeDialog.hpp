@@ -85,6 +85,8 @@ class StakeDialog : public ui::DialogHandler {
   void onSaveResults();
   void onCoordinatesMode();
   void onSettingOutMode();
+  void onImportLandXml();
+  void onExportLandXml();
 
   /// The window while it runs; valid from onInitDialog.
   ui::Window& window() { return *window_; }
@@ -99,6 +101,8 @@ class StakeDialog : public ui::DialogHandler {
   void stepDownProgress(long long from, long long to, long long divisor);
   /// Empties the result list with the radio buttons' progress and puts `header` as row 0.
   void resetResults(const char* header);
+  /// Writes the results as a DXF drawing or a point list (the file types after the tables).
+  void savePointExport(const ui::FileChoice& choice);
 
   ui::Toolkit& toolkit_;
   ui::Window* window_ = nullptr;

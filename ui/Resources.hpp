@@ -56,6 +56,7 @@ struct DialogResource {
 inline constexpr int ABOUT_DIALOG = 100;
 inline constexpr int MAIN_DIALOG = 102;
 inline constexpr int STATION_DIALOG = 132;
+inline constexpr int ALIGNMENT_DIALOG = 142;  ///< choice of one alignment of a LandXML file
 inline constexpr int APP_ICON = 128;
 
 /// The resource of dialog `id`; nullptr when there is none.

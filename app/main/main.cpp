@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/MainApp.hpp"
+#include "exchange/xml/LandXmlXml.hpp"
 #include "ui/qt/QtToolkit.hpp"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   kelvane::ui::qt::UseCLocaleForNumbersAndTime();
+  kelvane::SetLandXmlCodec(&kelvane::xml::QtLandXmlCodec());
   kelvane::ui::qt::QtToolkit toolkit(QFileInfo(QApplication::applicationFilePath()).completeBaseName());
   return kelvane::MainApp::run(toolkit);
 }
