@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -375,6 +376,16 @@ TEST(LandXmlExport, RefusesRecordsWithoutAnAlignment) {
     const LandXmlExport exported = ExportLandXmlAlignment(c.records, "x");
     EXPECT_NE(exported.error.find(c.error), std::string::npos) << GbkToUtf8(exported.error);
   }
+}
+
+TEST(LandXmlExport, DecimalCommaLocaleChangesNoNumber) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no decimal-comma locale installed";
+  const std::string file = xml::WriteLandXml(Exported(RoadRecords()));
+  const LandXmlImport imported = Import(file);
+  std::setlocale(LC_ALL, before.c_str());
+  EXPECT_NE(file.find("<Curve length=\"150.000000\" radius=\"500.000000\" rot=\"cw\""), std::string::npos);
+  EXPECT_EQ(imported.records, RoadRecords());
 }
 
 // The reader meets every kind of broken input without crashing, hanging or growing without
