@@ -20,8 +20,12 @@ void AlignmentDialog::onCommand(int id) {
   }
 }
 
-void AlignmentDialog::onCancel() { window_->endDialog(ui::IDCANCEL); }
+void AlignmentDialog::onCancel() {
+  window_->endDialog(ui::IDCANCEL);
+}
 
-void AlignmentDialog::onClose() { window_->endDialog(ui::IDCANCEL); }
+void AlignmentDialog::onClose() {
+  window_->endDialog(ui::IDCANCEL);
+}
 
 }  // namespace kelvane

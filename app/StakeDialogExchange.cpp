@@ -28,7 +28,8 @@ constexpr std::size_t MAX_SHOWN_WARNINGS = 15;
 enum class ReadResult { Ok, Unreadable, TooLarge };
 
 /// The whole file, refusing one above `limit` bytes.
-ReadResult ReadBoundedFile(const std::filesystem::path& path, std::size_t limit, std::string& bytes) {
+ReadResult ReadBoundedFile(const std::filesystem::path& path, std::size_t limit,
+                           std::string& bytes) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return ReadResult::Unreadable;
   std::string content;
@@ -64,9 +65,11 @@ std::string Stem(const std::string& name) {
 
 std::string JoinWarnings(const std::vector<std::string>& warnings) {
   std::string text = "导入时发现以下情况：";
-  for (std::size_t i = 0; i < warnings.size() && i < MAX_SHOWN_WARNINGS; ++i) text += "\n" + warnings[i];
+  for (std::size_t i = 0; i < warnings.size() && i < MAX_SHOWN_WARNINGS; ++i)
+    text += "\n" + warnings[i];
   if (warnings.size() > MAX_SHOWN_WARNINGS)
-    text += "\n另有" + FormatInt(static_cast<long long>(warnings.size() - MAX_SHOWN_WARNINGS)) + "条未列出。";
+    text += "\n另有" + FormatInt(static_cast<long long>(warnings.size() - MAX_SHOWN_WARNINGS)) +
+            "条未列出。";
   return text;
 }
 
@@ -106,7 +109,8 @@ void StakeDialog::onImportLandXml() {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < document.alignments.size(); ++i) {
       const std::string& name = document.alignments[i].name;
-      names.push_back(name.empty() ? "(未命名" + FormatInt(static_cast<long long>(i + 1)) + ")" : name);
+      names.push_back(name.empty() ? "(未命名" + FormatInt(static_cast<long long>(i + 1)) + ")"
+                                   : name);
     }
     AlignmentDialog dialog(std::move(names));
     if (toolkit_.runModal(ui::ALIGNMENT_DIALOG, dialog) != ui::IDOK || dialog.chosen < 0) return;
@@ -119,7 +123,8 @@ void StakeDialog::onImportLandXml() {
     return;
   }
   if (!imported.warnings.empty()) message(JoinWarnings(imported.warnings).c_str());
-  const std::string question = "将用导入的" + FormatInt(static_cast<long long>(imported.records.size())) +
+  const std::string question = "将用导入的" +
+                               FormatInt(static_cast<long long>(imported.records.size())) +
                                "条记录替换控制数据，是否继续?";
   if (message(question.c_str(), ui::Buttons::YesNo) != ui::IDYES) return;
   if (controlSaved == 0 &&
@@ -142,7 +147,8 @@ void StakeDialog::onImportLandXml() {
 
   window_->truncateRows(ID_CONTROL_LIST, 1);
   window_->reserveRows(ID_CONTROL_LIST, imported.records.size(), CONTROL_RECORD_SIZE);
-  for (const std::string& record : imported.records) window_->insertRow(ID_CONTROL_LIST, -1, record);
+  for (const std::string& record : imported.records)
+    window_->insertRow(ID_CONTROL_LIST, -1, record);
   controlSaved = 0;
   segmentCount = static_cast<int>(imported.records.size());
   window_->setEnabled(ID_SAVE_CONTROL, true);
@@ -191,8 +197,8 @@ void StakeDialog::savePointExport(const ui::FileChoice& choice) {
       return;
   }
   const std::vector<std::string> rows = Rows(*window_, ID_RESULT_LIST);
-  const std::string bytes = dxf ? DxfFromResults(rows, Rows(*window_, ID_CONTROL_LIST))
-                                : PointListFromResults(rows);
+  const std::string bytes =
+      dxf ? DxfFromResults(rows, Rows(*window_, ID_CONTROL_LIST)) : PointListFromResults(rows);
   FileReplacer file(path, /*syncToDisk=*/false);
   file.write(bytes);
   if (!file.commit()) {

@@ -30,12 +30,19 @@ struct ElementReading {
 ElementReading ReadElement(const std::vector<std::string>& records, const ChainageTable& table,
                            double chainage) {
   const BracketRows rows = FindBracketRows(table, chainage);
-  const ControlRecord::Fields a = ControlRecord::split(records[static_cast<std::size_t>(rows.first - 1)]);
-  const ControlRecord::Fields b = ControlRecord::split(records[static_cast<std::size_t>(rows.second - 1)]);
+  const ControlRecord::Fields a =
+      ControlRecord::split(records[static_cast<std::size_t>(rows.first - 1)]);
+  const ControlRecord::Fields b =
+      ControlRecord::split(records[static_cast<std::size_t>(rows.second - 1)]);
   const RadiusReading r = ReadTurningRadius(a.radius);
-  return {ReadLineType(a.lineType).code, r.turnSign, ScanDouble(a.chainage), r.radius,
-          ScanDouble(b.chainage), ReadRadiusMagnitude(b.radius),
-          PlanePoint(ScanDouble(a.x), ScanDouble(a.y)), PlanePoint(ScanDouble(b.x), ScanDouble(b.y))};
+  return {ReadLineType(a.lineType).code,
+          r.turnSign,
+          ScanDouble(a.chainage),
+          r.radius,
+          ScanDouble(b.chainage),
+          ReadRadiusMagnitude(b.radius),
+          PlanePoint(ScanDouble(a.x), ScanDouble(a.y)),
+          PlanePoint(ScanDouble(b.x), ScanDouble(b.y))};
 }
 
 ResultPoint At(const ElementReading& e, double chainage) {
@@ -48,7 +55,8 @@ ResultPoint At(const ElementReading& e, double chainage) {
 double Step(const ElementReading& e) {
   if (e.kind != Circular && e.kind != Transition) return 0.0;
   double R = e.R1;
-  if (e.kind == Transition && (R == INFINITE_RADIUS || (e.R2 != INFINITE_RADIUS && e.R2 < R))) R = e.R2;
+  if (e.kind == Transition && (R == INFINITE_RADIUS || (e.R2 != INFINITE_RADIUS && e.R2 < R)))
+    R = e.R2;
   if (!(R > 0) || R == INFINITE_RADIUS) return 0.0;
   const double s = std::sqrt(8.0 * CHORD_DEPARTURE * R);
   return std::clamp(s, MIN_STEP, MAX_STEP);
@@ -63,7 +71,9 @@ void Pair(std::string& out, int code, std::string_view value) {
   out += "\r\n";
 }
 
-void Number(std::string& out, int code, double value) { Pair(out, code, FormatFixed(value, DXF_DECIMALS)); }
+void Number(std::string& out, int code, double value) {
+  Pair(out, code, FormatFixed(value, DXF_DECIMALS));
+}
 
 void Layer(std::string& out, const char* name, int colour) {
   Pair(out, 0, "LAYER");

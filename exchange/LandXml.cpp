@@ -7,8 +7,12 @@ const LandXmlCodec* installed = nullptr;
 
 }  // namespace
 
-void SetLandXmlCodec(const LandXmlCodec* codec) { installed = codec; }
+void SetLandXmlCodec(const LandXmlCodec* codec) {
+  installed = codec;
+}
 
-const LandXmlCodec* GetLandXmlCodec() { return installed; }
+const LandXmlCodec* GetLandXmlCodec() {
+  return installed;
+}
 
 }  // namespace kelvane

@@ -17,8 +17,8 @@
 namespace kelvane {
 namespace {
 
-constexpr int RECORD_DECIMALS = 3;  ///< "%.3lf": every number of a control record
-constexpr int XML_DECIMALS = 6;     ///< numbers written to LandXML, finer than the records
+constexpr int RECORD_DECIMALS = 3;   ///< "%.3lf": every number of a control record
+constexpr int XML_DECIMALS = 6;      ///< numbers written to LandXML, finer than the records
 constexpr double GAP_LIMIT = 0.001;  ///< metres between two elements reported as a gap
 constexpr double US_SURVEY_FOOT = 1200.0 / 3937.0;  ///< metres
 constexpr double INTERNATIONAL_FOOT = 0.3048;       ///< metres
@@ -118,13 +118,21 @@ bool ReadRadius(std::string_view text, double metres, Radius& radius,
 }
 
 /// Positive when `b` points to the right of `a` (x northing, y easting).
-double Cross(PlanePoint a, PlanePoint b) { return a.x * b.y - a.y * b.x; }
+double Cross(PlanePoint a, PlanePoint b) {
+  return a.x * b.y - a.y * b.x;
+}
 
-PlanePoint Minus(PlanePoint a, PlanePoint b) { return {a.x - b.x, a.y - b.y}; }
+PlanePoint Minus(PlanePoint a, PlanePoint b) {
+  return {a.x - b.x, a.y - b.y};
+}
 
-int SignOf(double v) { return v > 0 ? +1 : v < 0 ? -1 : 0; }
+int SignOf(double v) {
+  return v > 0 ? +1 : v < 0 ? -1 : 0;
+}
 
-PlanePoint Direction(double azimuth) { return {std::cos(azimuth), std::sin(azimuth)}; }
+PlanePoint Direction(double azimuth) {
+  return {std::cos(azimuth), std::sin(azimuth)};
+}
 
 /// Forward direction at the start of an element, when its geometry gives one.
 bool StartTangent(const Element& e, PlanePoint& tangent) {
@@ -165,8 +173,10 @@ int OwnTurn(const Element& e, bool hasLength) {
     // The end lies where the start turns about the centre by length / radius.
     const double a0 = e.center.azimuthTo(e.start);
     const double delta = e.length / R;
-    const PlanePoint right(e.center.x + R * std::cos(a0 + delta), e.center.y + R * std::sin(a0 + delta));
-    const PlanePoint left(e.center.x + R * std::cos(a0 - delta), e.center.y + R * std::sin(a0 - delta));
+    const PlanePoint right(e.center.x + R * std::cos(a0 + delta),
+                           e.center.y + R * std::sin(a0 + delta));
+    const PlanePoint left(e.center.x + R * std::cos(a0 - delta),
+                          e.center.y + R * std::sin(a0 - delta));
     const double dr = right.distanceTo(e.end);
     const double dl = left.distanceTo(e.end);
     if (dr < dl) return +1;
@@ -218,7 +228,9 @@ bool SameRadius(Radius a, Radius b) {
   return FormatFixed(a.value, RECORD_DECIMALS) == FormatFixed(b.value, RECORD_DECIMALS);
 }
 
-std::string RadiusText(Radius r) { return r.infinite ? "∞" : FormatFixed(r.value, RECORD_DECIMALS); }
+std::string RadiusText(Radius r) {
+  return r.infinite ? "∞" : FormatFixed(r.value, RECORD_DECIMALS);
+}
 
 LandXmlImport Refuse(std::string error) {
   LandXmlImport result;
@@ -226,9 +238,13 @@ LandXmlImport Refuse(std::string error) {
   return result;
 }
 
-std::string XmlNumber(double v) { return FormatFixed(v, XML_DECIMALS); }
+std::string XmlNumber(double v) {
+  return FormatFixed(v, XML_DECIMALS);
+}
 
-std::string XmlPoint(PlanePoint p) { return XmlNumber(p.x) + " " + XmlNumber(p.y); }
+std::string XmlPoint(PlanePoint p) {
+  return XmlNumber(p.x) + " " + XmlNumber(p.y);
+}
 
 }  // namespace
 
@@ -266,6 +282,8 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
     e.hasCenter = !Trim(source.center).empty();
     if (e.hasCenter && !ReadPoint(source.center, metres, e.center))
       return Refuse(name + "的圆心坐标无法读取!");
+    // A centre on the start gives no direction.
+    if (e.hasCenter && e.center.x == e.start.x && e.center.y == e.start.y) e.hasCenter = false;
     e.hasPi = !Trim(source.pi).empty() && ReadPoint(source.pi, metres, e.pi);
     if (!Trim(source.length).empty()) {
       if (!ReadLength(source.length, metres, e.length)) return Refuse(name + "的长度无法读取!");
@@ -284,7 +302,7 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
         if (!Trim(source.radius).empty()) {
           if (!ReadRadius(source.radius, metres, e.r1, infinityTexts) || e.r1.infinite)
             return Refuse(name + "的半径无法读取!");
-        } else if (e.hasCenter && !(e.center.x == e.start.x && e.center.y == e.start.y)) {
+        } else if (e.hasCenter) {
           e.r1 = {false, e.center.distanceTo(e.start)};
         } else {
           return Refuse(name + "缺少半径!");
@@ -294,7 +312,8 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
       case LandXmlElementKind::Spiral: {
         const std::string type = Lower(Trim(source.spiType));
         if (!type.empty() && type != "clothoid")
-          return Refuse(name + "的缓和曲线类型“" + source.spiType + "”不受支持，只能导入回旋线(clothoid)!");
+          return Refuse(name + "的缓和曲线类型“" + source.spiType +
+                        "”不受支持，只能导入回旋线(clothoid)!");
         if (!ReadRadius(source.radiusStart, metres, e.r1, infinityTexts) ||
             !ReadRadius(source.radiusEnd, metres, e.r2, infinityTexts))
           return Refuse(name + "的起点或终点半径无法读取!");
@@ -349,8 +368,7 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
   }
 
   // Findings that do not stop the import.
-  if (metres != 1.0)
-    result.warnings.push_back("长度单位“" + document.linearUnit + "”已换算为米。");
+  if (metres != 1.0) result.warnings.push_back("长度单位“" + document.linearUnit + "”已换算为米。");
   for (const std::string& text : infinityTexts)
     result.warnings.push_back("半径“" + text + "”按无穷大(∞)读入。");
   if (alignment.stationEquations > 0)
@@ -363,7 +381,8 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
     if (gap > GAP_LIMIT)
       result.warnings.push_back(ElementName(i, elements[i].kind) + "的终点与下一元素的起点相距" +
                                 FormatFixed(gap, RECORD_DECIMALS) + "米。");
-    if (elements[i].kind == LandXmlElementKind::Spiral && !SameRadius(elements[i].r2, elements[i + 1].r1))
+    if (elements[i].kind == LandXmlElementKind::Spiral &&
+        !SameRadius(elements[i].r2, elements[i + 1].r1))
       result.warnings.push_back(ElementName(i, elements[i].kind) + "的终点半径" +
                                 RadiusText(elements[i].r2) + "与下一元素的起点半径" +
                                 RadiusText(elements[i + 1].r1) + "不同。");
@@ -387,10 +406,12 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
     const Element& e = elements[i];
     const std::string startText = FormatFixed(chainage, RECORD_DECIMALS);
     const double next = chainage + e.length;
+    if (!std::isfinite(next)) return Refuse(ElementName(i, e.kind) + "的里程超出范围!");
     const std::string endText = FormatFixed(next, RECORD_DECIMALS);
     chainage = next;
     if (startText == endText) {
-      result.warnings.push_back(ElementName(i, e.kind) + "长度不足1毫米(里程" + startText + ")，已舍去。");
+      result.warnings.push_back(ElementName(i, e.kind) + "长度不足1毫米(里程" + startText +
+                                ")，已舍去。");
       continue;
     }
     lastKept = i;
@@ -401,7 +422,8 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
     const std::string x = FormatFixed(e.start.x, RECORD_DECIMALS);
     const std::string y = FormatFixed(e.start.y, RECORD_DECIMALS);
     for (const std::string* text : {&startText, &radius, &x, &y})
-      if (!fits(*text, CHAINAGE_WIDTH)) return Refuse("数值“" + *text + "”超出控制数据字段的宽度(12)!");
+      if (!fits(*text, CHAINAGE_WIDTH))
+        return Refuse("数值“" + *text + "”超出控制数据字段的宽度(12)!");
     records.push_back(ControlRecord::compose(startText, type, radius, x, y));
   }
   if (records.empty()) return Refuse("线路“" + alignment.name + "”的长度为0!");
@@ -409,11 +431,13 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
   const Element& last = elements[lastKept];
   const Element& closing = elements.back();
   const std::string endText = FormatFixed(chainage, RECORD_DECIMALS);
-  const std::string endRadius = last.kind == LandXmlElementKind::Line ? "∞" : RadiusField(last.r2, last.turn);
+  const std::string endRadius =
+      last.kind == LandXmlElementKind::Line ? "∞" : RadiusField(last.r2, last.turn);
   const std::string x = FormatFixed(closing.end.x, RECORD_DECIMALS);
   const std::string y = FormatFixed(closing.end.y, RECORD_DECIMALS);
   for (const std::string* text : {&endText, &endRadius, &x, &y})
-    if (!fits(*text, CHAINAGE_WIDTH)) return Refuse("数值“" + *text + "”超出控制数据字段的宽度(12)!");
+    if (!fits(*text, CHAINAGE_WIDTH))
+      return Refuse("数值“" + *text + "”超出控制数据字段的宽度(12)!");
   records.push_back(ControlRecord::compose(endText, "终点", endRadius, x, y));
   result.records = std::move(records);
   return result;
@@ -456,10 +480,12 @@ LandXmlExport ExportLandXmlAlignment(const std::vector<std::string>& records,
     const double K1 = ScanDouble(a.chainage);
     const double K2 = ScanDouble(b.chainage);
     if (FormatFixed(K1, RECORD_DECIMALS) == FormatFixed(K2, RECORD_DECIMALS)) continue;
-    const std::string where = "第" + FormatInt(static_cast<long long>(ia + 1)) + "条记录(里程" + a.chainage + ")";
+    const std::string where =
+        "第" + FormatInt(static_cast<long long>(ia + 1)) + "条记录(里程" + a.chainage + ")";
     const PlanePoint P1(ScanDouble(a.x), ScanDouble(a.y));
     const PlanePoint P2(ScanDouble(b.x), ScanDouble(b.y));
-    if (P1.x == P2.x && P1.y == P2.y) return RefuseExport(where + "与下一条记录的坐标相同，无法导出!");
+    if (P1.x == P2.x && P1.y == P2.y)
+      return RefuseExport(where + "与下一条记录的坐标相同，无法导出!");
     const int kind = ReadLineType(a.lineType).code;
     const RadiusReading r1 = ReadTurningRadius(a.radius);
     const double R2 = ReadRadiusMagnitude(b.radius);

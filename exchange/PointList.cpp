@@ -21,7 +21,8 @@ std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows) {
   std::vector<ResultPoint> points;
   points.reserve(rows.size());
   for (const std::string& row : rows)
-    points.push_back({Column(row, 0, STAKE_CHAINAGE_WIDTH), Column(row, STAKE_X_OFFSET, STAKE_X_WIDTH),
+    points.push_back({Column(row, 0, STAKE_CHAINAGE_WIDTH),
+                      Column(row, STAKE_X_OFFSET, STAKE_X_WIDTH),
                       Column(row, STAKE_Y_OFFSET, STAKE_Y_WIDTH)});
   return points;
 }
@@ -41,8 +42,10 @@ std::string PointListFromResults(const std::vector<std::string>& rows) {
 
 std::string WithPointExportFilters(std::string_view filter) {
   std::string out(filter);
-  if (out.size() >= 2 && out.compare(out.size() - 2, 2, "||") == 0) out.pop_back();
-  else if (!out.empty() && out.back() != '|') out += '|';
+  if (out.size() >= 2 && out.compare(out.size() - 2, 2, "||") == 0)
+    out.pop_back();
+  else if (!out.empty() && out.back() != '|')
+    out += '|';
   out += POINT_EXPORT_FILTERS;
   out += '|';
   return out;

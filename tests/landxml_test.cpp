@@ -1,3 +1,5 @@
+#include "exchange/LandXml.hpp"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -10,7 +12,6 @@
 
 #include "cli/Cli.hpp"
 #include "control/ControlFile.hpp"
-#include "exchange/LandXml.hpp"
 #include "exchange/LandXmlAlignment.hpp"
 #include "exchange/xml/LandXmlXml.hpp"
 #include "geometry/PlanePoint.hpp"
@@ -24,9 +25,9 @@ namespace {
 
 using testing::AlignmentXml;
 using testing::LandXmlFile;
+using testing::ROAD_ELEMENTS;
 using testing::RoadFile;
 using testing::RoadRecords;
-using testing::ROAD_ELEMENTS;
 using testing::SHORT_ELEMENTS;
 using testing::ShortRecords;
 
@@ -55,7 +56,8 @@ std::string Joined(const std::vector<std::string>& texts) {
 }
 
 /// `text` with the first `from` (or every one with `all`) replaced by `to`.
-std::string Edited(std::string text, const std::string& from, const std::string& to, bool all = false) {
+std::string Edited(std::string text, const std::string& from, const std::string& to,
+                   bool all = false) {
   std::size_t at = text.find(from);
   EXPECT_NE(at, std::string::npos) << from;
   while (at != std::string::npos) {
@@ -89,10 +91,11 @@ TEST(LandXmlImport, NamespacesOfTheRootAreFollowed) {
        "<?xml version=\"1.0\"?><p:LandXML xmlns:p=\"http://www.example.cn/schema/LandXML-CN\">" +
            prefixed + "</p:LandXML>"},
       {"elements of other namespaces skipped",
-       Edited(Edited(RoadFile(), "<LandXML ", "<LandXML xmlns:v=\"http://vendor.example/x\" "),
-              "<Alignment ",
-              "<v:Alignment name=\"vendor\"><CoordGeom><Line><Start>1 1</Start><End>2 2</End></Line>"
-              "</CoordGeom></v:Alignment><Alignment ")},
+       Edited(
+           Edited(RoadFile(), "<LandXML ", "<LandXML xmlns:v=\"http://vendor.example/x\" "),
+           "<Alignment ",
+           "<v:Alignment name=\"vendor\"><CoordGeom><Line><Start>1 1</Start><End>2 2</End></Line>"
+           "</CoordGeom></v:Alignment><Alignment ")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -106,9 +109,9 @@ TEST(LandXmlImport, NamespacesOfTheRootAreFollowed) {
   // Elements of the LandXML namespace under a root of another namespace are not LandXML's.
   LandXmlDocument document;
   std::string error;
-  ASSERT_TRUE(xml::ReadLandXml(Edited(RoadFile(), "<Alignments>",
-                                      "<Alignments xmlns=\"http://vendor.example/x\">"),
-                               document, error));
+  ASSERT_TRUE(xml::ReadLandXml(
+      Edited(RoadFile(), "<Alignments>", "<Alignments xmlns=\"http://vendor.example/x\">"),
+      document, error));
   EXPECT_TRUE(document.alignments.empty());
 }
 
@@ -118,68 +121,107 @@ TEST(LandXmlImport, GeometryFillsWhatTheFileLeavesOut) {
   struct Case {
     const char* what;
     std::string file;
-    const char* warning;  ///< part of a warning that must be given, or nullptr
-    const char* absent;   ///< part that no warning may hold, or nullptr
+    const char* warning;        ///< part of a warning that must be given, or nullptr
+    const char* absent;         ///< part that no warning may hold, or nullptr
     bool withoutFirst = false;  ///< the road without its first straight
   } cases[] = {
-      {"rot missing everywhere", Edited(Edited(road, " rot=\"cw\"", "", true), " rot=\"ccw\"", "", true),
-       nullptr, "转向"},
+      {"rot missing everywhere",
+       Edited(Edited(road, " rot=\"cw\"", "", true), " rot=\"ccw\"", "", true), nullptr, "转向"},
       {"rot and PI missing on a spiral after a straight",
        Edited(Edited(road, "radiusEnd=\"500\" rot=\"cw\"", "radiusEnd=\"500\""),
               "<PI>3401153.351224 501000.000000</PI>", ""),
        nullptr, "转向"},
       {"rot, PI and centre missing on a curve after a spiral",
-       Edited(Edited(Edited(road, "<Curve rot=\"cw\"", "<Curve"), "<Center>3401139.991468 501500.533211</Center>", ""),
+       Edited(Edited(Edited(road, "<Curve rot=\"cw\"", "<Curve"),
+                     "<Center>3401139.991468 501500.533211</Center>", ""),
               "<PI>3401255.274737 501008.171321</PI>", ""),
        nullptr, "转向"},
       {"rot and PI missing on a spiral before a straight, at the start",
-       LandXmlFile(AlignmentXml("G1", Edited(Edited(ROAD_ELEMENTS,
-           "<Line length=\"100\"><Start>3401000.000000 501000.000000</Start><End>3401100.000000 501000.000000</End></Line>", ""),
-           "radiusStart=\"INF\" radiusEnd=\"500\" rot=\"cw\"", "radiusStart=\"INF\" radiusEnd=\"500\""), "100")),
+       LandXmlFile(AlignmentXml(
+           "G1",
+           Edited(Edited(ROAD_ELEMENTS,
+                         "<Line length=\"100\"><Start>3401000.000000 "
+                         "501000.000000</Start><End>3401100.000000 501000.000000</End></Line>",
+                         ""),
+                  "radiusStart=\"INF\" radiusEnd=\"500\" rot=\"cw\"",
+                  "radiusStart=\"INF\" radiusEnd=\"500\""),
+           "100")),
        nullptr, "转向", true},
-      {"length missing on a line", Edited(road, "<Line length=\"100\">", "<Line>"), nullptr, nullptr},
-      {"length missing on a curve", Edited(road, "radius=\"500\" length=\"150\"", "radius=\"500\""), nullptr, nullptr},
+      {"length missing on a line", Edited(road, "<Line length=\"100\">", "<Line>"), nullptr,
+       nullptr},
+      {"length missing on a curve", Edited(road, "radius=\"500\" length=\"150\"", "radius=\"500\""),
+       nullptr, nullptr},
       {"length and centre missing on a curve",
        Edited(Edited(road, "radius=\"500\" length=\"150\"", "radius=\"500\""),
               "<Center>3401139.991468 501500.533211</Center>", ""),
        nullptr, nullptr},
       {"length missing on both spirals of a curve",
-       Edited(Edited(road, "<Spiral length=\"80\" ", "<Spiral ", true), "<Spiral length=\"60\" ", "<Spiral ", true),
+       Edited(Edited(road, "<Spiral length=\"80\" ", "<Spiral ", true), "<Spiral length=\"60\" ",
+              "<Spiral ", true),
        nullptr, nullptr},
-      {"radius missing on a curve with its centre", Edited(road, "rot=\"cw\" radius=\"500\"", "rot=\"cw\""), nullptr, nullptr},
-      {"dir attributes ignored", Edited(road, "<Line length=\"120\">", "<Line length=\"120\" dir=\"4.5\">"), nullptr, nullptr},
+      {"radius missing on a curve with its centre",
+       Edited(road, "rot=\"cw\" radius=\"500\"", "rot=\"cw\""), nullptr, nullptr},
+      {"dir attributes ignored",
+       Edited(road, "<Line length=\"120\">", "<Line length=\"120\" dir=\"4.5\">"), nullptr,
+       nullptr},
       {"children in another order",
-       Edited(road, "<Start>3401179.948815 501002.132358</Start><Center>3401139.991468 501500.533211</Center><End>3401325.451703 501036.200894</End>",
-              "<End>3401325.451703 501036.200894</End><Center>3401139.991468 501500.533211</Center><Start>3401179.948815 501002.132358</Start>"),
+       Edited(road,
+              "<Start>3401179.948815 501002.132358</Start><Center>3401139.991468 "
+              "501500.533211</Center><End>3401325.451703 501036.200894</End>",
+              "<End>3401325.451703 501036.200894</End><Center>3401139.991468 "
+              "501500.533211</Center><Start>3401179.948815 501002.132358</Start>"),
        nullptr, nullptr},
       {"units after the alignments",
-       LandXmlFile(AlignmentXml("G1", ROAD_ELEMENTS) + "</Alignments>" + testing::METRIC_UNITS + "<Alignments>", testing::LANDXML_1_2, ""),
+       LandXmlFile(AlignmentXml("G1", ROAD_ELEMENTS) + "</Alignments>" + testing::METRIC_UNITS +
+                       "<Alignments>",
+                   testing::LANDXML_1_2, ""),
        nullptr, nullptr},
       {"unknown elements ignored",
-       Edited(Edited(road, "<CoordGeom>", "<Feature code=\"x\"><Property label=\"a\" value=\"b\"/></Feature><CoordGeom>"),
-              "<Line length=\"120\">", "<Line length=\"120\"><Feature/>"),
+       Edited(
+           Edited(road, "<CoordGeom>",
+                  "<Feature code=\"x\"><Property label=\"a\" value=\"b\"/></Feature><CoordGeom>"),
+           "<Line length=\"120\">", "<Line length=\"120\"><Feature/>"),
        nullptr, "忽略"},
       {"points by reference",
-       Edited(Edited(road, "<Alignments>", "<CgPoints><CgPoint name=\"A\">3401000.000000 501000.000000</CgPoint></CgPoints><Alignments>"),
+       Edited(Edited(road, "<Alignments>",
+                     "<CgPoints><CgPoint name=\"A\">3401000.000000 "
+                     "501000.000000</CgPoint></CgPoints><Alignments>"),
               "<Start>3401000.000000 501000.000000</Start>", "<Start pntRef=\"A\"/>"),
        nullptr, nullptr},
-      {"radius texts inf and Infinity", Edited(Edited(road, "radiusStart=\"INF\"", "radiusStart=\"inf\""), "radiusEnd=\"INF\"", "radiusEnd=\"Infinity\""),
+      {"radius texts inf and Infinity",
+       Edited(Edited(road, "radiusStart=\"INF\"", "radiusStart=\"inf\""), "radiusEnd=\"INF\"",
+              "radiusEnd=\"Infinity\""),
        "半径“Infinity”按无穷大(∞)读入", nullptr},
-      {"a 0.15 mm line", Edited(road, "<Spiral length=\"80\"", "<Line length=\"0.00015\"><Start>3401100.000000 501000.000000</Start><End>3401100.000150 501000.000000</End></Line><Spiral length=\"80\""),
+      {"a 0.15 mm line",
+       Edited(road, "<Spiral length=\"80\"",
+              "<Line length=\"0.00015\"><Start>3401100.000000 "
+              "501000.000000</Start><End>3401100.000150 501000.000000</End></Line><Spiral "
+              "length=\"80\""),
        "长度不足1毫米(里程100.000)，已舍去", nullptr},
       {"a zero-length arc at the end",
-       Edited(road, "</CoordGeom>", "<Curve rot=\"cw\" radius=\"300\" length=\"0\"><Start>3401755.899887 501183.336860</Start><Center>3401755.899887 501483.336860</Center><End>3401755.899887 501183.336860</End></Curve></CoordGeom>"),
+       Edited(road, "</CoordGeom>",
+              "<Curve rot=\"cw\" radius=\"300\" length=\"0\"><Start>3401755.899887 "
+              "501183.336860</Start><Center>3401755.899887 "
+              "501483.336860</Center><End>3401755.899887 501183.336860</End></Curve></CoordGeom>"),
        "第10个几何元素(Curve)长度不足1毫米(里程790.000)", nullptr},
-      {"a station equation", Edited(road, "<CoordGeom>", "<StaEquation staBack=\"200\" staAhead=\"210\" staInternal=\"200\"/><CoordGeom>"),
+      {"a station equation",
+       Edited(road, "<CoordGeom>",
+              "<StaEquation staBack=\"200\" staAhead=\"210\" staInternal=\"200\"/><CoordGeom>"),
        "不支持断链", nullptr},
-      {"a gap of 2 mm", Edited(road, "<End>3401100.000000 501000.000000</End>", "<End>3401100.000000 500999.998000</End>"),
+      {"a gap of 2 mm",
+       Edited(road, "<End>3401100.000000 501000.000000</End>",
+              "<End>3401100.000000 500999.998000</End>"),
        "第1个几何元素(Line)的终点与下一元素的起点相距0.002米", nullptr},
-      {"a gap of 0.9 mm", Edited(road, "<End>3401100.000000 501000.000000</End>", "<End>3401100.000000 500999.999100</End>"),
+      {"a gap of 0.9 mm",
+       Edited(road, "<End>3401100.000000 501000.000000</End>",
+              "<End>3401100.000000 500999.999100</End>"),
        nullptr, "相距"},
-      {"a spiral ending at another radius than the curve's", Edited(road, "radiusEnd=\"500\"", "radiusEnd=\"550\""),
+      {"a spiral ending at another radius than the curve's",
+       Edited(road, "radiusEnd=\"500\"", "radiusEnd=\"550\""),
        "第2个几何元素(Spiral)的终点半径550.000与下一元素的起点半径500.000不同", nullptr},
       {"an unsupported geometry element",
-       Edited(road, "</CoordGeom>", "<IrregularLine><Start>1 1</Start><End>2 2</End></IrregularLine></CoordGeom>"),
+       Edited(road, "</CoordGeom>",
+              "<IrregularLine><Start>1 1</Start><End>2 2</End></IrregularLine></CoordGeom>"),
        "不支持的几何元素“IrregularLine”已忽略", nullptr},
   };
   for (const Case& c : cases) {
@@ -203,14 +245,17 @@ TEST(LandXmlImport, FeetAreConvertedAsTheUnitsDeclare) {
     const char* unit;
     double metres;
   } cases[] = {{"USSurveyFoot", 1200.0 / 3937.0}, {"foot", 0.3048}};
-  const std::regex number(R"((length|radius|radiusStart|radiusEnd|staStart)="([0-9.]+)\"|>([0-9.]+) ([0-9.]+)<)");
+  const std::regex number(
+      R"((length|radius|radiusStart|radiusEnd|staStart)="([0-9.]+)\"|>([0-9.]+) ([0-9.]+)<)");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);
     // Every length, radius and coordinate of the road in the unit.
     const std::string metric = AlignmentXml("G1", ROAD_ELEMENTS);
     std::string feet;
     auto last = metric.cbegin();
-    const auto scaled = [&](const std::string& v) { return FormatFixed(std::stod(v) / c.metres, 9); };
+    const auto scaled = [&](const std::string& v) {
+      return FormatFixed(std::stod(v) / c.metres, 9);
+    };
     for (std::sregex_iterator it(metric.begin(), metric.end(), number), end; it != end; ++it) {
       const std::smatch& m = *it;
       feet.append(last, m[0].first);
@@ -221,8 +266,9 @@ TEST(LandXmlImport, FeetAreConvertedAsTheUnitsDeclare) {
       last = m[0].second;
     }
     feet.append(last, metric.cend());
-    const LandXmlImport imported = Import(LandXmlFile(
-        feet, testing::LANDXML_1_2, std::string("<Units><Imperial linearUnit=\"") + c.unit + "\"/></Units>"));
+    const LandXmlImport imported = Import(
+        LandXmlFile(feet, testing::LANDXML_1_2,
+                    std::string("<Units><Imperial linearUnit=\"") + c.unit + "\"/></Units>"));
     ASSERT_EQ(imported.error, "") << GbkToUtf8(imported.error);
     EXPECT_EQ(imported.records, RoadRecords());
     EXPECT_TRUE(Contains(imported.warnings, "已换算为米"));
@@ -236,15 +282,29 @@ TEST(LandXmlImport, RefusesWhatItCannotReadRight) {
     std::string file;
     const char* error;  ///< part of the message
   } cases[] = {
-      {"a cubic spiral", Edited(road, "spiType=\"clothoid\"", "spiType=\"cubic\""), "类型“cubic”不受支持"},
-      {"a sinusoid spiral", Edited(road, "spiType=\"clothoid\"", "spiType=\"sinusoid\""), "类型“sinusoid”不受支持"},
-      {"a missing start", Edited(road, "<Start>3401398.036695 501069.783314</Start><End>", "<End>"), "第5个几何元素(Line)缺少起点坐标"},
-      {"an unreadable point", Edited(road, "<End>3401100.000000 501000.000000</End>", "<End>3401100,0 501000,0</End>"), "缺少终点坐标"},
+      {"a cubic spiral", Edited(road, "spiType=\"clothoid\"", "spiType=\"cubic\""),
+       "类型“cubic”不受支持"},
+      {"a sinusoid spiral", Edited(road, "spiType=\"clothoid\"", "spiType=\"sinusoid\""),
+       "类型“sinusoid”不受支持"},
+      {"a missing start", Edited(road, "<Start>3401398.036695 501069.783314</Start><End>", "<End>"),
+       "第5个几何元素(Line)缺少起点坐标"},
+      {"an unreadable point",
+       Edited(road, "<End>3401100.000000 501000.000000</End>", "<End>3401100,0 501000,0</End>"),
+       "缺少终点坐标"},
       {"a spiral without its end radius", Edited(road, " radiusEnd=\"500\"", ""), "半径无法读取"},
       {"a coordinate too wide for its field",
-       Edited(road, "<Start>3401000.000000 501000.000000</Start>", "<Start>340100000000.000000 501000.000000</Start>"), "超出控制数据字段的宽度"},
-      {"an unknown unit", LandXmlFile(AlignmentXml("G1", ROAD_ELEMENTS), testing::LANDXML_1_2, "<Units><Imperial linearUnit=\"furlong\"/></Units>"),
+       Edited(road, "<Start>3401000.000000 501000.000000</Start>",
+              "<Start>340100000000.000000 501000.000000</Start>"),
+       "超出控制数据字段的宽度"},
+      {"an unknown unit",
+       LandXmlFile(AlignmentXml("G1", ROAD_ELEMENTS), testing::LANDXML_1_2,
+                   "<Units><Imperial linearUnit=\"furlong\"/></Units>"),
        "不支持的长度单位“furlong”"},
+      {"chainages beyond a double",
+       LandXmlFile(AlignmentXml(
+           "G1", Edited(ROAD_ELEMENTS, "<Line length=\"100\">", "<Line length=\"1e308\">"),
+           "1.7e308")),
+       "第1个几何元素(Line)的里程超出范围"},
       {"an alignment without elements", LandXmlFile(AlignmentXml("G1", "")), "没有几何元素"},
       {"another root", "<?xml version=\"1.0\"?><Road/>", "不是LandXML文件"},
       {"broken XML", Edited(road, "</Alignments>", "</Alignment>"), "LandXML文件无法读取(第"},
@@ -299,12 +359,48 @@ TEST(LandXmlExport, ElementsCarryTheirGeometryFromTheRecords) {
     const char* radiusEnd;
     PlanePoint center, pi;
   } cases[] = {
-      {1, LandXmlElementKind::Spiral, "cw", "INF", "500.000000", {}, {3401153.351224, 501000.000000}},
-      {2, LandXmlElementKind::Curve, "cw", "", "", {3401139.991468, 501500.533211}, {3401255.274737, 501008.171321}},
-      {3, LandXmlElementKind::Spiral, "cw", "500.000000", "INF", {}, {3401350.231198, 501046.098139}},
-      {5, LandXmlElementKind::Spiral, "ccw", "INF", "400.000000", {}, {3401541.415661, 501140.820246}},
-      {6, LandXmlElementKind::Curve, "ccw", "", "", {3401710.185220, 500777.616082}, {3401601.844337, 501165.307276}},
-      {7, LandXmlElementKind::Spiral, "ccw", "400.000000", "INF", {}, {3401666.213066, 501175.695067}},
+      {1,
+       LandXmlElementKind::Spiral,
+       "cw",
+       "INF",
+       "500.000000",
+       {},
+       {3401153.351224, 501000.000000}},
+      {2,
+       LandXmlElementKind::Curve,
+       "cw",
+       "",
+       "",
+       {3401139.991468, 501500.533211},
+       {3401255.274737, 501008.171321}},
+      {3,
+       LandXmlElementKind::Spiral,
+       "cw",
+       "500.000000",
+       "INF",
+       {},
+       {3401350.231198, 501046.098139}},
+      {5,
+       LandXmlElementKind::Spiral,
+       "ccw",
+       "INF",
+       "400.000000",
+       {},
+       {3401541.415661, 501140.820246}},
+      {6,
+       LandXmlElementKind::Curve,
+       "ccw",
+       "",
+       "",
+       {3401710.185220, 500777.616082},
+       {3401601.844337, 501165.307276}},
+      {7,
+       LandXmlElementKind::Spiral,
+       "ccw",
+       "400.000000",
+       "INF",
+       {},
+       {3401666.213066, 501175.695067}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.element);
@@ -329,16 +425,14 @@ TEST(LandXmlExport, ElementsCarryTheirGeometryFromTheRecords) {
 }
 
 TEST(LandXmlExport, ImportingTheExportGivesTheRecordsBack) {
-  const std::vector<std::string> unordered = {RoadRecords()[3], RoadRecords()[0], RoadRecords()[9],
-                                              RoadRecords()[1], RoadRecords()[2], RoadRecords()[4],
-                                              RoadRecords()[8], RoadRecords()[5], RoadRecords()[6],
-                                              RoadRecords()[7]};
+  const std::vector<std::string> unordered = {
+      RoadRecords()[3], RoadRecords()[0], RoadRecords()[9], RoadRecords()[1], RoadRecords()[2],
+      RoadRecords()[4], RoadRecords()[8], RoadRecords()[5], RoadRecords()[6], RoadRecords()[7]};
   struct Case {
     const char* what;
     std::vector<std::string> records;
-  } cases[] = {{"the road", RoadRecords()},
-               {"in another order", unordered},
-               {"a straight", ShortRecords()}};
+  } cases[] = {
+      {"the road", RoadRecords()}, {"in another order", unordered}, {"a straight", ShortRecords()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string file = xml::WriteLandXml(Exported(c.records));
@@ -363,13 +457,17 @@ TEST(LandXmlExport, RefusesRecordsWithoutAnAlignment) {
   } cases[] = {
       {"one record", {RoadRecords()[0]}, "少于两条"},
       {"two records at one point",
-       {R::compose("0", "直线", "∞", "10", "20"), R::compose("5", "终点", "∞", "10", "20")}, "坐标相同"},
+       {R::compose("0", "直线", "∞", "10", "20"), R::compose("5", "终点", "∞", "10", "20")},
+       "坐标相同"},
       {"an arc of infinite radius",
-       {R::compose("0", "圆曲线", "∞", "10", "20"), R::compose("5", "终点", "∞", "15", "20")}, "圆曲线半径无效"},
+       {R::compose("0", "圆曲线", "∞", "10", "20"), R::compose("5", "终点", "∞", "15", "20")},
+       "圆曲线半径无效"},
       {"a transition of one radius",
-       {R::compose("0", "缓和曲线", "300", "10", "20"), R::compose("5", "终点", "300", "15", "20")}, "两端半径相同"},
+       {R::compose("0", "缓和曲线", "300", "10", "20"), R::compose("5", "终点", "300", "15", "20")},
+       "两端半径相同"},
       {"one chainage only",
-       {R::compose("7", "直线", "∞", "10", "20"), R::compose("7.0", "终点", "∞", "15", "20")}, "长度为0"},
+       {R::compose("7", "直线", "∞", "10", "20"), R::compose("7.0", "终点", "∞", "15", "20")},
+       "长度为0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -384,26 +482,31 @@ TEST(LandXmlExport, DecimalCommaLocaleChangesNoNumber) {
   const std::string file = xml::WriteLandXml(Exported(RoadRecords()));
   const LandXmlImport imported = Import(file);
   std::setlocale(LC_ALL, before.c_str());
-  EXPECT_NE(file.find("<Curve length=\"150.000000\" radius=\"500.000000\" rot=\"cw\""), std::string::npos);
+  EXPECT_NE(file.find("<Curve length=\"150.000000\" radius=\"500.000000\" rot=\"cw\""),
+            std::string::npos);
   EXPECT_EQ(imported.records, RoadRecords());
 }
 
 // The reader meets every kind of broken input without crashing, hanging or growing without
 // bound; whatever it accepts, the import takes or refuses cleanly.
 TEST(LandXmlReader, SurvivesDamagedFiles) {
-  const std::string road = LandXmlFile(AlignmentXml("G1", ROAD_ELEMENTS) + AlignmentXml("G2", SHORT_ELEMENTS));
+  const std::string road =
+      LandXmlFile(AlignmentXml("G1", ROAD_ELEMENTS) + AlignmentXml("G2", SHORT_ELEMENTS));
   std::vector<std::string> inputs = {
       "",
       "<",
       "<LandXML",
       "<LandXML/>",
-      "\xEF\xBB\xBF<LandXML><Alignments><Alignment><CoordGeom><Line/><Curve/><Spiral/></CoordGeom></Alignment></Alignments></LandXML>",
+      "\xEF\xBB\xBF<LandXML><Alignments><Alignment><CoordGeom><Line/><Curve/><Spiral/></"
+      "CoordGeom></Alignment></Alignments></LandXML>",
       std::string(100000, '<'),
       "<LandXML>" + std::string(200000, 'x') + "</LandXML>",
       // Entities that would expand to gigabytes.
-      "<?xml version=\"1.0\"?><!DOCTYPE LandXML [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+      "<?xml version=\"1.0\"?><!DOCTYPE LandXML [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+      "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
       "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
-      "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>"
+      "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f "
+      "\"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>"
       "<LandXML><Alignments><Alignment name=\"&f;\"/></Alignments></LandXML>",
   };
   std::string deep = "<LandXML>";
@@ -435,7 +538,8 @@ TEST(LandXmlReader, SurvivesDamagedFiles) {
     for (const LandXmlAlignment& a : document.alignments) {
       const LandXmlImport imported = ImportLandXmlAlignment(document, a);
       EXPECT_TRUE(imported.error.empty() != imported.records.empty());
-      for (const std::string& record : imported.records) EXPECT_EQ(record.size(), CONTROL_RECORD_SIZE);
+      for (const std::string& record : imported.records)
+        EXPECT_EQ(record.size(), CONTROL_RECORD_SIZE);
     }
   }
   EXPECT_GT(accepted, 0u);  // the damage did not all land in the XML syntax
@@ -468,20 +572,23 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 
 TEST(LandXmlCli, ImportChoosesTheAlignmentByName) {
   testing::TempFolder dir;
-  WriteFile(dir / "two.xml",
-            LandXmlFile(AlignmentXml("G1", ROAD_ELEMENTS) +
-                        AlignmentXml(reinterpret_cast<const char*>(u8"匝道A"), SHORT_ELEMENTS, "1000")));
+  WriteFile(dir / "two.xml", LandXmlFile(AlignmentXml("G1", ROAD_ELEMENTS) +
+                                         AlignmentXml(reinterpret_cast<const char*>(u8"匝道A"),
+                                                      SHORT_ELEMENTS, "1000")));
   const std::string two = (dir / "two.xml").string();
   const std::string kvd = (dir / "out.kvd").string();
   struct Case {
     cli::Args args;
     int status;
-    const char* out;                    ///< what the standard output must be
-    std::vector<std::string> records;   ///< of the written file; none when nothing is written
+    const char* out;                   ///< what the standard output must be
+    std::vector<std::string> records;  ///< of the written file; none when nothing is written
   } cases[] = {
       {{"import-landxml", two, "-o", kvd}, cli::EXIT_USAGE, "G1\n匝道A\n", {}},
       {{"import-landxml", two, "--alignment", "G3", "-o", kvd}, cli::EXIT_USAGE, "G1\n匝道A\n", {}},
-      {{"import-landxml", two, "--alignment", reinterpret_cast<const char*>(u8"匝道A"), "-o", kvd}, cli::EXIT_OK, "", ShortRecords()},
+      {{"import-landxml", two, "--alignment", reinterpret_cast<const char*>(u8"匝道A"), "-o", kvd},
+       cli::EXIT_OK,
+       "",
+       ShortRecords()},
       {{"import-landxml", two, "--alignment", "G1", "-o", kvd}, cli::EXIT_OK, "", RoadRecords()},
       {{"import-landxml", two, "--alignment", "G1"}, cli::EXIT_USAGE, "", {}},
       {{"import-landxml", (dir / "none.xml").string(), "-o", kvd}, cli::EXIT_REFUSED, "", {}},
@@ -500,19 +607,26 @@ TEST(LandXmlCli, ExportWritesWhatImportReadsBack) {
   testing::TempFolder dir;
   WriteFile(dir / "road.kvd", ComposeControlFile(0, RoadRecords()));
   std::string out, err;
-  ASSERT_EQ(RunCli({"export-landxml", (dir / "road.kvd").string(), "-o", (dir / "road.xml").string()}, out, err),
-            cli::EXIT_OK) << err;
+  ASSERT_EQ(
+      RunCli({"export-landxml", (dir / "road.kvd").string(), "-o", (dir / "road.xml").string()},
+             out, err),
+      cli::EXIT_OK)
+      << err;
   LandXmlDocument document;
   std::string error;
   ASSERT_TRUE(xml::ReadLandXml(testing::ReadFileBytes(dir / "road.xml"), document, error));
   ASSERT_EQ(document.alignments.size(), 1u);
   EXPECT_EQ(document.alignments[0].name, "road");
-  ASSERT_EQ(RunCli({"import-landxml", (dir / "road.xml").string(), "-o", (dir / "back.kvd").string()}, out, err),
-            cli::EXIT_OK) << err;
+  ASSERT_EQ(
+      RunCli({"import-landxml", (dir / "road.xml").string(), "-o", (dir / "back.kvd").string()},
+             out, err),
+      cli::EXIT_OK)
+      << err;
   EXPECT_EQ(ParseControlFile(testing::ReadFileBytes(dir / "back.kvd")), RoadRecords());
   // A control data file of one record has no element to export.
   WriteFile(dir / "one.kvd", ComposeControlFile(0, {RoadRecords()[0]}));
-  EXPECT_EQ(RunCli({"export-landxml", (dir / "one.kvd").string(), "-o", (dir / "one.xml").string()}, out, err),
+  EXPECT_EQ(RunCli({"export-landxml", (dir / "one.kvd").string(), "-o", (dir / "one.xml").string()},
+                   out, err),
             cli::EXIT_REFUSED);
   EXPECT_FALSE(std::filesystem::exists(dir / "one.xml"));
 }

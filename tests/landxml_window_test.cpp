@@ -130,8 +130,8 @@ TEST_F(LandXmlCommands, UnsavedDataIsOfferedForSavingFirst) {
   f.toolkit.answers = {ui::IDOK, ui::IDYES, ui::IDNO};  // findings, replace: yes, save: no
   choose("road.xml");
   dialog.onImportLandXml();
-  EXPECT_EQ(f.toolkit.messages(),
-            (std::vector<std::string>{ROAD_FINDINGS, CONFIRM_ROAD, "控制数据已经改变，需要保存吗?"}));
+  EXPECT_EQ(f.toolkit.messages(), (std::vector<std::string>{ROAD_FINDINGS, CONFIRM_ROAD,
+                                                            "控制数据已经改变，需要保存吗?"}));
   EXPECT_EQ(records(), RoadRecords());
   // The open file stays the one to save into, and is untouched until then.
   EXPECT_EQ(f.toolkit.fileRequests.size(), 2u);
@@ -152,21 +152,24 @@ TEST_F(LandXmlCommands, SeveralAlignmentsAreListedToChooseFrom) {
   choose("two.xml");
   dialog.onImportLandXml();
   EXPECT_EQ(listed, (std::vector<std::string>{"G1", "G2"}));
-  EXPECT_EQ(f.toolkit.messages(), std::vector<std::string>{"将用导入的3条记录替换控制数据，是否继续?"});
+  EXPECT_EQ(f.toolkit.messages(),
+            std::vector<std::string>{"将用导入的3条记录替换控制数据，是否继续?"});
   EXPECT_EQ(records(), ShortRecords());
 }
 
 TEST_F(LandXmlCommands, RefusedFilesChangeNothing) {
   open("old.kvd", ShortRecords());
-  std::ofstream(dir / "cubic.xml", std::ios::binary)
-      << LandXmlFile(AlignmentXml("G1", "<Spiral length=\"10\" radiusStart=\"INF\" radiusEnd=\"100\" "
-                                        "spiType=\"cubic\"><Start>0 0</Start><End>10 0.2</End></Spiral>"));
+  std::ofstream(dir / "cubic.xml", std::ios::binary) << LandXmlFile(
+      AlignmentXml("G1",
+                   "<Spiral length=\"10\" radiusStart=\"INF\" radiusEnd=\"100\" "
+                   "spiType=\"cubic\"><Start>0 0</Start><End>10 0.2</End></Spiral>"));
   std::ofstream(dir / "empty.xml", std::ios::binary) << LandXmlFile("");
   struct Case {
     const char* file;
     const char* message;
   } cases[] = {
-      {"cubic.xml", "第1个几何元素(Spiral)的缓和曲线类型“cubic”不受支持，只能导入回旋线(clothoid)!"},
+      {"cubic.xml",
+       "第1个几何元素(Spiral)的缓和曲线类型“cubic”不受支持，只能导入回旋线(clothoid)!"},
       {"empty.xml", "文件中没有线路(Alignment)!"},
       {"missing.xml", "无法读取文件!"},
   };

@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 using testing::RoadRecords;
 
 /// Coordinate lines of the centre line of `records` from `from` to `to` every `step` metres.
-std::vector<std::string> CentreStakes(const std::vector<std::string>& records, double from, double to,
-                                      double step) {
+std::vector<std::string> CentreStakes(const std::vector<std::string>& records, double from,
+                                      double to, double step) {
   const ChainageTable table = BuildChainageTable(records);
   std::vector<std::string> rows;
   for (double c = from; c <= to; c += step) {
@@ -43,9 +43,11 @@ TEST(PointList, NameCodeEastingNorthingHeight) {
     const char* row;
     const char* line;
   } cases[] = {
-      {"100.000     3456789.123   501234.567  0.0000    直线段    ", "100.000,,501234.567,3456789.123,\r\n"},
+      {"100.000     3456789.123   501234.567  0.0000    直线段    ",
+       "100.000,,501234.567,3456789.123,\r\n"},
       {"-5.5        -12.5         7           359.5959  缓曲段    ", "-5.500,,7.000,-12.500,\r\n"},
-      {"0.000       123456789012.0000.000       0.0000    直线段    ", "0.000,,0.000,123456789012.000,\r\n"},
+      {"0.000       123456789012.0000.000       0.0000    直线段    ",
+       "0.000,,0.000,123456789012.000,\r\n"},
       {"7", "7.000,,0.000,0.000,\r\n"},
   };
   std::vector<std::string> rows;
@@ -64,7 +66,8 @@ TEST(PointList, FiltersFollowTheTableForms) {
   EXPECT_EQ(WithPointExportFilters(RESULT_FILE_FILTER),
             "普通格式 (*.txt)|*.txt|CAD 格式 (*.txt)|*.txt|DXF 图形 (*.dxf)|*.dxf|"
             "坐标点列表 (*.dat)|*.dat||");
-  EXPECT_EQ(WithPointExportFilters("A (*.a)|*.a|"), "A (*.a)|*.a|DXF 图形 (*.dxf)|*.dxf|坐标点列表 (*.dat)|*.dat||");
+  EXPECT_EQ(WithPointExportFilters("A (*.a)|*.a|"),
+            "A (*.a)|*.a|DXF 图形 (*.dxf)|*.dxf|坐标点列表 (*.dat)|*.dat||");
 }
 
 TEST(Dxf, CentreLineFollowsTheCurvesWithinAMillimetre) {
@@ -146,9 +149,9 @@ TEST(Dxf, ReadBackByEzdxf) {
   std::ofstream(dir / "road.dat", std::ios::binary) << PointListFromResults(rows);
   std::ofstream(dir / "check.py") << READ_BACK;
   // The first stake, at 20 on the first straight north: easting 501000, northing 3401020.
-  const std::string command = python + " " + (dir / "check.py").string() + " " + (dir / "road.dxf").string() +
-                              " " + (dir / "road.dat").string() + " 501000 3401020 > " +
-                              (dir / "out.txt").string() + " 2>&1";
+  const std::string command = python + " " + (dir / "check.py").string() + " " +
+                              (dir / "road.dxf").string() + " " + (dir / "road.dat").string() +
+                              " 501000 3401020 > " + (dir / "out.txt").string() + " 2>&1";
   const int status = std::system(command.c_str());
   EXPECT_EQ(status, 0) << testing::ReadFileBytes(dir / "out.txt");
 }

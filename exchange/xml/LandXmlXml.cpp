@@ -4,7 +4,6 @@
 #include <QString>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-
 #include <map>
 #include <vector>
 
@@ -14,14 +13,18 @@ namespace kelvane::xml {
 namespace {
 
 constexpr const char* LANDXML_NAMESPACE = "http://www.landxml.org/schema/LandXML-1.2";
-constexpr std::size_t MAX_ALIGNMENTS = 100000;     ///< per file
-constexpr std::size_t MAX_ELEMENTS = 1000000;      ///< geometry elements per file
-constexpr std::size_t MAX_CG_POINTS = 1000000;     ///< named points per file
+constexpr std::size_t MAX_ALIGNMENTS = 100000;  ///< per file
+constexpr std::size_t MAX_ELEMENTS = 1000000;   ///< geometry elements per file
+constexpr std::size_t MAX_CG_POINTS = 1000000;  ///< named points per file
 
 /// UTF-8 literal of this file (compiled without the GBK character set) to GBK.
-std::string Gbk(const char* utf8) { return Utf8ToGbk(utf8); }
+std::string Gbk(const char* utf8) {
+  return Utf8ToGbk(utf8);
+}
 
-std::string Text(QStringView text) { return Utf8ToGbk(text.toString().toStdString()); }
+std::string Text(QStringView text) {
+  return Utf8ToGbk(text.toString().toStdString());
+}
 
 std::string Attribute(const QXmlStreamReader& xml, const char* name) {
   return Text(xml.attributes().value(QLatin1String(name)));
@@ -87,18 +90,22 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
         document.unitSystem = Text(name);
         document.linearUnit = Attribute(xml, "linearUnit");
       } else if (name == u"Alignment" && parent(0) == u"Alignments") {
-        if (document.alignments.size() >= MAX_ALIGNMENTS) return Fail(error, Gbk("LandXML文件中的线路过多!"));
+        if (document.alignments.size() >= MAX_ALIGNMENTS)
+          return Fail(error, Gbk("LandXML文件中的线路过多!"));
         LandXmlAlignment alignment;
         alignment.name = Attribute(xml, "name");
         alignment.staStart = Attribute(xml, "staStart");
         alignment.length = Attribute(xml, "length");
         document.alignments.push_back(std::move(alignment));
-      } else if (name == u"StaEquation" && parent(0) == u"Alignment" && !document.alignments.empty()) {
+      } else if (name == u"StaEquation" && parent(0) == u"Alignment" &&
+                 !document.alignments.empty()) {
         ++document.alignments.back().stationEquations;
-      } else if (parent(0) == u"CoordGeom" && parent(1) == u"Alignment" && !document.alignments.empty()) {
+      } else if (parent(0) == u"CoordGeom" && parent(1) == u"Alignment" &&
+                 !document.alignments.empty()) {
         LandXmlAlignment& alignment = document.alignments.back();
         if (name == u"Line" || name == u"Curve" || name == u"Spiral") {
-          if (++elementCount > MAX_ELEMENTS) return Fail(error, Gbk("LandXML文件中的几何元素过多!"));
+          if (++elementCount > MAX_ELEMENTS)
+            return Fail(error, Gbk("LandXML文件中的几何元素过多!"));
           LandXmlElement e;
           e.kind = name == u"Line"    ? LandXmlElementKind::Line
                    : name == u"Curve" ? LandXmlElementKind::Curve
@@ -124,7 +131,8 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
         if (text.find_first_not_of(" \t\r\n") != std::string::npos)
           alignment.elements.back().*field = text;
         else if (!ref.empty())
-          pending.push_back({document.alignments.size() - 1, alignment.elements.size() - 1, field, ref});
+          pending.push_back(
+              {document.alignments.size() - 1, alignment.elements.size() - 1, field, ref});
         continue;  // the end element has been read
       } else if (name == u"CgPoint" && parent(0) == u"CgPoints") {
         const std::string point = Attribute(xml, "name");
@@ -144,21 +152,25 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
   if (!rooted) return Fail(error, Gbk("不是LandXML文件!"));
   for (const PendingPoint& p : pending) {
     const auto it = cgPoints.find(p.name);
-    if (it != cgPoints.end()) document.alignments[p.alignment].elements[p.element].*p.field = it->second;
+    if (it != cgPoints.end())
+      document.alignments[p.alignment].elements[p.element].*p.field = it->second;
   }
   return true;
 }
 
 namespace {
 
-QString Q(const std::string& gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
+QString Q(const std::string& gbk) {
+  return QString::fromStdString(GbkToUtf8(gbk));
+}
 
 void WriteIf(QXmlStreamWriter& w, const char* name, const std::string& value) {
   if (!value.empty()) w.writeAttribute(QLatin1String(name), Q(value));
 }
 
 void WritePoint(QXmlStreamWriter& w, const char* name, const std::string& value) {
-  if (!value.empty()) w.writeTextElement(QLatin1String(LANDXML_NAMESPACE), QLatin1String(name), Q(value));
+  if (!value.empty())
+    w.writeTextElement(QLatin1String(LANDXML_NAMESPACE), QLatin1String(name), Q(value));
 }
 
 }  // namespace
@@ -176,8 +188,10 @@ std::string WriteLandXml(const LandXmlDocument& document) {
   WriteIf(w, "date", document.date);
   WriteIf(w, "time", document.time);
   w.writeStartElement(ns, QStringLiteral("Units"));
-  w.writeStartElement(ns, document.unitSystem.empty() ? QStringLiteral("Metric") : Q(document.unitSystem));
-  w.writeAttribute(QStringLiteral("linearUnit"), document.linearUnit.empty() ? QStringLiteral("meter") : Q(document.linearUnit));
+  w.writeStartElement(
+      ns, document.unitSystem.empty() ? QStringLiteral("Metric") : Q(document.unitSystem));
+  w.writeAttribute(QStringLiteral("linearUnit"),
+                   document.linearUnit.empty() ? QStringLiteral("meter") : Q(document.linearUnit));
   w.writeAttribute(QStringLiteral("areaUnit"), QStringLiteral("squareMeter"));
   w.writeAttribute(QStringLiteral("volumeUnit"), QStringLiteral("cubicMeter"));
   w.writeAttribute(QStringLiteral("angularUnit"), QStringLiteral("decimal degrees"));
@@ -207,7 +221,8 @@ std::string WriteLandXml(const LandXmlDocument& document) {
       WriteIf(w, "radiusEnd", e.radiusEnd);
       WriteIf(w, "rot", e.rot);
       WriteIf(w, "spiType", e.spiType);
-      if (e.kind == LandXmlElementKind::Curve) w.writeAttribute(QStringLiteral("crvType"), QStringLiteral("arc"));
+      if (e.kind == LandXmlElementKind::Curve)
+        w.writeAttribute(QStringLiteral("crvType"), QStringLiteral("arc"));
       WritePoint(w, "Start", e.start);
       WritePoint(w, "Center", e.center);
       WritePoint(w, "PI", e.pi);

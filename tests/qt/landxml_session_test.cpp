@@ -8,7 +8,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,7 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::OnModal;
 
-std::string G(const char* utf8) { return ui::qt::ToGbk(QString::fromUtf8(utf8)); }
+std::string G(const char* utf8) {
+  return ui::qt::ToGbk(QString::fromUtf8(utf8));
+}
 
 QStringList Rows(QWidget* w, int id) {
   QStringList rows;
@@ -84,12 +85,16 @@ TEST(QtLandXml, ImportChoosesTheAlignmentInItsDialog) {
     EXPECT_EQ(confirm, QString::fromUtf8("将用导入的3条记录替换控制数据，是否继续?"));
     const QStringList expected{
         testing::Screen(CONTROL_HEADER),
-        testing::Screen(ControlRecord::compose("1000.000", G("直线"), G("∞"), "100.000", "200.000")),
-        testing::Screen(ControlRecord::compose("1030.000", G("直线"), G("∞"), "130.000", "200.000")),
-        testing::Screen(ControlRecord::compose("1070.000", G("终点"), G("∞"), "130.000", "240.000")),
+        testing::Screen(
+            ControlRecord::compose("1000.000", G("直线"), G("∞"), "100.000", "200.000")),
+        testing::Screen(
+            ControlRecord::compose("1030.000", G("直线"), G("∞"), "130.000", "200.000")),
+        testing::Screen(
+            ControlRecord::compose("1070.000", G("终点"), G("∞"), "130.000", "240.000")),
     };
     EXPECT_EQ(Rows(w, ID_CONTROL_LIST), expected);
-    EXPECT_EQ(w->findChild<QLineEdit*>(QString::number(ID_FILE_NAME))->text(), QStringLiteral("g2.kvd"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QString::number(ID_FILE_NAME))->text(),
+              QStringLiteral("g2.kvd"));
     EXPECT_FALSE(fs::exists(temp / "g2.kvd"));
 
     // The imported records are unsaved: closing asks for them first.

@@ -52,7 +52,9 @@ inline std::string LandXmlFile(std::string_view alignments, std::string_view ns 
 }
 
 /// The road as a file with one alignment "G1".
-inline std::string RoadFile() { return LandXmlFile(AlignmentXml("G1", ROAD_ELEMENTS)); }
+inline std::string RoadFile() {
+  return LandXmlFile(AlignmentXml("G1", ROAD_ELEMENTS));
+}
 
 /// The records of the road.
 inline std::vector<std::string> RoadRecords() {
