@@ -328,6 +328,31 @@ TEST(LandXmlImport, StationStartAndSeveralAlignments) {
   EXPECT_EQ(ImportLandXmlAlignment(document, document.alignments[1]).records, ShortRecords());
 }
 
+TEST(LandXmlImport, NamesComeAsGbkWhateverTheFileEncoding) {
+  const std::string utf8Name = reinterpret_cast<const char*>(u8"匝道");
+  std::string gbkFile = LandXmlFile(AlignmentXml("匝道", SHORT_ELEMENTS));
+  gbkFile.replace(gbkFile.find("UTF-8"), 5, "GB2312");
+  struct Case {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"UTF-8", LandXmlFile(AlignmentXml(utf8Name, SHORT_ELEMENTS))},
+      {"GB2312", gbkFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LandXmlDocument document;
+    std::string error;
+    ASSERT_TRUE(xml::ReadLandXml(c.file, document, error)) << GbkToUtf8(error);
+    ASSERT_EQ(document.alignments.size(), 1u);
+    EXPECT_EQ(document.alignments[0].name, "匝道");
+  }
+  // The export writes the name in UTF-8.
+  const std::string written =
+      xml::WriteLandXml(LandXmlDocumentFor(ExportLandXmlAlignment(ShortRecords(), "匝道").alignment, 0));
+  EXPECT_NE(written.find("<Alignment name=\"" + utf8Name + "\""), std::string::npos);
+}
+
 /// The control records of the road through the export and back.
 LandXmlDocument Exported(const std::vector<std::string>& records) {
   const LandXmlExport exported = ExportLandXmlAlignment(records, "G1");
