@@ -409,9 +409,16 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
     if (!std::isfinite(next)) return Refuse(ElementName(i, e.kind) + "的里程超出范围!");
     const std::string endText = FormatFixed(next, RECORD_DECIMALS);
     chainage = next;
-    if (startText == endText) {
-      result.warnings.push_back(ElementName(i, e.kind) + "长度不足1毫米(里程" + startText +
-                                ")，已舍去。");
+    // Two records at one chainage, or at one point, would make an element without length or
+    // direction.
+    const bool samePoint =
+        FormatFixed(e.start.x, RECORD_DECIMALS) == FormatFixed(e.end.x, RECORD_DECIMALS) &&
+        FormatFixed(e.start.y, RECORD_DECIMALS) == FormatFixed(e.end.y, RECORD_DECIMALS);
+    if (startText == endText || samePoint) {
+      result.warnings.push_back(
+          ElementName(i, e.kind) +
+          (startText == endText ? "长度不足1毫米(里程" : "的起点与终点坐标相同(里程") + startText +
+          ")，已舍去。");
       continue;
     }
     lastKept = i;

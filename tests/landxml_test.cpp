@@ -240,6 +240,21 @@ TEST(LandXmlImport, GeometryFillsWhatTheFileLeavesOut) {
   }
 }
 
+TEST(LandXmlImport, AnElementEndingOnItsOwnStartIsDropped) {
+  // 0.6 mm at the end: the chainage texts differ (790.000, 790.001), the point texts do not.
+  const LandXmlImport imported =
+      Import(Edited(RoadFile(), "</CoordGeom>",
+                    "<Line length=\"0.0006\"><Start>3401755.899887 501183.336860</Start>"
+                    "<End>3401755.900487 501183.336860</End></Line></CoordGeom>"));
+  ASSERT_EQ(imported.error, "") << GbkToUtf8(imported.error);
+  std::vector<std::string> expected = RoadRecords();
+  expected.back() = ControlRecord::compose("790.001", "终点", "∞", "3401755.900", "501183.337");
+  EXPECT_EQ(imported.records, expected);
+  EXPECT_TRUE(
+      Contains(imported.warnings, "第10个几何元素(Line)的起点与终点坐标相同(里程790.000)，已舍去"))
+      << Joined(imported.warnings);
+}
+
 TEST(LandXmlImport, FeetAreConvertedAsTheUnitsDeclare) {
   struct Case {
     const char* unit;
@@ -348,8 +363,8 @@ TEST(LandXmlImport, NamesComeAsGbkWhateverTheFileEncoding) {
     EXPECT_EQ(document.alignments[0].name, "匝道");
   }
   // The export writes the name in UTF-8.
-  const std::string written =
-      xml::WriteLandXml(LandXmlDocumentFor(ExportLandXmlAlignment(ShortRecords(), "匝道").alignment, 0));
+  const std::string written = xml::WriteLandXml(
+      LandXmlDocumentFor(ExportLandXmlAlignment(ShortRecords(), "匝道").alignment, 0));
   EXPECT_NE(written.find("<Alignment name=\"" + utf8Name + "\""), std::string::npos);
 }
 

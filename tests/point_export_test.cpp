@@ -104,6 +104,8 @@ import math, sys
 import ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 assert doc.dxfversion == "AC1009", doc.dxfversion
+auditor = doc.audit()
+assert not auditor.has_errors, [str(e.message) for e in auditor.errors]
 for name in ("STAKES", "LABELS", "CENTRELINE"):
     assert doc.layers.has_entry(name), name
 msp = doc.modelspace()
