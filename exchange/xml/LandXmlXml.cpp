@@ -223,10 +223,12 @@ std::string WriteLandXml(const LandXmlDocument& document) {
       WriteIf(w, "spiType", e.spiType);
       if (e.kind == LandXmlElementKind::Curve)
         w.writeAttribute(QStringLiteral("crvType"), QStringLiteral("arc"));
+      // The schema's order: Start, Center, End, PI for a curve; Start, PI, End for a spiral.
       WritePoint(w, "Start", e.start);
       WritePoint(w, "Center", e.center);
-      WritePoint(w, "PI", e.pi);
+      if (e.kind == LandXmlElementKind::Spiral) WritePoint(w, "PI", e.pi);
       WritePoint(w, "End", e.end);
+      if (e.kind != LandXmlElementKind::Spiral) WritePoint(w, "PI", e.pi);
       w.writeEndElement();
     }
     w.writeEndElement();
