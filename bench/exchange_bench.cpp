@@ -21,12 +21,14 @@
 namespace kelvane {
 namespace {
 
-constexpr int ELEMENTS = 10000;        // of the LandXML alignment
-constexpr double LENGTH = 100.0;       // metres of each element
-constexpr double RADIUS = 600.0;       // metres of each arc
+constexpr int ELEMENTS = 10000;         // of the LandXML alignment
+constexpr double LENGTH = 100.0;        // metres of each element
+constexpr double RADIUS = 600.0;        // metres of each arc
 constexpr int DRAWING_STAKES = 100000;  // of the DXF and the point list
 
-std::string Gbk(const char16_t* text) { return ui::qt::ToGbk(QString::fromUtf16(text)); }
+std::string Gbk(const char16_t* text) {
+  return ui::qt::ToGbk(QString::fromUtf16(text));
+}
 
 // Straights and arcs in turn, the arcs turning right and left in turn, with exact points.
 std::vector<std::string> LongAlignment() {
