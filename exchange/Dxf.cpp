@@ -104,18 +104,22 @@ std::vector<ResultPoint> CentreLinePoints(const std::vector<std::string>& record
     if (Step(elements.back()) > 0) curved += breaks[i + 1] - breaks[i];
   }
   const double widen = curved / MIN_STEP > MAX_VERTICES ? curved / MIN_STEP / MAX_VERTICES : 1.0;
+  // Records without a direction (two at one point) give no point to draw.
+  const auto add = [&points](const ResultPoint& p) {
+    if (std::isfinite(p.x) && std::isfinite(p.y)) points.push_back(p);
+  };
 
   for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
     const ElementReading& e = elements[i];
-    points.push_back(At(e, breaks[i]));
+    add(At(e, breaks[i]));
     const double step = Step(e) * widen;
     if (step > 0) {
       const double length = breaks[i + 1] - breaks[i];
       const double n = std::ceil(length / step);
-      for (double k = 1; k < n; ++k) points.push_back(At(e, breaks[i] + length * (k / n)));
+      for (double k = 1; k < n; ++k) add(At(e, breaks[i] + length * (k / n)));
     }
   }
-  if (to != from) points.push_back(At(ReadElement(records, table, to), to));
+  if (to != from) add(At(ReadElement(records, table, to), to));
   return points;
 }
 

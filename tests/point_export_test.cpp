@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,12 @@ TEST(Dxf, CentreLineFollowsTheCurvesWithinAMillimetre) {
   EXPECT_LT(line.size(), 2000u);
   for (std::size_t i = 1; i < line.size(); ++i) ASSERT_LT(line[i - 1].chainage, line[i].chainage);
   EXPECT_TRUE(CentreLinePoints({records[0]}, 0, 10).empty());
+  // An arc between two records at one point has no centre: nothing of it is drawn.
+  const std::vector<std::string> degenerate = {
+      ControlRecord::compose("0", "圆曲线", "0", "10", "20"),
+      ControlRecord::compose("5", "终点", "∞", "10", "20")};
+  for (const ResultPoint& p : CentreLinePoints(degenerate, 0, 5))
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << p.chainage;
 }
 
 /// A python3 that has ezdxf, or empty.
