@@ -15,6 +15,7 @@
 
 #include "app/AlignmentDialog.hpp"
 #include "app/StakeDialog.hpp"
+#include "control/ControlFile.hpp"
 #include "control/ControlRecord.hpp"
 #include "exchange/LandXml.hpp"
 #include "exchange/xml/LandXmlXml.hpp"
@@ -41,10 +42,12 @@ QStringList Rows(QWidget* w, int id) {
   return rows;
 }
 
-// Answers the next file dialog with `path`.
-void ChooseFile(QWidget* main, const fs::path& path, std::function<void()> then = {}) {
+// Answers the next file dialog with `path`, choosing filter entry `filter` (0-based).
+void ChooseFile(QWidget* main, const fs::path& path, std::function<void()> then = {},
+                int filter = 0) {
   OnModal<QFileDialog>(
-      [path, then](QFileDialog* dialog) {
+      [path, then, filter](QFileDialog* dialog) {
+        dialog->selectNameFilter(dialog->nameFilters().value(filter));
         dialog->selectFile(QString::fromStdString(path.string()));
         if (then) then();
         static_cast<QDialog*>(dialog)->accept();
@@ -114,6 +117,37 @@ TEST(QtLandXml, ImportChoosesTheAlignmentInItsDialog) {
   });
   toolkit.runModal(ui::MAIN_DIALOG, dialog);
   SetLandXmlCodec(nullptr);
+  EXPECT_TRUE(finished);
+}
+
+TEST(QtLandXml, ResultsAsADrawingThroughTheSaveDialog) {
+  const testing::TempFolder temp;
+  std::ofstream(temp / "road.kvd", std::ios::binary)
+      << ComposeControlFile(0, {ControlRecord::compose("0", G("直线"), G("∞"), "1000", "2000"),
+                                ControlRecord::compose("100", G("终点"), G("∞"), "1100", "2000")});
+  ui::qt::QtToolkit toolkit(QStringLiteral("kelvane"));
+  StakeDialog dialog(toolkit);
+  bool finished = false;
+  OnModal<QDialog>([&](QDialog* w) {
+    ChooseFile(w, temp / "road.kvd");
+    QTest::mouseClick(w->findChild<QPushButton*>(QString::number(ID_OPEN_CREATE)), Qt::LeftButton);
+    auto* end = w->findChild<QLineEdit*>(QString::number(ID_END));
+    end->setText(QStringLiteral("100"));
+    QTest::mouseClick(w->findChild<QPushButton*>(QString::number(ID_COMPUTE)), Qt::LeftButton);
+    ASSERT_EQ(Rows(w, ID_RESULT_LIST).size(), 4);  // header and stakes at 0, 50, 100
+    // Named without extension: the dialog adds the tables' "txt", the drawing takes "dxf".
+    ChooseFile(w, temp / "drawing", {}, 2);
+    QTest::mouseClick(w->findChild<QPushButton*>(QString::number(ID_SAVE_RESULTS)), Qt::LeftButton);
+    EXPECT_FALSE(fs::exists(temp / "drawing.txt"));
+    const std::string dxf = testing::ReadFileBytes(temp / "drawing.dxf");
+    EXPECT_EQ(dxf.substr(0, 17), "  0\r\nSECTION\r\n  2");
+    EXPECT_NE(dxf.find("POINT\r\n  8\r\nSTAKES\r\n 10\r\n2000.000000\r\n 20\r\n1050.000000"),
+              std::string::npos);
+    testing::AnswerMessage(QMessageBox::Yes);
+    w->close();
+    finished = !w->isVisible();
+  });
+  toolkit.runModal(ui::MAIN_DIALOG, dialog);
   EXPECT_TRUE(finished);
 }
 
