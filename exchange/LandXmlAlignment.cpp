@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -23,6 +24,7 @@ constexpr double GAP_LIMIT = 0.001;  ///< metres between two elements reported a
 constexpr double US_SURVEY_FOOT = 1200.0 / 3937.0;  ///< metres
 constexpr double INTERNATIONAL_FOOT = 0.3048;       ///< metres
 constexpr int SPIRAL_LENGTH_STEPS = 200;            ///< bisection steps for a missing length
+constexpr double CHAIN_COORDINATE_LIMIT = 1e12;     ///< metres; beyond, no chaining is tried
 
 /// A radius read from a file: infinite, or a magnitude in metres.
 struct Radius {
@@ -37,8 +39,10 @@ struct Element {
   bool hasCenter = false;
   bool hasPi = false;
   double length = 0.0;
-  Radius r1, r2;  ///< radius at the start and at the end
-  int turn = 0;   ///< +1 right, -1 left, 0 not known yet
+  Radius r1, r2;           ///< radius at the start and at the end
+  int turn = 0;            ///< +1 right, -1 left, 0 not known yet
+  bool hasLength = false;  ///< the file gives the length
+  std::size_t index = 0;   ///< position in the file, for messages
 };
 
 std::string Lower(std::string_view text) {
@@ -163,13 +167,13 @@ bool EndTangent(const Element& e, PlanePoint& tangent) {
 }
 
 /// The turn an element's own points show: its PI, or a curve's centre.
-int OwnTurn(const Element& e, bool hasLength) {
+int OwnTurn(const Element& e) {
   if (e.hasPi) {
     if (const int s = SignOf(Cross(Minus(e.pi, e.start), Minus(e.end, e.pi)))) return s;
   }
   if (e.kind != LandXmlElementKind::Curve || !e.hasCenter) return 0;
   const double R = e.r1.value;
-  if (hasLength) {
+  if (e.hasLength) {
     // The end lies where the start turns about the centre by length / radius.
     const double a0 = e.center.azimuthTo(e.start);
     const double delta = e.length / R;
@@ -216,6 +220,82 @@ bool SpiralLengthFromChord(double chord, Radius a, Radius b, double& length) {
   }
   length = lo + (hi - lo) * 0.5;
   return std::isfinite(length);
+}
+
+bool Meets(PlanePoint a, PlanePoint b) {
+  return a.distanceTo(b) <= GAP_LIMIT;
+}
+
+/// Puts the elements end to start when the file lists them in another order. False, with
+/// nothing changed, when the file's order is connected already or when no single chain links
+/// them all (the gaps are then reported in the file's order).
+bool ChainOrder(std::vector<Element>& elements) {
+  const std::size_t n = elements.size();
+  bool connected = true;
+  for (std::size_t i = 0; i + 1 < n && connected; ++i)
+    connected = Meets(elements[i].end, elements[i + 1].start);
+  if (connected) return false;
+  for (const Element& e : elements)
+    for (double v : {e.start.x, e.start.y, e.end.x, e.end.y})
+      if (!(std::fabs(v) < CHAIN_COORDINATE_LIMIT)) return false;
+
+  // Starts and ends on a millimetre grid; a point is looked for in its cell and the eight
+  // around it.
+  using Cell = std::pair<long long, long long>;
+  const auto cell = [](PlanePoint p) {
+    return Cell{std::llround(p.x * 1000.0), std::llround(p.y * 1000.0)};
+  };
+  std::map<Cell, std::vector<std::size_t>> starts, ends;
+  for (std::size_t i = 0; i < n; ++i) {
+    starts[cell(elements[i].start)].push_back(i);
+    ends[cell(elements[i].end)].push_back(i);
+  }
+  const auto near = [&cell](const std::map<Cell, std::vector<std::size_t>>& grid, PlanePoint p,
+                            auto&& visit) {
+    const Cell c = cell(p);
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy)
+        if (const auto it = grid.find({c.first + dx, c.second + dy}); it != grid.end())
+          for (std::size_t i : it->second) visit(i);
+  };
+
+  // The first element is the one whose start no other element ends at.
+  std::size_t head = n;
+  for (std::size_t i = 0; i < n; ++i) {
+    bool reached = false;
+    near(ends, elements[i].start, [&](std::size_t j) {
+      reached = reached || (j != i && Meets(elements[j].end, elements[i].start));
+    });
+    if (!reached) {
+      if (head != n) return false;
+      head = i;
+    }
+  }
+  if (head == n) return false;
+
+  std::vector<std::size_t> order{head};
+  std::vector<bool> used(n, false);
+  used[head] = true;
+  while (order.size() < n) {
+    const Element& current = elements[order.back()];
+    std::size_t next = n;
+    std::size_t candidates = 0;
+    // An element without length at the joint comes before the one that leaves it.
+    near(starts, current.end, [&](std::size_t j) {
+      if (used[j] || !Meets(current.end, elements[j].start)) return;
+      ++candidates;
+      if (next == n || Meets(elements[j].start, elements[j].end)) next = j;
+    });
+    if (next == n || (candidates > 1 && !Meets(elements[next].start, elements[next].end)))
+      return false;
+    used[next] = true;
+    order.push_back(next);
+  }
+  std::vector<Element> chained;
+  chained.reserve(n);
+  for (std::size_t i : order) chained.push_back(elements[i]);
+  elements = std::move(chained);
+  return true;
 }
 
 std::string RadiusField(Radius r, int turn) {
@@ -270,12 +350,12 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
   LandXmlImport result;
   std::set<std::string> infinityTexts;
   std::vector<Element> elements(alignment.elements.size());
-  std::vector<bool> hasLength(alignment.elements.size(), false);
 
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const LandXmlElement& source = alignment.elements[i];
     Element& e = elements[i];
     e.kind = source.kind;
+    e.index = i;
     const std::string name = ElementName(i, e.kind);
     if (!ReadPoint(source.start, metres, e.start)) return Refuse(name + "缺少起点坐标!");
     if (!ReadPoint(source.end, metres, e.end)) return Refuse(name + "缺少终点坐标!");
@@ -287,7 +367,7 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
     e.hasPi = !Trim(source.pi).empty() && ReadPoint(source.pi, metres, e.pi);
     if (!Trim(source.length).empty()) {
       if (!ReadLength(source.length, metres, e.length)) return Refuse(name + "的长度无法读取!");
-      hasLength[i] = true;
+      e.hasLength = true;
     }
     const std::string rot = Lower(Trim(source.rot));
     if (rot == "cw") e.turn = +1;
@@ -321,8 +401,10 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
         break;
       }
     }
-    if (e.turn == 0) e.turn = OwnTurn(e, hasLength[i]);
+    if (e.turn == 0) e.turn = OwnTurn(e);
   }
+  if (ChainOrder(elements))
+    result.warnings.push_back("几何元素未按线路顺序排列，已按首尾相接的顺序导入。");
 
   // Turns that the element's own points leave open follow from its neighbours' tangents.
   for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -335,13 +417,13 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
       e.turn = SignOf(Cross(chord, tangent));
     if (e.turn == 0) {
       e.turn = +1;
-      result.warnings.push_back(ElementName(i, e.kind) + "的转向无法确定，按右转导入。");
+      result.warnings.push_back(ElementName(e.index, e.kind) + "的转向无法确定，按右转导入。");
     }
   }
 
   for (std::size_t i = 0; i < elements.size(); ++i) {
     Element& e = elements[i];
-    if (hasLength[i]) continue;
+    if (e.hasLength) continue;
     const double chord = e.start.distanceTo(e.end);
     switch (e.kind) {
       case LandXmlElementKind::Line: e.length = chord; break;
@@ -362,7 +444,7 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
       }
       case LandXmlElementKind::Spiral:
         if (!SpiralLengthFromChord(chord, e.r1, e.r2, e.length))
-          return Refuse(ElementName(i, e.kind) + "缺少长度，且无法由坐标求出!");
+          return Refuse(ElementName(e.index, e.kind) + "缺少长度，且无法由坐标求出!");
         break;
     }
   }
@@ -379,11 +461,12 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
   for (std::size_t i = 0; i + 1 < elements.size(); ++i) {
     const double gap = elements[i].end.distanceTo(elements[i + 1].start);
     if (gap > GAP_LIMIT)
-      result.warnings.push_back(ElementName(i, elements[i].kind) + "的终点与下一元素的起点相距" +
-                                FormatFixed(gap, RECORD_DECIMALS) + "米。");
+      result.warnings.push_back(ElementName(elements[i].index, elements[i].kind) +
+                                "的终点与下一元素的起点相距" + FormatFixed(gap, RECORD_DECIMALS) +
+                                "米。");
     if (elements[i].kind == LandXmlElementKind::Spiral &&
         !SameRadius(elements[i].r2, elements[i + 1].r1))
-      result.warnings.push_back(ElementName(i, elements[i].kind) + "的终点半径" +
+      result.warnings.push_back(ElementName(elements[i].index, elements[i].kind) + "的终点半径" +
                                 RadiusText(elements[i].r2) + "与下一元素的起点半径" +
                                 RadiusText(elements[i + 1].r1) + "不同。");
   }
@@ -406,7 +489,7 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
     const Element& e = elements[i];
     const std::string startText = FormatFixed(chainage, RECORD_DECIMALS);
     const double next = chainage + e.length;
-    if (!std::isfinite(next)) return Refuse(ElementName(i, e.kind) + "的里程超出范围!");
+    if (!std::isfinite(next)) return Refuse(ElementName(e.index, e.kind) + "的里程超出范围!");
     const std::string endText = FormatFixed(next, RECORD_DECIMALS);
     chainage = next;
     // Two records at one chainage, or at one point, would make an element without length or
@@ -416,7 +499,7 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
         FormatFixed(e.start.y, RECORD_DECIMALS) == FormatFixed(e.end.y, RECORD_DECIMALS);
     if (startText == endText || samePoint) {
       result.warnings.push_back(
-          ElementName(i, e.kind) +
+          ElementName(e.index, e.kind) +
           (startText == endText ? "长度不足1毫米(里程" : "的起点与终点坐标相同(里程") + startText +
           ")，已舍去。");
       continue;

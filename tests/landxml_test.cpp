@@ -116,6 +116,19 @@ TEST(LandXmlImport, NamespacesOfTheRootAreFollowed) {
 }
 
 // Changes to the road that the import must see through: the records stay those of the road.
+/// The road's elements, one a line, listed in the order of `order` (0-based).
+std::string Reordered(const std::vector<int>& order, const std::string& extra = "") {
+  std::vector<std::string> lines;
+  std::string elements = ROAD_ELEMENTS;
+  for (std::size_t at = 0, next; (next = elements.find('\n', at)) != std::string::npos;
+       at = next + 1)
+    if (next > at) lines.push_back(elements.substr(at, next - at));
+  lines.push_back(extra);
+  std::string out;
+  for (int i : order) out += lines[static_cast<std::size_t>(i)] + "\n";
+  return LandXmlFile(AlignmentXml("G1", out));
+}
+
 TEST(LandXmlImport, GeometryFillsWhatTheFileLeavesOut) {
   const std::string road = RoadFile();
   struct Case {
@@ -219,6 +232,15 @@ TEST(LandXmlImport, GeometryFillsWhatTheFileLeavesOut) {
       {"a spiral ending at another radius than the curve's",
        Edited(road, "radiusEnd=\"500\"", "radiusEnd=\"550\""),
        "第2个几何元素(Spiral)的终点半径550.000与下一元素的起点半径500.000不同", nullptr},
+      {"elements listed out of order", Reordered({8, 7, 6, 5, 4, 3, 2, 1, 0}),
+       "几何元素未按线路顺序排列，已按首尾相接的顺序导入", nullptr},
+      {"out of order with a zero-length arc",
+       Reordered({4, 9, 0, 1, 2, 3, 8, 5, 6, 7},
+                 "<Curve rot=\"cw\" radius=\"300\" length=\"0\"><Start>3401505.562995 "
+                 "501123.057087</Start>"
+                 "<End>3401505.562995 501123.057087</End></Curve>"),
+       "第2个几何元素(Curve)长度不足1毫米(里程530.000)", nullptr},
+      {"in order, no chaining", road, nullptr, "顺序"},
       {"an unsupported geometry element",
        Edited(road, "</CoordGeom>",
               "<IrregularLine><Start>1 1</Start><End>2 2</End></IrregularLine></CoordGeom>"),
