@@ -469,6 +469,11 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
       result.warnings.push_back(ElementName(elements[i].index, elements[i].kind) + "的终点半径" +
                                 RadiusText(elements[i].r2) + "与下一元素的起点半径" +
                                 RadiusText(elements[i + 1].r1) + "不同。");
+    else if (elements[i + 1].kind == LandXmlElementKind::Spiral &&
+             !SameRadius(elements[i].r2, elements[i + 1].r1))
+      result.warnings.push_back(ElementName(elements[i + 1].index, elements[i + 1].kind) +
+                                "的起点半径" + RadiusText(elements[i + 1].r1) +
+                                "与上一元素的终点半径" + RadiusText(elements[i].r2) + "不同。");
   }
 
   double staStart = 0.0;

@@ -262,6 +262,20 @@ TEST(LandXmlImport, GeometryFillsWhatTheFileLeavesOut) {
   }
 }
 
+TEST(LandXmlImport, ASpiralStartingAtAnotherRadiusThanTheCurveIsReported) {
+  const LandXmlImport imported =
+      Import(Edited(RoadFile(), "<Spiral length=\"80\" radiusStart=\"500\"",
+                    "<Spiral length=\"80\" radiusStart=\"500.2\""));
+  ASSERT_EQ(imported.error, "") << GbkToUtf8(imported.error);
+  std::vector<std::string> expected = RoadRecords();
+  expected[3] =
+      ControlRecord::compose("330.000", "缓和曲线", "500.200", "3401325.452", "501036.201");
+  EXPECT_EQ(imported.records, expected);
+  EXPECT_TRUE(Contains(imported.warnings,
+                       "第4个几何元素(Spiral)的起点半径500.200与上一元素的终点半径500.000不同"))
+      << Joined(imported.warnings);
+}
+
 TEST(LandXmlImport, AnElementEndingOnItsOwnStartIsDropped) {
   // 0.6 mm at the end: the chainage texts differ (790.000, 790.001), the point texts do not.
   const LandXmlImport imported =
