@@ -33,7 +33,7 @@ struct LandXmlAlignment {
   std::string length;
   std::vector<LandXmlElement> elements;  ///< in file order
   int stationEquations = 0;              ///< <StaEquation> elements
-  std::vector<std::string> skipped;      ///< names of other <CoordGeom> children, ASCII
+  std::vector<std::string> skipped;      ///< distinct names of other <CoordGeom> children
 };
 
 struct LandXmlDocument {

@@ -291,6 +291,24 @@ TEST(LandXmlImport, AnElementEndingOnItsOwnStartIsDropped) {
       << Joined(imported.warnings);
 }
 
+TEST(LandXmlImport, OnlyAlignmentsInTheirPlaceCount) {
+  const std::string irregular = "<IrregularLine><Start>1 1</Start><End>2 2</End></IrregularLine>";
+  const std::string file = Edited(
+      Edited(RoadFile(), "</CoordGeom>", irregular + irregular + "</CoordGeom>"), "</Alignments>",
+      "</Alignments><Roadways><Alignment name=\"elsewhere\"><CoordGeom>"
+      "<Line><Start>1 1</Start><End>2 2</End></Line></CoordGeom></Alignment></Roadways>");
+  LandXmlDocument document;
+  std::string error;
+  ASSERT_TRUE(xml::ReadLandXml(file, document, error)) << GbkToUtf8(error);
+  ASSERT_EQ(document.alignments.size(), 1u);
+  const LandXmlImport imported = ImportLandXmlAlignment(document, document.alignments[0]);
+  EXPECT_EQ(imported.records, RoadRecords());
+  int told = 0;
+  for (const std::string& w : imported.warnings)
+    told += w.find("IrregularLine") != std::string::npos;
+  EXPECT_EQ(told, 1);  // one finding for the kind, not one per element
+}
+
 TEST(LandXmlImport, FeetAreConvertedAsTheUnitsDeclare) {
   struct Case {
     const char* unit;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -16,6 +17,7 @@ constexpr const char* LANDXML_NAMESPACE = "http://www.landxml.org/schema/LandXML
 constexpr std::size_t MAX_ALIGNMENTS = 100000;  ///< per file
 constexpr std::size_t MAX_ELEMENTS = 1000000;   ///< geometry elements per file
 constexpr std::size_t MAX_CG_POINTS = 1000000;  ///< named points per file
+constexpr std::size_t MAX_SKIPPED_NAMES = 100;  ///< distinct skipped element names kept
 
 /// UTF-8 literal of this file (compiled without the GBK character set) to GBK.
 std::string Gbk(const char* utf8) {
@@ -98,10 +100,10 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
         alignment.length = Attribute(xml, "length");
         document.alignments.push_back(std::move(alignment));
       } else if (name == u"StaEquation" && parent(0) == u"Alignment" &&
-                 !document.alignments.empty()) {
+                 parent(1) == u"Alignments" && !document.alignments.empty()) {
         ++document.alignments.back().stationEquations;
       } else if (parent(0) == u"CoordGeom" && parent(1) == u"Alignment" &&
-                 !document.alignments.empty()) {
+                 parent(2) == u"Alignments" && !document.alignments.empty()) {
         LandXmlAlignment& alignment = document.alignments.back();
         if (name == u"Line" || name == u"Curve" || name == u"Spiral") {
           if (++elementCount > MAX_ELEMENTS)
@@ -117,11 +119,15 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
           e.rot = Attribute(xml, "rot");
           e.spiType = Attribute(xml, "spiType");
           alignment.elements.push_back(std::move(e));
-        } else if (alignment.skipped.size() < MAX_ALIGNMENTS) {
-          alignment.skipped.push_back(Text(name));
+        } else if (std::string skipped = Text(name);
+                   alignment.skipped.size() < MAX_SKIPPED_NAMES &&
+                   std::find(alignment.skipped.begin(), alignment.skipped.end(), skipped) ==
+                       alignment.skipped.end()) {
+          alignment.skipped.push_back(std::move(skipped));
         }
       } else if (std::string LandXmlElement::*field = PointField(name);
                  field && parent(1) == u"CoordGeom" && parent(2) == u"Alignment" &&
+                 parent(3) == u"Alignments" &&
                  (parent(0) == u"Line" || parent(0) == u"Curve" || parent(0) == u"Spiral") &&
                  !document.alignments.empty() && !document.alignments.back().elements.empty()) {
         LandXmlAlignment& alignment = document.alignments.back();
