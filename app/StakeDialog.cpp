@@ -106,6 +106,8 @@ void StakeDialog::onCommand(int id) {
       case ui::MENU_ABOUT: return onSysCommand(ui::ABOUT_COMMAND);
       case ui::MENU_CHECK_ALIGNMENT: return onCheckAlignment();
       case ui::MENU_REVERSE: return onReverse();
+      case ui::MENU_IMPORT_LANDXML: return onImportLandXml();
+      case ui::MENU_EXPORT_LANDXML: return onExportLandXml();
       default: return;
     }
   });

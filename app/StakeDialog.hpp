@@ -97,6 +97,8 @@ class StakeDialog : public ui::DialogHandler {
 
   /// Opens `choice` once the window is up, as "打开/创建" does with that file chosen.
   void openAtStart(ui::FileChoice choice) { startChoice_ = std::move(choice); }
+  void onImportLandXml();
+  void onExportLandXml();
 
   /// The window while it runs; valid from onInitDialog.
   ui::Window& window() { return *window_; }
@@ -125,6 +127,8 @@ class StakeDialog : public ui::DialogHandler {
   void resetResults(const char* header);
   /// "打开/创建" after the file dialog: loads, or offers to create, the chosen file.
   void openChosen(const ui::FileChoice& choice);
+  /// Writes the results as a DXF drawing or a point list (the file types after the tables).
+  void savePointExport(const ui::FileChoice& choice);
 
   ui::Toolkit& toolkit_;
   ui::Window* window_ = nullptr;

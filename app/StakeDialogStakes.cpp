@@ -7,6 +7,7 @@
 #include "app/StakeDialog.hpp"
 #include "app/StationDialog.hpp"
 #include "control/FileSave.hpp"
+#include "exchange/PointList.hpp"
 #include "geometry/AngleText.hpp"
 #include "stakes/ResultExport.hpp"
 #include "stakes/ResultHeaders.hpp"
@@ -189,7 +190,7 @@ void StakeDialog::onSaveResults() {
   if (!fetchFields()) return;
   ui::FileDialogRequest request;
   request.open = false;
-  request.filter = RESULT_FILE_FILTER;
+  request.filter = WithPointExportFilters(RESULT_FILE_FILTER);
   request.defaultExtension = RESULT_FILE_EXTENSION;
   request.defaultName =
       DefaultResultFileName(startChainage, endChainage, stakeInterval, lateralOffset);
@@ -197,6 +198,7 @@ void StakeDialog::onSaveResults() {
   request.overwritePrompt = true;
   const ui::FileChoice choice = toolkit_.fileDialog(request);
   if (choice.path.empty()) return;
+  if (choice.filterIndex >= DXF_FILTER_INDEX) return savePointExport(choice);
 
   const ResultLayout layout = ChooseResultLayout(resultMode, choice.filterIndex);
   // An export can be made again from the control data at any time, so it is not synced to

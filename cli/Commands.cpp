@@ -7,6 +7,8 @@ int RunStakes(const Args& args, Io& io);
 int RunStake(const Args& args, Io& io);
 int RunCheck(const Args& args, Io& io);
 int RunReverse(const Args& args, Io& io);
+int RunImportLandXml(const Args& args, Io& io);
+int RunExportLandXml(const Args& args, Io& io);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands{
@@ -20,6 +22,8 @@ const std::vector<Command>& Commands() {
        RunStake},
       {"check", "FILE.kvd [--gap M] [--kink SEC]", RunCheck},
       {"reverse", "FILE.kvd (--point X,Y | --points FILE)", RunReverse},
+      {"import-landxml", "FILE.xml [--alignment NAME] -o OUT.kvd", RunImportLandXml},
+      {"export-landxml", "FILE.kvd -o OUT.xml", RunExportLandXml},
   };
   return commands;
 }
