@@ -6,6 +6,7 @@
 
 #include "app/AlignmentDialog.hpp"
 #include "app/StakeDialog.hpp"
+#include "control/BoundedRead.hpp"
 #include "control/ControlFile.hpp"
 #include "control/ControlRecord.hpp"
 #include "control/FileSave.hpp"
@@ -25,29 +26,6 @@ constexpr const char* KVD_FILTER = "Data Files (*.kvd)|*.kvd||";
 /// Findings shown in one message; the rest are counted.
 constexpr std::size_t MAX_SHOWN_WARNINGS = 15;
 
-enum class ReadResult { Ok, Unreadable, TooLarge };
-
-/// The whole file, refusing one above `limit` bytes.
-ReadResult ReadBoundedFile(const std::filesystem::path& path, std::size_t limit,
-                           std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return ReadResult::Unreadable;
-  std::string content;
-  char buffer[1 << 16];
-  std::size_t n = 0;
-  ReadResult result = ReadResult::Ok;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    if (content.size() + n > limit) {
-      result = ReadResult::TooLarge;
-      break;
-    }
-    content.append(buffer, n);
-  }
-  if (result == ReadResult::Ok && std::ferror(file)) result = ReadResult::Unreadable;
-  std::fclose(file);
-  if (result == ReadResult::Ok) bytes = std::move(content);
-  return result;
-}
 
 std::vector<std::string> Rows(ui::Window& window, int id) {
   std::vector<std::string> rows;
@@ -90,9 +68,9 @@ void StakeDialog::onImportLandXml() {
 
   std::string bytes;
   switch (ReadBoundedFile(choice.path, MAX_LANDXML_BYTES, bytes)) {
-    case ReadResult::Ok: break;
-    case ReadResult::Unreadable: message("无法读取文件!"); return;
-    case ReadResult::TooLarge: message("LandXML文件过大!"); return;
+    case BoundedReadStatus::Ok: break;
+    case BoundedReadStatus::TooLarge: message("LandXML文件过大!"); return;
+    default: message("无法读取文件!"); return;
   }
   LandXmlDocument document;
   std::string error;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cli/Cli.hpp"
+#include "cli/ControlInput.hpp"
+#include "control/BoundedRead.hpp"
 #include "control/ControlFile.hpp"
 #include "control/FileSave.hpp"
 #include "exchange/LandXml.hpp"
@@ -15,38 +17,6 @@
 
 namespace kelvane::cli {
 namespace {
-
-/// Largest control data file read, in bytes.
-constexpr std::size_t MAX_KVD_BYTES = 256u << 20;
-
-/// The whole file; false when it cannot be read or is larger than `limit`.
-bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  std::string content;
-  char buffer[1 << 16];
-  std::size_t n = 0;
-  bool ok = true;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    if (content.size() + n > limit) {
-      ok = false;
-      break;
-    }
-    content.append(buffer, n);
-  }
-  ok = ok && !std::ferror(file);
-  std::fclose(file);
-  if (ok) bytes = std::move(content);
-  return ok;
-}
-
-/// The records of a control data file.
-bool ReadControlRecords(const std::string& path, std::vector<std::string>& records) {
-  std::string bytes;
-  if (!ReadWholeFile(path, MAX_KVD_BYTES, bytes)) return false;
-  records = ParseControlFile(bytes);
-  return true;
-}
 
 struct Options {
   std::string input;
@@ -95,9 +65,10 @@ int RunImportLandXml(const Args& args, Io& io) {
   if (!ParseOptions(args, true, o, why)) return UsageError(io, self, why);
 
   std::string bytes;
-  if (!ReadWholeFile(o.input, MAX_LANDXML_BYTES, bytes)) {
-    PrintMessage(io, "无法读取文件，或文件过大!");
-    return EXIT_REFUSED;
+  switch (ReadBoundedFile(o.input, MAX_LANDXML_BYTES, bytes)) {
+    case BoundedReadStatus::Ok: break;
+    case BoundedReadStatus::TooLarge: PrintMessage(io, "LandXML文件过大!"); return EXIT_REFUSED;
+    default: PrintMessage(io, "无法读取文件!"); return EXIT_REFUSED;
   }
   LandXmlDocument document;
   std::string error;
@@ -150,10 +121,12 @@ int RunExportLandXml(const Args& args, Io& io) {
   if (!ParseOptions(args, false, o, why)) return UsageError(io, self, why);
 
   std::vector<std::string> records;
-  if (!ReadControlRecords(o.input, records)) {
-    PrintMessage(io, "无法读取文件，或文件过大!");
+  std::string message, notice;
+  if (!LoadControlRecords(o.input, records, message, &notice)) {
+    PrintMessage(io, message);
     return EXIT_REFUSED;
   }
+  if (!notice.empty()) PrintMessage(io, notice);
   const std::string name = Utf8ToGbk(std::filesystem::path(o.input).stem().string());
   LandXmlExport exported = ExportLandXmlAlignment(records, name);
   if (!exported.error.empty()) {
