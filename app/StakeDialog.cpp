@@ -56,6 +56,24 @@ bool StakeDialog::onInitDialog(ui::Window& window) {
 }
 
 void StakeDialog::onCommand(int id) {
+  runCommand(id);
+  switch (id) {
+    case ID_OPEN_CREATE:
+    case ID_ADD_MODIFY:
+    case ID_DELETE:
+    case ID_COMPUTE:
+    case ID_ADD_STAKE:
+    case ID_COORDINATES_MODE:
+    case ID_SETTING_OUT_MODE:
+      return refreshPlanView();
+    case ID_CONTROL_LIST:
+    case ID_RESULT_LIST:
+      return centrePlanOnSelection(id);
+    default: return;
+  }
+}
+
+void StakeDialog::runCommand(int id) {
   switch (id) {
     case ID_OPEN_CREATE: return onOpenCreate();
     case ID_ADD_MODIFY: return onAddModify();
@@ -69,6 +87,7 @@ void StakeDialog::onCommand(int id) {
     case ID_SETTING_OUT_MODE: return onSettingOutMode();
     case ui::MENU_QUIT: return onClose();
     case ui::MENU_ABOUT: return onSysCommand(ui::ABOUT_COMMAND);
+    case ui::MENU_PLAN_VIEW: return onPlanView();
     default: return;
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlanData.hpp"
 #include "ui/DataExchange.hpp"
 #include "ui/Toolkit.hpp"
 
@@ -85,6 +86,16 @@ class StakeDialog : public ui::DialogHandler {
   void onSaveResults();
   void onCoordinatesMode();
   void onSettingOutMode();
+  void onPlanView();
+
+  /// What the plan view shows now: the control rows, the result rows read as stakes, the
+  /// station of the setting-out results, the findings and the reverse points below.
+  PlanData planData() const;
+  /// Redraws the plan view when it is open.
+  void refreshPlanView();
+  /// Marks for the plan view; each setter redraws it.
+  void setPlanFindings(std::vector<PlanFinding> findings);
+  void setPlanReversePoints(std::vector<PlanReversePoint> points);
 
   /// The window while it runs; valid from onInitDialog.
   ui::Window& window() { return *window_; }
@@ -100,9 +111,16 @@ class StakeDialog : public ui::DialogHandler {
   /// Empties the result list with the radio buttons' progress and puts `header` as row 0.
   void resetResults(const char* header);
 
+  void runCommand(int id);
+  /// Centres the plan view on the selected row of the control list or the result list.
+  void centrePlanOnSelection(int listId);
+
   ui::Toolkit& toolkit_;
   ui::Window* window_ = nullptr;
   std::vector<ui::Binding> bindings_;
+  PlanStation planStation_;  ///< of the last setting-out command
+  std::vector<PlanFinding> planFindings_;
+  std::vector<PlanReversePoint> planReversePoints_;
 };
 
 }  // namespace kelvane

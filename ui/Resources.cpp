@@ -141,6 +141,10 @@ const std::vector<MenuResource>& FindMenuBar(int id) {
            {0, "", "", ""},
            {MENU_QUIT, "退出(&X)", "", "actionQuit"},
        }},
+      {"工具(&T)",
+       {
+           {MENU_PLAN_VIEW, "线形图(&P)", "F9", "actionPlanView"},
+       }},
       {"帮助(&H)",
        {
            {MENU_ABOUT, "关于(&A)…", "", "actionAbout"},
