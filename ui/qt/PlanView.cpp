@@ -209,6 +209,7 @@ void PlanCanvas::fit() {
     return;
   }
   fitted_ = !data_.records.empty() || !data_.stakes.empty();
+  moved_ = false;
   const double w = std::max(1, width()) * FIT_MARGIN;
   const double h = std::max(1, height()) * FIT_MARGIN;
   const double mpp = std::max((b.maxY - b.minY) / w, (b.maxX - b.minX) / h);
@@ -219,6 +220,7 @@ void PlanCanvas::fit() {
 void PlanCanvas::centreOn(double x, double y) {
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   setView({x, y}, metresPerPixel_);
+  moved_ = true;
 }
 
 void PlanCanvas::setView(PlanePoint centre, double metresPerPixel) {
@@ -312,7 +314,7 @@ void PlanCanvas::drawStakes(QPainter& p, const PlanViewport& view) {
 
   if (data_.hasStation) {
     const QPointF station = view.toDevice(data_.station.station.x, data_.station.station.y);
-    p.setPen(QPen(Colour(PLAN_STATION), 0.6 * px));
+    p.setPen(QPen(Colour(PLAN_STATION), 1.0 * px));
     std::vector<QLineF> sights;
     sights.reserve(points.size() + MAX_OFFSCREEN_SIGHTS);
     for (const QPointF& q : points) sights.emplace_back(station, q);
@@ -531,7 +533,8 @@ void PlanCanvas::paintEvent(QPaintEvent*) {
 }
 
 void PlanCanvas::resizeEvent(QResizeEvent*) {
-  if (!fitted_) fit();
+  // A fitted view stays fitted to the new size until the user moves it.
+  if (!moved_) fit();
 }
 
 void PlanCanvas::wheelEvent(QWheelEvent* event) {
@@ -545,6 +548,7 @@ void PlanCanvas::wheelEvent(QWheelEvent* event) {
   // The plane point under the pointer stays under it.
   const QPointF c = before.rect.center();
   setView({fixed.x + (at.y() - c.y()) * mpp, fixed.y - (at.x() - c.x()) * mpp}, mpp);
+  moved_ = true;
   event->accept();
 }
 
@@ -561,6 +565,7 @@ void PlanCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPointF d = event->position() - dragStart_;
     setView({dragCentre_.x + d.y() * metresPerPixel_, dragCentre_.y - d.x() * metresPerPixel_},
             metresPerPixel_);
+    moved_ = true;
   }
   emit pointerMoved(pointerText(event->position()));
 }

@@ -100,6 +100,7 @@ class PlanCanvas : public QWidget {
   PlanePoint centre_{0.0, 0.0};
   double metresPerPixel_ = 1.0;
   bool fitted_ = false;       ///< the view was fitted to data at least once
+  bool moved_ = false;        ///< zoomed, panned or centred since the last fit
   bool dragging_ = false;
   QPointF dragStart_;
   PlanePoint dragCentre_;

@@ -105,14 +105,11 @@ std::string QtToolkit::appTitle() const { return ToGbk(title_); }
 
 void QtToolkit::showPlanView(const PlanData& data) {
   if (!plan_) {
-    // A child window of the main window: a modal main window does not block it, and it
-    // closes with the main window.
-    QWidget* owner = open_.isEmpty() ? nullptr : open_.first().data();
-    plan_ = new PlanView(owner);
-    plan_->setData(data);
-  } else {
-    plan_->setData(data);
+    // A child window of the main window: the modal main window does not block it, the
+    // dialogs the main window runs do, and it closes with the main window.
+    plan_ = new PlanView(open_.isEmpty() ? nullptr : open_.first().data());
   }
+  plan_->setData(data);
   plan_->show();
   plan_->raise();
   plan_->activateWindow();
