@@ -72,6 +72,45 @@ QString Metres(double value, int decimals = 3) {
   return QString::fromLatin1(FormatFixed(value, decimals).c_str());
 }
 
+/// The control row's point, (0, 0) for a row that does not exist.
+PlanePoint RowPoint(const PlanData& data, int row) {
+  if (row < 1 || static_cast<std::size_t>(row) > data.records.size()) return {0.0, 0.0};
+  const ControlRecord::Fields f = ControlRecord::split(data.records[row - 1]);
+  return {ScanDouble(f.x), ScanDouble(f.y)};
+}
+
+/// Grows [lo, hi] bounds of x and y by a point.
+struct Bounds {
+  double minX = std::numeric_limits<double>::infinity(), maxX = -minX;
+  double minY = minX, maxY = -minX;
+  void add(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+  bool empty() const { return !(minX <= maxX); }
+};
+
+/// 1, 2 or 5 times a power of ten, the first at or above `value` (> 0).
+double RoundUp125(double value) {
+  const double decade = std::pow(10.0, std::floor(std::log10(value)));
+  for (const double m : {1.0, 2.0, 5.0, 10.0})
+    if (m * decade >= value * (1 - 1e-12)) return m * decade;
+  return 10.0 * decade;
+}
+
+/// 1, 2 or 5 times a power of ten, the last at or below `value` (> 0).
+double RoundDown125(double value) {
+  const double decade = std::pow(10.0, std::floor(std::log10(value)));
+  for (const double m : {5.0, 2.0, 1.0})
+    if (m * decade <= value * (1 + 1e-12)) return m * decade;
+  return decade;
+}
+
+}  // namespace
+
 /// Cells of a drawing taken by marks or labels: a new one is drawn only where all its
 /// cells are free, so dense stakes thin themselves out at any scale.
 class Occupancy {
@@ -113,44 +152,32 @@ class Occupancy {
   std::vector<unsigned char> bits_;
 };
 
-/// The control row's point, (0, 0) for a row that does not exist.
-PlanePoint RowPoint(const PlanData& data, int row) {
-  if (row < 1 || static_cast<std::size_t>(row) > data.records.size()) return {0.0, 0.0};
-  const ControlRecord::Fields f = ControlRecord::split(data.records[row - 1]);
-  return {ScanDouble(f.x), ScanDouble(f.y)};
-}
-
-/// Grows [lo, hi] bounds of x and y by a point.
-struct Bounds {
-  double minX = std::numeric_limits<double>::infinity(), maxX = -minX;
-  double minY = minX, maxY = -minX;
-  void add(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
-    minX = std::min(minX, x);
-    maxX = std::max(maxX, x);
-    minY = std::min(minY, y);
-    maxY = std::max(maxY, y);
+/// The box of a label of `width` by `height` beside the point `q`, `gap` away in the device
+/// direction (nx, ny): the road runs (dY, -dX) on the device, so (-dX, -dY) is its left and
+/// (dX, dY) its right. Straight above for a zero direction.
+QRectF LabelBox(QPointF q, double nx, double ny, double width, double height, double gap) {
+  const double length = std::hypot(nx, ny);
+  if (length > 0) {
+    nx /= length;
+    ny /= length;
+  } else {
+    nx = 0;
+    ny = -1;
   }
-  bool empty() const { return !(minX <= maxX); }
+  const QPointF anchor = q + QPointF(nx, ny) * gap;
+  const double left = std::abs(nx) < 0.3 ? anchor.x() - width / 2
+                      : nx > 0           ? anchor.x()
+                                         : anchor.x() - width;
+  const double top = std::abs(ny) < 0.3 ? anchor.y() - height / 2
+                     : ny > 0           ? anchor.y()
+                                        : anchor.y() - height;
+  return {left, top, width, height};
+}
+
+struct PlacedLabel {
+  QRectF box;
+  QString text;
 };
-
-/// 1, 2 or 5 times a power of ten, the first at or above `value` (> 0).
-double RoundUp125(double value) {
-  const double decade = std::pow(10.0, std::floor(std::log10(value)));
-  for (const double m : {1.0, 2.0, 5.0, 10.0})
-    if (m * decade >= value * (1 - 1e-12)) return m * decade;
-  return 10.0 * decade;
-}
-
-/// 1, 2 or 5 times a power of ten, the last at or below `value` (> 0).
-double RoundDown125(double value) {
-  const double decade = std::pow(10.0, std::floor(std::log10(value)));
-  for (const double m : {5.0, 2.0, 1.0})
-    if (m * decade <= value * (1 + 1e-12)) return m * decade;
-  return decade;
-}
-
-}  // namespace
 
 QPointF PlanViewport::toDevice(double x, double y) const {
   const QPointF c = rect.center();
@@ -247,8 +274,11 @@ void PlanCanvas::render(QPainter& p, const PlanViewport& view) {
   p.fillRect(view.rect, Qt::white);
   p.setRenderHint(QPainter::Antialiasing, true);
   drawCentreLine(p, view);
-  drawStakes(p, view);
-  drawChangePoints(p, view);
+  // Change point labels come first; stake labels fill the room left between them.
+  Occupancy labels(view.rect, LABEL_CELL * view.pixel);
+  const std::vector<PlacedLabel> changeLabels = placeChangePointLabels(view, labels);
+  drawStakes(p, view, labels);
+  drawChangePoints(p, view, changeLabels);
   drawMarks(p, view);
   drawLegend(p, view);
   drawNorthArrow(p, view);
@@ -293,7 +323,7 @@ void PlanCanvas::drawCentreLine(QPainter& p, const PlanViewport& view) {
   }
 }
 
-void PlanCanvas::drawStakes(QPainter& p, const PlanViewport& view) {
+void PlanCanvas::drawStakes(QPainter& p, const PlanViewport& view, Occupancy& labels) {
   if (data_.stakes.empty()) return;
   const double px = view.pixel;
   const QRectF& r = view.rect;
@@ -339,39 +369,56 @@ void PlanCanvas::drawStakes(QPainter& p, const PlanViewport& view) {
   const QFontMetricsF fm(font);
   const double digit = fm.horizontalAdvance(QLatin1Char('0'));
   const double height = fm.height();
-  Occupancy labels(r, LABEL_CELL * px);
-  for (const QPointF& q : points) labels.takeRect(QRectF(q.x() - 3 * px, q.y() - 3 * px, 6 * px, 6 * px));
   int count = 0;
   p.setPen(Colour(PLAN_STAKE));
   for (std::size_t k = 0; k < drawn.size() && count < MAX_LABELS; ++k) {
-    const QString text = Metres(data_.stakes[drawn[k]].chainage);
-    const QRectF box(points[k].x() + 5 * px, points[k].y() - height - 2 * px,
-                     digit * text.size(), height);
-    if (!labels.takeRect(box)) continue;
+    const std::size_t i = drawn[k];
+    const QString text = Metres(data_.stakes[i].chainage);
+    // On the left of the road as it runs between the stake's neighbours in the list.
+    const PlanStake& before = data_.stakes[i > 0 ? i - 1 : i];
+    const PlanStake& after = data_.stakes[i + 1 < data_.stakes.size() ? i + 1 : i];
+    const QRectF box = LabelBox(points[k], -(after.x - before.x), -(after.y - before.y),
+                                digit * text.size(), height, 8 * px);
+    if (!r.contains(box) || !labels.takeRect(box)) continue;
     p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
     ++count;
   }
 }
 
-void PlanCanvas::drawChangePoints(QPainter& p, const PlanViewport& view) {
+std::vector<PlacedLabel> PlanCanvas::placeChangePointLabels(const PlanViewport& view,
+                                                            Occupancy& labels) const {
   const double px = view.pixel;
-  const QFont font = PlanFont(px, 12);
-  p.setFont(font);
-  const QFontMetricsF fm(font);
-  Occupancy labels(view.rect, LABEL_CELL * px);
+  const QFontMetricsF fm(PlanFont(px, 12));
+  std::vector<PlacedLabel> placed;
+  const std::vector<ChangePoint>& points = line_.points;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const ChangePoint& cp = points[i];
+    const QPointF q = view.toDevice(cp.x, cp.y);
+    const QString text = Metres(cp.chainage) + QLatin1Char(' ') + FromGbk(cp.lineType);
+    // On the right of the road, opposite the stake labels.
+    const ChangePoint& before = points[i > 0 ? i - 1 : i];
+    const ChangePoint& after = points[i + 1 < points.size() ? i + 1 : i];
+    const QRectF box = LabelBox(q, after.x - before.x, after.y - before.y,
+                                fm.horizontalAdvance(text), fm.height(), 9 * px);
+    if (view.rect.contains(box) && labels.takeRect(box)) placed.push_back({box, text});
+  }
+  return placed;
+}
+
+void PlanCanvas::drawChangePoints(QPainter& p, const PlanViewport& view,
+                                  const std::vector<PlacedLabel>& labels) {
+  const double px = view.pixel;
+  p.setPen(QPen(Qt::black, 1.2 * px));
+  p.setBrush(Qt::white);
   for (const ChangePoint& cp : line_.points) {
     const QPointF q = view.toDevice(cp.x, cp.y);
-    if (!view.rect.adjusted(-10 * px, -10 * px, 10 * px, 10 * px).contains(q)) continue;
-    p.setPen(QPen(Qt::black, 1.2 * px));
-    p.setBrush(Qt::white);
-    p.drawEllipse(q, 4 * px, 4 * px);
-    const QString text = Metres(cp.chainage) + QLatin1Char(' ') + FromGbk(cp.lineType);
-    const QRectF box(q.x() + 7 * px, q.y() + 3 * px, fm.horizontalAdvance(text), fm.height());
-    if (!labels.takeRect(box)) continue;
-    p.setPen(Qt::black);
-    p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+    if (view.rect.adjusted(-10 * px, -10 * px, 10 * px, 10 * px).contains(q))
+      p.drawEllipse(q, 4 * px, 4 * px);
   }
   p.setBrush(Qt::NoBrush);
+  p.setFont(PlanFont(px, 12));
+  p.setPen(Qt::black);
+  for (const PlacedLabel& l : labels) p.drawText(l.box, Qt::AlignLeft | Qt::AlignVCenter, l.text);
 }
 
 void PlanCanvas::drawMarks(QPainter& p, const PlanViewport& view) {

@@ -19,6 +19,9 @@ class QPainter;
 
 namespace kelvane::ui::qt {
 
+class Occupancy;
+struct PlacedLabel;
+
 /// Colours of the plan, one per element kind and mark.
 inline constexpr QRgb PLAN_STRAIGHT = 0xff1f5fd0;    ///< 直线
 inline constexpr QRgb PLAN_CIRCULAR = 0xff109040;    ///< 圆曲线
@@ -87,8 +90,12 @@ class PlanCanvas : public QWidget {
   /// Samples the centre line densely enough for `metresPerPixel`.
   void sampleFor(double metresPerPixel);
   void drawCentreLine(QPainter& p, const PlanViewport& view);
-  void drawStakes(QPainter& p, const PlanViewport& view);
-  void drawChangePoints(QPainter& p, const PlanViewport& view);
+  /// Reserves the labels of the change points that fit; the rest are left out.
+  std::vector<PlacedLabel> placeChangePointLabels(const PlanViewport& view,
+                                                  Occupancy& labels) const;
+  void drawStakes(QPainter& p, const PlanViewport& view, Occupancy& labels);
+  void drawChangePoints(QPainter& p, const PlanViewport& view,
+                        const std::vector<PlacedLabel>& labels);
   void drawMarks(QPainter& p, const PlanViewport& view);
   void drawLegend(QPainter& p, const PlanViewport& view);
   void drawNorthArrow(QPainter& p, const PlanViewport& view);
