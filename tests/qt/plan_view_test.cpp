@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QListView>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -295,6 +296,38 @@ TEST(PlanExport, PdfAndPngAreWritten) {
   EXPECT_EQ(testing::ReadFileBytes(folder / "plan.png").substr(1, 3), "PNG");
   // A folder that does not exist: refused, nothing left behind.
   EXPECT_FALSE(view.exportPdf(QString::fromStdString((folder / "no" / "plan.pdf").string()), 0));
+}
+
+TEST(PlanExport, PageHoldsTheViewAtItsRoundScale) {
+  PlanView view;
+  view.resize(900, 640);
+  PlanData data;
+  data.records = DesignRecords(DesignCurve{});
+  data.fileName = "curve.kvd";
+  view.setData(data);
+  view.canvas()->resize(880, 580);
+  view.canvas()->fit();
+  // An A4 landscape page at 100 dpi.
+  QImage page(1169, 827, QImage::Format_ARGB32_Premultiplied);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  const double scale = view.paintPage(painter, QRectF(page.rect()), 100, 0);
+  painter.end();
+  const PlanViewport shown = view.canvas()->viewport();
+  const double metres = shown.rect.width() * shown.metresPerPixel;
+  const double paper = metres / scale;  // metres of paper the view's width takes
+  EXPECT_LE(paper, page.width() * 0.0254 / 100);
+  EXPECT_GT(paper * 5, page.width() * 0.0254 / 100 * 0.9);  // within one round step
+  // Near both ends the road is on the page in the straight's colour, where the page's scale
+  // puts it.
+  const CentreLine line = SampleCentreLine(data.records, 0.01);
+  const double blockHeight = 26 * (100.0 / 96) * 3;
+  const PlanViewport onPage{QRectF(0, 0, page.width(), page.height() - blockHeight - 6 * 100.0 / 96),
+                            shown.centre, scale * 0.0254 / 100, 100.0 / 96};
+  for (const CentreSample& s : {line.elements.front().at(20), line.elements.back().at(880)}) {
+    SCOPED_TRACE(s.chainage);
+    EXPECT_TRUE(ColourNear(page, onPage.toDevice(s.x, s.y), ui::qt::PLAN_STRAIGHT, 1));
+  }
 }
 
 TEST(PlanExport, ScaleIsRoundAndHoldsTheView) {

@@ -687,43 +687,27 @@ double PlanView::RoundScale(double metres, double paperMetres) {
   return ratio > 0 && std::isfinite(ratio) ? RoundUp125(ratio) : 1.0;
 }
 
-bool PlanView::exportPdf(const QString& path, std::time_t when) {
-  QByteArray bytes;
-  {
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QPdfWriter pdf(&buffer);
-  pdf.setPageSize(QPageSize(QPageSize::A4));
-  pdf.setPageOrientation(QPageLayout::Landscape);
-  pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-  pdf.setResolution(static_cast<int>(PDF_DPI));
-  pdf.setTitle(QStringLiteral("线形图"));
-  pdf.setCreator(QStringLiteral("Kelvane"));
-  QPainter p;
-  if (!p.begin(&pdf)) return false;
-
-  const double pixel = PDF_DPI / SCREEN_DPI;
-  const QRectF page(0, 0, pdf.width(), pdf.height());
+double PlanView::paintPage(QPainter& p, const QRectF& page, double dpi, std::time_t when) {
+  const double pixel = dpi / SCREEN_DPI;
   const double blockHeight = 26 * pixel * 3;
   const QRectF map(page.left(), page.top(), page.width(), page.height() - blockHeight - 6 * pixel);
 
   // The view's extent at the next round scale that holds it on the map area.
   const PlanViewport shown = canvas_->viewport();
-  const double metresPerDot = 0.0254 / PDF_DPI;  // paper metres per device dot
+  const double metresPerDot = 0.0254 / dpi;  // paper metres per device dot
   const double needed = std::max(shown.rect.width() * shown.metresPerPixel / map.width(),
                                  shown.rect.height() * shown.metresPerPixel / map.height());
   const double scale = RoundScale(needed, metresPerDot);
-  PlanViewport view{map, shown.centre, scale * metresPerDot, pixel};
-  canvas_->render(p, view);
+  canvas_->render(p, PlanViewport{map, shown.centre, scale * metresPerDot, pixel});
   p.setPen(QPen(Qt::black, 1.5 * pixel));
+  p.setBrush(Qt::NoBrush);
   p.drawRect(map);
 
-  // Title block at the lower right: file, date, scale.
+  // Title block at the lower right: file, date, scale; the drawing's name at the left.
   const QRectF block(page.right() - 300 * pixel, page.bottom() - blockHeight, 300 * pixel,
                      blockHeight);
   p.drawRect(block);
-  const QFont font = PlanFont(pixel, 14);
-  p.setFont(font);
+  p.setFont(PlanFont(pixel, 14));
   const QString date = QString::fromLatin1(FormatLocalTime(when, "%Y-%m-%d").c_str());
   const QString rows[] = {
       QStringLiteral("文件：") + FromGbk(canvas_->data().fileName),
@@ -739,9 +723,28 @@ bool PlanView::exportPdf(const QString& path, std::time_t when) {
                       row),
                Qt::AlignLeft | Qt::AlignVCenter, rows[i]);
   }
+  p.setFont(PlanFont(pixel, 20));
   p.drawText(QRectF(page.left(), page.bottom() - blockHeight, 300 * pixel, blockHeight),
              Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("线形图"));
-  if (!p.end()) return false;
+  return scale;
+}
+
+bool PlanView::exportPdf(const QString& path, std::time_t when) {
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(QPageLayout::Landscape);
+    pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    pdf.setResolution(static_cast<int>(PDF_DPI));
+    pdf.setTitle(QStringLiteral("线形图"));
+    pdf.setCreator(QStringLiteral("Kelvane"));
+    QPainter p;
+    if (!p.begin(&pdf)) return false;
+    paintPage(p, QRectF(0, 0, pdf.width(), pdf.height()), PDF_DPI, when);
+    if (!p.end()) return false;
   }
   return !bytes.isEmpty() && SaveReplacing(path, bytes);
 }

@@ -130,6 +130,11 @@ class PlanView : public QWidget {
   /// and a title block with the file name, the date of `when` and the scale.
   bool exportPdf(const QString& path, std::time_t when);
 
+  /// Paints the printed page into `page` (device dots at `dpi`): the plan at the round scale
+  /// that holds the view's extent, around its centre, and the title block. Returns the
+  /// scale denominator.
+  double paintPage(QPainter& painter, const QRectF& page, double dpi, std::time_t when);
+
   /// The scale denominator the PDF uses for a view of `metres` across `paperMetres` of paper:
   /// the next of 1, 2, 5 times a power of ten at or above their ratio.
   static double RoundScale(double metres, double paperMetres);
