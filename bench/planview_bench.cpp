@@ -86,6 +86,46 @@ void BM_PlanRepaint(benchmark::State& state) {
   }
 }
 
+// Setting-out results: also the station, the orientation and the sight lines to the stakes.
+void BM_PlanRepaintSettingOut(benchmark::State& state) {
+  PlanData data = MillionStakes();
+  const PlanStake& middle = data.stakes[PLAN_STAKES / 2];
+  data.resultMode = SettingOut;
+  data.hasStation = true;
+  data.station.station = PlanePoint(middle.x + 150, middle.y - 100);
+  data.station.orientation = PlanePoint(middle.x + 900, middle.y - 300);
+  ui::qt::PlanCanvas canvas;
+  canvas.resize(1024, 768);
+  canvas.setData(std::move(data));
+  canvas.fit();
+  if (state.range(0) > 0) canvas.setView({middle.x, middle.y}, 1.0);
+  QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    canvas.render(painter, canvas.viewport());
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
+// Zooming between 1 m and 2 cm a pixel: every repaint samples the centre line again.
+void BM_PlanRepaintAfterZoom(benchmark::State& state) {
+  ui::qt::PlanCanvas canvas;
+  canvas.resize(1024, 768);
+  canvas.setData(MillionStakes());
+  const PlanStake& middle = MillionStakes().stakes[PLAN_STAKES / 2];
+  QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+  bool close = false;
+  for (auto _ : state) {
+    canvas.setView({middle.x, middle.y}, close ? 0.02 : 1.0);
+    close = !close;
+    QPainter painter(&image);
+    canvas.render(painter, canvas.viewport());
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
 // After a command: the window reads its 1,000,000 result rows into the plan data, the view
 // takes it (sampling the centre line again) and repaints.
 void BM_PlanUpdateAfterRun(benchmark::State& state) {
@@ -122,6 +162,8 @@ void BM_PlanUpdateAfterRun(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PlanRepaint)->Unit(benchmark::kMillisecond)->DenseRange(0, 2)->Iterations(20);
+BENCHMARK(BM_PlanRepaintSettingOut)->Unit(benchmark::kMillisecond)->DenseRange(0, 1)->Iterations(20);
+BENCHMARK(BM_PlanRepaintAfterZoom)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PlanUpdateAfterRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace kelvane
