@@ -16,7 +16,8 @@ PlanData StakeDialog::planData() const {
   const ui::Window& w = *window_;
   const int controlRows = w.rowCount(ID_CONTROL_LIST);
   data.records.reserve(static_cast<std::size_t>(controlRows > 1 ? controlRows - 1 : 0));
-  for (int row = 1; row < controlRows; ++row) data.records.push_back(w.rowText(ID_CONTROL_LIST, row));
+  for (int row = 1; row < controlRows; ++row)
+    data.records.push_back(w.rowText(ID_CONTROL_LIST, row));
 
   // The header row tells the layout of the lines under it.
   const int resultRows = w.rowCount(ID_RESULT_LIST);
@@ -36,7 +37,9 @@ PlanData StakeDialog::planData() const {
   return data;
 }
 
-void StakeDialog::onPlanView() { toolkit_.showPlanView(planData()); }
+void StakeDialog::onPlanView() {
+  toolkit_.showPlanView(planData());
+}
 
 void StakeDialog::refreshPlanView() {
   if (toolkit_.planViewShown()) toolkit_.updatePlanView(planData());

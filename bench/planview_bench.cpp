@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-
 #include <cmath>
 #include <string>
 #include <vector>
@@ -162,7 +161,10 @@ void BM_PlanUpdateAfterRun(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PlanRepaint)->Unit(benchmark::kMillisecond)->DenseRange(0, 2)->Iterations(20);
-BENCHMARK(BM_PlanRepaintSettingOut)->Unit(benchmark::kMillisecond)->DenseRange(0, 1)->Iterations(20);
+BENCHMARK(BM_PlanRepaintSettingOut)
+    ->Unit(benchmark::kMillisecond)
+    ->DenseRange(0, 1)
+    ->Iterations(20);
 BENCHMARK(BM_PlanRepaintAfterZoom)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PlanUpdateAfterRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 

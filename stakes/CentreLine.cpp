@@ -18,7 +18,9 @@ constexpr int FOOT_ITERATIONS = 40;        ///< refinement steps of a foot point
 constexpr double FOOT_RESOLUTION = 1e-10;  ///< metres along the road: the refinement stops
 constexpr double BEYOND_END = 1e-6;        ///< metres past an end that count as beyond it
 
-bool Finite(const CentreSample& s) { return std::isfinite(s.x) && std::isfinite(s.y); }
+bool Finite(const CentreSample& s) {
+  return std::isfinite(s.x) && std::isfinite(s.y);
+}
 
 }  // namespace
 

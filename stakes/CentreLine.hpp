@@ -65,9 +65,9 @@ CentreLine SampleCentreLine(const std::vector<std::string>& records, double chor
 struct FootPoint {
   enum Status { None, OnLine, BeforeStart, AfterEnd };
   Status status = None;
-  double chainage = 0.0;  ///< of the foot point (OnLine), metres
-  double offset = 0.0;    ///< signed, positive to the right of increasing chainage
-  double distance = 0.0;  ///< from the point to the nearest point of the line
+  double chainage = 0.0;    ///< of the foot point (OnLine), metres
+  double offset = 0.0;      ///< signed, positive to the right of increasing chainage
+  double distance = 0.0;    ///< from the point to the nearest point of the line
   double x = 0.0, y = 0.0;  ///< the nearest point of the line
 };
 

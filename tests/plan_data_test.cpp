@@ -38,12 +38,12 @@ TEST(CentreLine, ChordCountFollowsLengthAndCurvature) {
     double length, radius, error;
     std::size_t chords;
   } cases[] = {
-      {100, 500, 0.001, 50},           // chord sqrt(8 * 500 * 0.001) = 2 m
-      {100, 500, 0.004, 25},           // four times the error: twice the chord
-      {101, 500, 0.001, 51},           // a part of a chord counts as one
-      {100, 2000, 0.001, 25},          // four times the radius: twice the chord
+      {100, 500, 0.001, 50},   // chord sqrt(8 * 500 * 0.001) = 2 m
+      {100, 500, 0.004, 25},   // four times the error: twice the chord
+      {101, 500, 0.001, 51},   // a part of a chord counts as one
+      {100, 2000, 0.001, 25},  // four times the radius: twice the chord
       {100, INFINITE_RADIUS, 0.001, 1},
-      {100, 0, 0.001, MAX_ELEMENT_SAMPLES - 1},   // a degenerate radius is bounded
+      {100, 0, 0.001, MAX_ELEMENT_SAMPLES - 1},  // a degenerate radius is bounded
       {1e9, 1, 1e-4, MAX_ELEMENT_SAMPLES - 1},
       {0, 500, 0.001, 1},
       {NAN, 500, 0.001, 1},
@@ -129,8 +129,8 @@ TEST(CentreLine, FootPointGivesBackTheChainageAndOffsetOfAStake) {
         for (const double offset : {-30.0, -2.5, 0.0, 4.0, 30.0}) {
           const double k = e.k1 + share * (e.k2 - e.k1);
           SCOPED_TRACE(::testing::PrintToString(k) + " " + ::testing::PrintToString(offset));
-          const StakePosition p = EvaluateSegment(e.kind, e.turnSign, e.k1, e.p1, e.r1, e.k2,
-                                                  e.p2, e.r2, k, offset, PI * 0.5);
+          const StakePosition p = EvaluateSegment(e.kind, e.turnSign, e.k1, e.p1, e.r1, e.k2, e.p2,
+                                                  e.r2, k, offset, PI * 0.5);
           const FootPoint foot = FindFootPoint(line, p.x, p.y);
           ASSERT_EQ(foot.status, FootPoint::OnLine);
           // Near a join the neighbour element may hold the foot; the typed points meet to the
@@ -159,8 +159,8 @@ TEST(CentreLine, PointsBeyondTheEndsAreNotGivenAChainage) {
   // Square to the road just before the end is still on it.
   double azimuth = 0;
   const CentreSample last = line.elements.back().at(p[5].chainage - 0.01, &azimuth);
-  const FootPoint side = FindFootPoint(line, last.x - 5 * std::sin(azimuth),
-                                       last.y + 5 * std::cos(azimuth));
+  const FootPoint side =
+      FindFootPoint(line, last.x - 5 * std::sin(azimuth), last.y + 5 * std::cos(azimuth));
   EXPECT_EQ(side.status, FootPoint::OnLine);
   EXPECT_NEAR(side.chainage, p[5].chainage - 0.01, 1e-6);
   EXPECT_NEAR(side.offset, 5, 1e-3);

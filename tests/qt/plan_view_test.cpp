@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
-
 #include <cmath>
 #include <functional>
 #include <string>
@@ -69,7 +68,9 @@ bool Tinted(const QImage& image, QPointF at, QRgb colour) {
       const double t = (255.0 - q.red() + 255.0 - q.green() + 255.0 - q.blue()) /
                        (3 * 255.0 - c.red() - c.green() - c.blue());
       if (t < 0.33) continue;
-      auto fits = [t](int seen, int full) { return std::abs(seen - (255 - t * (255 - full))) < 24; };
+      auto fits = [t](int seen, int full) {
+        return std::abs(seen - (255 - t * (255 - full))) < 24;
+      };
       if (fits(q.red(), c.red()) && fits(q.green(), c.green()) && fits(q.blue(), c.blue()))
         return true;
     }
@@ -145,8 +146,8 @@ TEST_F(PlanFixture, StakesFindingsAndReversePointsAreMarkedAtTheirCoordinates) {
   const CentreElement& arc = element(Circular);
   std::vector<QPointF> expected;
   for (double k = arc.k1 + 40; k < arc.k2 - 20; k += 60) {
-    const StakePosition p = EvaluateSegment(arc.kind, arc.turnSign, arc.k1, arc.p1, arc.r1,
-                                            arc.k2, arc.p2, arc.r2, k, -15, PI * 0.5);
+    const StakePosition p = EvaluateSegment(arc.kind, arc.turnSign, arc.k1, arc.p1, arc.r1, arc.k2,
+                                            arc.p2, arc.r2, k, -15, PI * 0.5);
     data.stakes.push_back({k, p.x, p.y});
   }
   data.findings.push_back({3, "gap"});
@@ -164,7 +165,8 @@ TEST_F(PlanFixture, StakesFindingsAndReversePointsAreMarkedAtTheirCoordinates) {
   EXPECT_TRUE(ColourNear(image, finding + QPointF(10, 0), ui::qt::PLAN_FINDING));
   EXPECT_TRUE(ColourNear(image, finding - QPointF(0, 10), ui::qt::PLAN_FINDING));
   EXPECT_TRUE(ColourNear(image, view.toDevice(foot.x + 30, foot.y - 30), ui::qt::PLAN_REVERSE));
-  EXPECT_TRUE(ColourNear(image, view.toDevice(foot.x, foot.y) + QPointF(3, 0), ui::qt::PLAN_REVERSE));
+  EXPECT_TRUE(
+      ColourNear(image, view.toDevice(foot.x, foot.y) + QPointF(3, 0), ui::qt::PLAN_REVERSE));
 }
 
 TEST_F(PlanFixture, SettingOutDrawsTheStationAndLinesToTheStakes) {
@@ -210,7 +212,8 @@ TEST_F(PlanFixture, NorthArrowPointsUp) {
   EXPECT_GE(blackWidth(0.4), static_cast<int>(a.width() * 0.25));
   const int y = static_cast<int>(a.top() + 0.4 * a.height());
   EXPECT_EQ(image.pixel(static_cast<int>(a.center().x() - a.width() * 0.15), y) & 0xffffff, 0u);
-  EXPECT_EQ(image.pixel(static_cast<int>(a.center().x() + a.width() * 0.15), y) & 0xffffff, 0xffffffu);
+  EXPECT_EQ(image.pixel(static_cast<int>(a.center().x() + a.width() * 0.15), y) & 0xffffff,
+            0xffffffu);
 }
 
 TEST_F(PlanFixture, PointerShowsCoordinatesAndNearTheLineChainageAndOffset) {
@@ -224,16 +227,18 @@ TEST_F(PlanFixture, PointerShowsCoordinatesAndNearTheLineChainageAndOffset) {
   const PlanViewport view = canvas.viewport();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offset);
-    const StakePosition p = EvaluateSegment(arc.kind, arc.turnSign, arc.k1, arc.p1, arc.r1,
-                                            arc.k2, arc.p2, arc.r2, k, c.offset, PI * 0.5);
+    const StakePosition p = EvaluateSegment(arc.kind, arc.turnSign, arc.k1, arc.p1, arc.r1, arc.k2,
+                                            arc.p2, arc.r2, k, c.offset, PI * 0.5);
     const QString text = canvas.pointerText(view.toDevice(p.x, p.y));
     EXPECT_TRUE(text.contains(QStringLiteral("X = ") + QString::fromStdString(FormatFixed(p.x, 3))))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Y = ") + QString::fromStdString(FormatFixed(p.y, 3))));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Y = ") + QString::fromStdString(FormatFixed(p.y, 3))));
     EXPECT_EQ(text.contains(QStringLiteral("桩号 = ") + QString::fromStdString(FormatFixed(k, 3))),
               c.chainageShown);
-    EXPECT_EQ(text.contains(QStringLiteral("偏距 = ") + QString::fromStdString(FormatFixed(c.offset, 3))),
-              c.chainageShown);
+    EXPECT_EQ(
+        text.contains(QStringLiteral("偏距 = ") + QString::fromStdString(FormatFixed(c.offset, 3))),
+        c.chainageShown);
   }
 }
 
@@ -262,6 +267,25 @@ TEST_F(PlanFixture, WheelZoomsAboutThePointerAndDragPans) {
 
   QTest::mouseDClick(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
   EXPECT_DOUBLE_EQ(canvas.viewport().metresPerPixel, fitted);
+}
+
+TEST_F(PlanFixture, NewControlDataKeepsAMovedViewWhileItShowsTheRoad) {
+  show();
+  const PlanViewport fitted = canvas.viewport();
+  const PlanePoint near = canvas.viewport().toPlane(QPointF(500, 300));
+  canvas.centreOn(near.x, near.y);
+  // One more record at the end: the moved view stays.
+  data.records.push_back(
+      ControlRecord::compose("1000", testing::GBK_END, testing::GBK_INFINITY, "3000300", "500900"));
+  canvas.setData(data);
+  EXPECT_EQ(canvas.viewport().centre.x, near.x);
+  EXPECT_EQ(canvas.viewport().centre.y, near.y);
+  // Another road 50 km away: fitted to it.
+  DesignCurve far;
+  far.start = PlanePoint(3050000.0, 500000.0);
+  data.records = DesignRecords(far);
+  canvas.setData(data);
+  EXPECT_NEAR(canvas.viewport().centre.x, fitted.centre.x + 50000, 1.0);
 }
 
 TEST_F(PlanFixture, ManyStakesAreThinnedToWhatTheScaleCanShow) {
@@ -322,8 +346,9 @@ TEST(PlanExport, PageHoldsTheViewAtItsRoundScale) {
   // puts it.
   const CentreLine line = SampleCentreLine(data.records, 0.01);
   const double blockHeight = 26 * (100.0 / 96) * 3;
-  const PlanViewport onPage{QRectF(0, 0, page.width(), page.height() - blockHeight - 6 * 100.0 / 96),
-                            shown.centre, scale * 0.0254 / 100, 100.0 / 96};
+  const PlanViewport onPage{
+      QRectF(0, 0, page.width(), page.height() - blockHeight - 6 * 100.0 / 96), shown.centre,
+      scale * 0.0254 / 100, 100.0 / 96};
   for (const CentreSample& s : {line.elements.front().at(20), line.elements.back().at(880)}) {
     SCOPED_TRACE(s.chainage);
     EXPECT_TRUE(ColourNear(page, onPage.toDevice(s.x, s.y), ui::qt::PLAN_STRAIGHT, 1));

@@ -14,23 +14,23 @@
 
 namespace kelvane::testing {
 
-inline const char* const GBK_STRAIGHT = "\xd6\xb1\xcf\xdf";                  // 直线
-inline const char* const GBK_CIRCULAR = "\xd4\xb2\xc7\xfa\xcf\xdf";          // 圆曲线
+inline const char* const GBK_STRAIGHT = "\xd6\xb1\xcf\xdf";                    // 直线
+inline const char* const GBK_CIRCULAR = "\xd4\xb2\xc7\xfa\xcf\xdf";            // 圆曲线
 inline const char* const GBK_TRANSITION = "\xbb\xba\xba\xcd\xc7\xfa\xcf\xdf";  // 缓和曲线
-inline const char* const GBK_END = "\xd6\xd5\xb5\xe3";                       // 终点
-inline const char* const GBK_INFINITY = "\xa1\xde";                          // ∞
-inline const char* const GBK_MINUS_INFINITY = "-\xa1\xde";                   // -∞
+inline const char* const GBK_END = "\xd6\xd5\xb5\xe3";                         // 终点
+inline const char* const GBK_INFINITY = "\xa1\xde";                            // ∞
+inline const char* const GBK_MINUS_INFINITY = "-\xa1\xde";                     // -∞
 
 struct DesignCurve {
   PlanePoint start{3000000.0, 500000.0};
-  double azimuth = 0.5;       ///< of the first straight, radians
+  double azimuth = 0.5;  ///< of the first straight, radians
   double startChainage = 0.0;
   double before = 200.0;      ///< length of the first straight
   double transition = 100.0;  ///< length of each transition
   double radius = 500.0;
-  double arc = 300.0;         ///< length of the circular arc
-  double after = 200.0;       ///< length of the last straight
-  int turn = +1;              ///< +1 right, -1 left
+  double arc = 300.0;    ///< length of the circular arc
+  double after = 200.0;  ///< length of the last straight
+  int turn = +1;         ///< +1 right, -1 left
 };
 
 struct DesignPoint {
@@ -70,7 +70,8 @@ inline std::vector<std::string> DesignRecords(const DesignCurve& c) {
   const std::vector<DesignPoint> p = DesignPoints(c);
   const std::string r = FormatFixed(c.turn * c.radius, 3);
   const char* inf = c.turn > 0 ? GBK_INFINITY : GBK_MINUS_INFINITY;
-  const char* types[] = {GBK_STRAIGHT, GBK_TRANSITION, GBK_CIRCULAR, GBK_TRANSITION, GBK_STRAIGHT, GBK_END};
+  const char* types[] = {GBK_STRAIGHT,   GBK_TRANSITION, GBK_CIRCULAR,
+                         GBK_TRANSITION, GBK_STRAIGHT,   GBK_END};
   const std::string radii[] = {GBK_INFINITY, inf, r, r, GBK_INFINITY, GBK_INFINITY};
   std::vector<std::string> records;
   for (std::size_t i = 0; i < p.size(); ++i)

@@ -14,7 +14,6 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -33,19 +32,21 @@ namespace {
 
 constexpr double MIN_METRES_PER_PIXEL = 0.005;  ///< closest zoom: 1 m is 200 pixels
 constexpr double MAX_METRES_PER_PIXEL = 1e5;
-constexpr double WHEEL_STEP = 1.25;             ///< zoom factor of one wheel notch
-constexpr double FIT_MARGIN = 0.9;              ///< share of the view the fitted plan takes
-constexpr double CHORD_PIXELS = 0.25;           ///< chord error of the centre line, pixels
-constexpr double MIN_CHORD_ERROR = 1e-4;        ///< metres
-constexpr double POINTER_REACH = 50.0;          ///< metres from the line with chainage shown
-constexpr double MARK_CELL = 4.0;               ///< pixels: one stake mark per cell
-constexpr double LABEL_CELL = 6.0;              ///< pixels: cells of the label occupancy
-constexpr int MAX_LABELS = 4000;                ///< stake labels per drawing
-constexpr int MAX_OFFSCREEN_SIGHTS = 2000;      ///< sight lines to stakes outside the view
+constexpr double WHEEL_STEP = 1.25;         ///< zoom factor of one wheel notch
+constexpr double FIT_MARGIN = 0.9;          ///< share of the view the fitted plan takes
+constexpr double CHORD_PIXELS = 0.25;       ///< chord error of the centre line, pixels
+constexpr double MIN_CHORD_ERROR = 1e-4;    ///< metres
+constexpr double POINTER_REACH = 50.0;      ///< metres from the line with chainage shown
+constexpr double MARK_CELL = 4.0;           ///< pixels: one stake mark per cell
+constexpr double LABEL_CELL = 6.0;          ///< pixels: cells of the label occupancy
+constexpr int MAX_LABELS = 4000;            ///< stake labels per drawing
+constexpr int MAX_OFFSCREEN_SIGHTS = 2000;  ///< sight lines to stakes outside the view
 constexpr double PDF_DPI = 300.0;
 constexpr double SCREEN_DPI = 96.0;
 
-QColor Colour(QRgb rgb) { return QColor::fromRgba(rgb); }
+QColor Colour(QRgb rgb) {
+  return QColor::fromRgba(rgb);
+}
 
 QColor KindColour(int kind) {
   switch (kind) {
@@ -116,7 +117,9 @@ double RoundDown125(double value) {
 class Occupancy {
  public:
   Occupancy(const QRectF& rect, double cell)
-      : left_(rect.left()), top_(rect.top()), cell_(cell),
+      : left_(rect.left()),
+        top_(rect.top()),
+        cell_(cell),
         cols_(std::max(1, static_cast<int>(std::ceil(rect.width() / cell)))),
         rows_(std::max(1, static_cast<int>(std::ceil(rect.height() / cell)))),
         bits_(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), 0) {}
@@ -207,8 +210,19 @@ void PlanCanvas::setData(PlanData data) {
     chordError_ = 0.0;
     sampleFor(metresPerPixel_);
   }
-  if (newLine || !fitted_) fit();
+  // A new alignment is fitted unless the user has moved the view and still sees part of it.
+  if (!fitted_ || (newLine && (!moved_ || !showsLine()))) fit();
   update();
+}
+
+bool PlanCanvas::showsLine() const {
+  const PlanViewport view = viewport();
+  const PlanePoint a = view.toPlane(view.rect.topLeft());
+  const PlanePoint b = view.toPlane(view.rect.bottomRight());
+  for (const CentreElement& e : line_.elements)
+    for (const CentreSample& s : e.samples)
+      if (s.x <= a.x && s.x >= b.x && s.y >= a.y && s.y <= b.y) return true;
+  return false;
 }
 
 void PlanCanvas::sampleFor(double metresPerPixel) {
@@ -287,8 +301,8 @@ void PlanCanvas::render(QPainter& p, const PlanViewport& view) {
 }
 
 void PlanCanvas::drawCentreLine(QPainter& p, const PlanViewport& view) {
-  const QRectF area = view.rect.adjusted(-20 * view.pixel, -20 * view.pixel, 20 * view.pixel,
-                                         20 * view.pixel);
+  const QRectF area =
+      view.rect.adjusted(-20 * view.pixel, -20 * view.pixel, 20 * view.pixel, 20 * view.pixel);
   const double minStep = 0.5 * view.pixel;  // closer points add nothing to the drawing
   QPolygonF run;
   for (const CentreElement& e : line_.elements) {
@@ -314,8 +328,8 @@ void PlanCanvas::drawCentreLine(QPainter& p, const PlanViewport& view) {
       }
       if (run.isEmpty()) run << last;
       const bool final = j + 1 == e.samples.size();
-      if (final || std::fabs(next.x() - run.last().x()) + std::fabs(next.y() - run.last().y()) >=
-                       minStep)
+      if (final ||
+          std::fabs(next.x() - run.last().x()) + std::fabs(next.y() - run.last().y()) >= minStep)
         run << next;
       last = next;
     }
@@ -570,7 +584,8 @@ QString PlanCanvas::pointerText(QPointF position) const {
   QString text = QStringLiteral("X = %1   Y = %2").arg(Metres(at.x), Metres(at.y));
   const FootPoint foot = FindFootPoint(line_, at.x, at.y);
   if (foot.status == FootPoint::OnLine && foot.distance <= POINTER_REACH)
-    text += QStringLiteral("   桩号 = %1   偏距 = %2").arg(Metres(foot.chainage), Metres(foot.offset));
+    text +=
+        QStringLiteral("   桩号 = %1   偏距 = %2").arg(Metres(foot.chainage), Metres(foot.offset));
   return text;
 }
 
@@ -627,7 +642,9 @@ void PlanCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) fit();
 }
 
-void PlanCanvas::leaveEvent(QEvent*) { emit pointerMoved(QString()); }
+void PlanCanvas::leaveEvent(QEvent*) {
+  emit pointerMoved(QString());
+}
 
 // ---------------------------------------------------------------------------------------
 
@@ -671,9 +688,13 @@ PlanView::PlanView(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addWidget(canvas_, 1);
 }
 
-void PlanView::setData(PlanData data) { canvas_->setData(std::move(data)); }
+void PlanView::setData(PlanData data) {
+  canvas_->setData(std::move(data));
+}
 
-void PlanView::centreOn(double x, double y) { canvas_->centreOn(x, y); }
+void PlanView::centreOn(double x, double y) {
+  canvas_->centreOn(x, y);
+}
 
 bool PlanView::exportImage(const QString& path) {
   QByteArray bytes;
@@ -719,9 +740,9 @@ double PlanView::paintPage(QPainter& p, const QRectF& page, double dpi, std::tim
     if (i > 0)
       p.drawLine(QPointF(block.left(), block.top() + row * i),
                  QPointF(block.right(), block.top() + row * i));
-    p.drawText(QRectF(block.left() + 8 * pixel, block.top() + row * i, block.width() - 16 * pixel,
-                      row),
-               Qt::AlignLeft | Qt::AlignVCenter, rows[i]);
+    p.drawText(
+        QRectF(block.left() + 8 * pixel, block.top() + row * i, block.width() - 16 * pixel, row),
+        Qt::AlignLeft | Qt::AlignVCenter, rows[i]);
   }
   p.setFont(PlanFont(pixel, 20));
   p.drawText(QRectF(page.left(), page.bottom() - blockHeight, 300 * pixel, blockHeight),

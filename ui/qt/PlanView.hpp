@@ -7,7 +7,6 @@
 #include <QRectF>
 #include <QString>
 #include <QWidget>
-
 #include <ctime>
 #include <vector>
 
@@ -87,6 +86,8 @@ class PlanCanvas : public QWidget {
   void leaveEvent(QEvent* event) override;
 
  private:
+  /// True when a sample of the centre line lies in the view.
+  bool showsLine() const;
   /// Samples the centre line densely enough for `metresPerPixel`.
   void sampleFor(double metresPerPixel);
   void drawCentreLine(QPainter& p, const PlanViewport& view);
@@ -102,12 +103,12 @@ class PlanCanvas : public QWidget {
   void drawScaleBar(QPainter& p, const PlanViewport& view);
 
   PlanData data_;
-  CentreLine line_;           ///< sampled at `chordError_`
-  double chordError_ = 0.0;   ///< metres; 0 before the first sampling
+  CentreLine line_;          ///< sampled at `chordError_`
+  double chordError_ = 0.0;  ///< metres; 0 before the first sampling
   PlanePoint centre_{0.0, 0.0};
   double metresPerPixel_ = 1.0;
-  bool fitted_ = false;       ///< the view was fitted to data at least once
-  bool moved_ = false;        ///< zoomed, panned or centred since the last fit
+  bool fitted_ = false;  ///< the view was fitted to data at least once
+  bool moved_ = false;   ///< zoomed, panned or centred since the last fit
   bool dragging_ = false;
   QPointF dragStart_;
   PlanePoint dragCentre_;
