@@ -121,6 +121,21 @@ TEST_F(PlanFixture, CentreLinePassesThroughItsPointsInTheColourOfItsKind) {
     }
 }
 
+TEST_F(PlanFixture, AtTheClosestZoomLongChordsStillPassThroughTheView) {
+  // 1 m is 200 pixels: the first straight is one chord 40,000 pixels long, cut to the view.
+  show();
+  for (const int kind : {Straight, Circular}) {
+    SCOPED_TRACE(kind);
+    const CentreElement& e = element(kind);
+    const CentreSample s = e.at(e.k1 + 0.4 * (e.k2 - e.k1));
+    canvas.setView({s.x, s.y}, 0.001);
+    EXPECT_EQ(canvas.viewport().metresPerPixel, 0.005);
+    const QImage image = canvas.image();
+    EXPECT_TRUE(ColourNear(image, QPointF(400, 300),
+                           kind == Straight ? ui::qt::PLAN_STRAIGHT : ui::qt::PLAN_CIRCULAR));
+  }
+}
+
 TEST_F(PlanFixture, XIsUpYIsRightAtEqualScale) {
   show();
   const PlanViewport view = canvas.viewport();

@@ -94,6 +94,38 @@ struct Bounds {
   bool empty() const { return !(minX <= maxX); }
 };
 
+/// Cuts `line` to the part inside `r` (Liang-Barsky); false when none of it is inside.
+bool ClipLine(QLineF& line, const QRectF& r) {
+  const double x0 = line.x1(), y0 = line.y1();
+  const double dx = line.x2() - x0, dy = line.y2() - y0;
+  double t0 = 0.0, t1 = 1.0;
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {x0 - r.left(), r.right() - x0, y0 - r.top(), r.bottom() - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (!std::isfinite(p[i]) || !std::isfinite(q[i])) return false;
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+  }
+  line = QLineF(x0 + t0 * dx, y0 + t0 * dy, x0 + t1 * dx, y0 + t1 * dy);
+  return true;
+}
+
+/// The drawing's rect grown by `pixels` screen pixels on every side.
+QRectF Margin(const PlanViewport& view, double pixels) {
+  const double m = pixels * view.pixel;
+  return view.rect.adjusted(-m, -m, m, m);
+}
+
 /// 1, 2 or 5 times a power of ten, the first at or above `value` (> 0).
 double RoundUp125(double value) {
   const double decade = std::pow(10.0, std::floor(std::log10(value)));
@@ -301,39 +333,43 @@ void PlanCanvas::render(QPainter& p, const PlanViewport& view) {
 }
 
 void PlanCanvas::drawCentreLine(QPainter& p, const PlanViewport& view) {
-  const QRectF area =
-      view.rect.adjusted(-20 * view.pixel, -20 * view.pixel, 20 * view.pixel, 20 * view.pixel);
+  const QRectF area = Margin(view, 20);
   const double minStep = 0.5 * view.pixel;  // closer points add nothing to the drawing
   QPolygonF run;
+  QPointF reached;  // where the run's geometry has got to; its last point may be skipped
+  auto flush = [&] {
+    if (!run.isEmpty() && run.last() != reached) run << reached;
+    if (run.size() > 1) p.drawPolyline(run);
+    run.clear();
+  };
   for (const CentreElement& e : line_.elements) {
     if (e.samples.size() < 2) continue;
     QPen pen(KindColour(e.kind), 3 * view.pixel);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     p.setPen(pen);
-    run.clear();
     QPointF last = view.toDevice(e.samples[0].x, e.samples[0].y);
     for (std::size_t j = 1; j < e.samples.size(); ++j) {
       const QPointF next = view.toDevice(e.samples[j].x, e.samples[j].y);
-      // A chord wholly beyond one side of the area ends the visible run.
-      const bool outside = (last.x() < area.left() && next.x() < area.left()) ||
-                           (last.x() > area.right() && next.x() > area.right()) ||
-                           (last.y() < area.top() && next.y() < area.top()) ||
-                           (last.y() > area.bottom() && next.y() > area.bottom());
-      if (outside) {
-        if (run.size() > 1) p.drawPolyline(run);
-        run.clear();
-        last = next;
+      QLineF chord(last, next);
+      last = next;
+      // Chords inside the area join one run; a chord across its edge is cut to it and ends
+      // or starts a run, so no point far off the drawing reaches the painter.
+      const bool inside = area.contains(chord.p1()) && area.contains(chord.p2());
+      if (!inside && !ClipLine(chord, area)) {
+        flush();
         continue;
       }
-      if (run.isEmpty()) run << last;
-      const bool final = j + 1 == e.samples.size();
-      if (final ||
-          std::fabs(next.x() - run.last().x()) + std::fabs(next.y() - run.last().y()) >= minStep)
-        run << next;
-      last = next;
+      if (run.isEmpty() || reached != chord.p1()) {
+        flush();
+        run << chord.p1();
+      }
+      reached = chord.p2();
+      const QPointF d = reached - run.last();
+      if (!inside || std::fabs(d.x()) + std::fabs(d.y()) >= minStep) run << reached;
+      if (!inside) flush();
     }
-    if (run.size() > 1) p.drawPolyline(run);
+    flush();
   }
 }
 
@@ -359,15 +395,19 @@ void PlanCanvas::drawStakes(QPainter& p, const PlanViewport& view, Occupancy& la
   if (data_.hasStation) {
     const QPointF station = view.toDevice(data_.station.station.x, data_.station.station.y);
     p.setPen(QPen(Colour(PLAN_STATION), 1.0 * px));
+    const QRectF area = Margin(view, 2);
     std::vector<QLineF> sights;
     sights.reserve(points.size() + MAX_OFFSCREEN_SIGHTS);
-    for (const QPointF& q : points) sights.emplace_back(station, q);
+    auto sight = [&](QPointF q) {
+      QLineF line(station, q);
+      if (ClipLine(line, area)) sights.push_back(line);
+    };
+    for (const QPointF& q : points) sight(q);
     // Stakes outside the view may still be seen along lines across it: every n-th of them.
     const std::size_t step = std::max<std::size_t>(1, data_.stakes.size() / MAX_OFFSCREEN_SIGHTS);
     for (std::size_t i = 0; i < data_.stakes.size(); i += step) {
       const QPointF q = view.toDevice(data_.stakes[i].x, data_.stakes[i].y);
-      if (!r.contains(q) && (r.contains(station) || QRectF(station, q).normalized().intersects(r)))
-        sights.emplace_back(station, q);
+      if (!r.contains(q)) sight(q);
     }
     p.drawLines(sights.data(), static_cast<int>(sights.size()));
   }
@@ -441,36 +481,47 @@ void PlanCanvas::drawMarks(QPainter& p, const PlanViewport& view) {
   p.setFont(font);
   const QFontMetricsF fm(font);
 
+  // Marks only where they can show; lines cut to the drawing.
+  const QRectF area = Margin(view, 40);
+  auto line = [&](QPointF a, QPointF b) {
+    QLineF l(a, b);
+    if (ClipLine(l, area)) p.drawLine(l);
+  };
+
   if (data_.hasStation) {
     const QPointF s = view.toDevice(data_.station.station.x, data_.station.station.y);
     const QPointF o = view.toDevice(data_.station.orientation.x, data_.station.orientation.y);
-    QPen dashed(Colour(PLAN_STATION), 1.2 * px, Qt::DashLine);
-    p.setPen(dashed);
-    p.drawLine(s, o);
+    p.setPen(QPen(Colour(PLAN_STATION), 1.2 * px, Qt::DashLine));
+    line(s, o);
     p.setPen(QPen(Colour(PLAN_STATION), 1.5 * px));
-    p.setBrush(Colour(PLAN_STATION));
-    const double a = 7 * px;
-    p.drawPolygon(QPolygonF({QPointF(s.x(), s.y() - a), QPointF(s.x() - a, s.y() + a * 0.7),
-                             QPointF(s.x() + a, s.y() + a * 0.7)}));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(o, 6 * px, 6 * px);
-    p.drawLine(o - QPointF(8 * px, 0), o + QPointF(8 * px, 0));
-    p.drawLine(o - QPointF(0, 8 * px), o + QPointF(0, 8 * px));
-    p.drawText(s + QPointF(9 * px, -4 * px), FromGbk(data_.station.stationName));
-    p.drawText(o + QPointF(9 * px, -4 * px), FromGbk(data_.station.orientationName));
+    if (area.contains(s)) {
+      const double a = 7 * px;
+      p.setBrush(Colour(PLAN_STATION));
+      p.drawPolygon(QPolygonF({QPointF(s.x(), s.y() - a), QPointF(s.x() - a, s.y() + a * 0.7),
+                               QPointF(s.x() + a, s.y() + a * 0.7)}));
+      p.setBrush(Qt::NoBrush);
+      p.drawText(s + QPointF(9 * px, -4 * px), FromGbk(data_.station.stationName));
+    }
+    if (area.contains(o)) {
+      p.drawEllipse(o, 6 * px, 6 * px);
+      p.drawLine(o - QPointF(8 * px, 0), o + QPointF(8 * px, 0));
+      p.drawLine(o - QPointF(0, 8 * px), o + QPointF(0, 8 * px));
+      p.drawText(o + QPointF(9 * px, -4 * px), FromGbk(data_.station.orientationName));
+    }
   }
 
   for (const PlanReversePoint& rp : data_.reversePoints) {
     const QPointF q = view.toDevice(rp.x, rp.y);
-    p.setPen(QPen(Colour(PLAN_REVERSE), 1.5 * px));
     if (rp.hasFoot) {
       const QPointF f = view.toDevice(rp.footX, rp.footY);
       p.setPen(QPen(Colour(PLAN_REVERSE), 1.0 * px, Qt::DashLine));
-      p.drawLine(q, f);
+      line(q, f);
       p.setPen(QPen(Colour(PLAN_REVERSE), 1.5 * px));
-      p.drawEllipse(f, 3 * px, 3 * px);
+      if (area.contains(f)) p.drawEllipse(f, 3 * px, 3 * px);
     }
+    if (!area.contains(q)) continue;
     const double a = 5 * px;
+    p.setPen(QPen(Colour(PLAN_REVERSE), 1.5 * px));
     p.setBrush(Colour(PLAN_REVERSE));
     p.drawPolygon(QPolygonF({QPointF(q.x(), q.y() - a), QPointF(q.x() + a, q.y()),
                              QPointF(q.x(), q.y() + a), QPointF(q.x() - a, q.y())}));
@@ -481,6 +532,7 @@ void PlanCanvas::drawMarks(QPainter& p, const PlanViewport& view) {
   for (const PlanFinding& f : data_.findings) {
     const PlanePoint at = RowPoint(data_, f.row);
     const QPointF q = view.toDevice(at.x, at.y);
+    if (!area.contains(q)) continue;
     p.setPen(QPen(Colour(PLAN_FINDING), 2.5 * px));
     p.drawEllipse(q, 10 * px, 10 * px);
     p.setPen(Colour(PLAN_FINDING));
