@@ -434,6 +434,14 @@ TEST(QtPlanView, F9OpensAModelessViewThatFollowsTheMainWindow) {
     const QPoint at = view->canvas()->mapTo(view, QPoint(100, 100));
     QTest::mouseDClick(view->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_DOUBLE_EQ(view->canvas()->viewport().metresPerPixel, fitted.metresPerPixel);
+    // So does Home.
+    view->canvas()->setView(fitted.centre, fitted.metresPerPixel * 3);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_DOUBLE_EQ(view->canvas()->viewport().metresPerPixel, fitted.metresPerPixel);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 
     // 计算 updates it; selecting a result row centres it on the stake.
     main->setText(ID_END, "900");
