@@ -141,6 +141,8 @@ void StakeDialog::computeRange() {
   options.deflection = DeflectionRadians(deflectionAngleText);
   options.mode = resultMode;
   if (!AskStation(toolkit_, resultMode, options.station)) return;
+  const StationSetup& s = options.station;
+  planStation_ = {s.stationName, s.orientationName, s.station, s.orientation};
 
   const double stakes = StakeEngine::StakeCount(startChainage, endChainage, stakeInterval);
   window().reserveRows(ID_RESULT_LIST, static_cast<std::size_t>(stakes), RESULT_ROW_BYTES);
@@ -169,6 +171,9 @@ void StakeDialog::onAddStake() {
   options.deflection = DeflectionRadians(deflectionAngleText);
   options.mode = resultMode;
   if (!AskStation(toolkit_, resultMode, options.station)) return;
+
+  const StationSetup& s = options.station;
+  planStation_ = {s.stationName, s.orientationName, s.station, s.orientation};
 
   const int before = window().rowCount(ID_RESULT_LIST);
   ResultRows rows(toolkit_, window());
