@@ -161,7 +161,7 @@ void StakeDialog::onExportLandXml() {
 
 void StakeDialog::savePointExport(const ui::FileChoice& choice) {
   if (resultMode == SettingOut) {
-    message("放样元素没有坐标，请在“逐桩坐标”方式下计算后再导出DXF或坐标点列表!");
+    message(POINT_EXPORT_NEEDS_COORDINATES);
     return;
   }
   const bool dxf = choice.filterIndex == DXF_FILTER_INDEX;

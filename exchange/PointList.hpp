@@ -24,6 +24,10 @@ std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows);
 /// every number "%.3lf" (the name is the chainage, code and height are empty).
 std::string PointListFromResults(const std::vector<std::string>& rows);
 
+/// Refusal of a drawing or point list of setting-out lines, which hold no coordinates.
+inline constexpr const char* POINT_EXPORT_NEEDS_COORDINATES =
+    "放样元素没有坐标，请在“逐桩坐标”方式下计算后再导出DXF或坐标点列表!";
+
 /// File dialog entries offered after the result table forms: DXF, then the point list.
 extern const char* const POINT_EXPORT_FILTERS;
 /// Filter index (1-based) of the DXF entry when POINT_EXPORT_FILTERS follows the two entries of
