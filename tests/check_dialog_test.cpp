@@ -68,6 +68,16 @@ TEST_F(CheckFromMenu, FindingsSelectTheirRecords) {
   EXPECT_TRUE(toolkit.shown.empty());
 }
 
+TEST_F(CheckFromMenu, PlanViewMarksTheFindingsOfTheLastCheck) {
+  runCheck([](FakeWindow&, ui::DialogHandler& h) { h.onCommand(ID_CHECK_CLOSE); });
+  const std::vector<PlanFinding> marks = dialog.planData().findings;
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_EQ(marks[0].row, 2);
+  EXPECT_EQ(marks[0].kind, "端点偏离");
+  EXPECT_EQ(marks[1].row, 4);
+  EXPECT_EQ(marks[1].kind, "半径错误");
+}
+
 TEST_F(CheckFromMenu, RecheckWithNewTolerances) {
   runCheck([this](FakeWindow& w, ui::DialogHandler& h) {
     w.type(ID_GAP_TOLERANCE, "0.01");
