@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QListView>
 #include <QTest>
-
 #include <filesystem>
 #include <fstream>
 
@@ -25,7 +24,9 @@ using testing::OnModal;
 
 namespace fs = std::filesystem;
 
-std::string G(const char* utf8) { return ui::qt::ToGbk(QString::fromUtf8(utf8)); }
+std::string G(const char* utf8) {
+  return ui::qt::ToGbk(QString::fromUtf8(utf8));
+}
 
 template <typename T>
 T* Find(QWidget* w, int id) {
@@ -34,8 +35,9 @@ T* Find(QWidget* w, int id) {
   return c;
 }
 
-const std::string HEADER_LINES = G("日  期： - 01 Jan 24 00:00:00 - \r\n") +
-                                 G("里  程      线型      半径        X 坐 标     Y 坐 标     \r\n");
+const std::string HEADER_LINES =
+    G("日  期： - 01 Jan 24 00:00:00 - \r\n") +
+    G("里  程      线型      半径        X 坐 标     Y 坐 标     \r\n");
 const std::string R1 = G("0           直线      ∞          1000        1000        ");
 const std::string R2 = G("100         终点      ∞          1100        1000        ");
 
