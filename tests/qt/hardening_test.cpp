@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QTest>
 #include <filesystem>
@@ -119,6 +120,26 @@ TEST(QtControlList, DeleteAfterACancelledOpenKeepsTheHeader) {
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0], CONTROL_HEADER);
     EXPECT_EQ(rows, (std::vector<std::string>{CONTROL_HEADER, R2}));
+  });
+}
+
+// A number beyond the double range is refused; the command ends with the focus and the
+// selection on that field and every entry as typed.
+TEST(QtControlList, RefusedFieldKeepsFocusSelectionAndEntries) {
+  WithTwoRecordFile([](QWidget* w, const fs::path& file) {
+    QLineEdit* chainage = Find<QLineEdit>(w, ID_CHAINAGE);
+    QLineEdit* interval = Find<QLineEdit>(w, ID_INTERVAL);
+    chainage->setText(QStringLiteral("200"));
+    interval->setText(QStringLiteral("1e309"));
+    QString shown;
+    AnswerMessage(QMessageBox::Ok, &shown, w);
+    QTest::mouseClick(Find<QAbstractButton>(w, ID_ADD_MODIFY), Qt::LeftButton);
+    EXPECT_EQ(shown, QString::fromUtf8("请输入一个数字。"));
+    EXPECT_EQ(w->focusWidget(), interval);
+    EXPECT_EQ(interval->selectedText(), QStringLiteral("1e309"));
+    EXPECT_EQ(chainage->text(), QStringLiteral("200"));
+    EXPECT_EQ(ControlRows(w), (std::vector<std::string>{CONTROL_HEADER, R1, R2}));
+    EXPECT_EQ(testing::ReadFileBytes(file), HEADER_LINES + R1 + "\r\n" + R2 + "\r\n");
   });
 }
 
