@@ -28,7 +28,9 @@ bool CreateNewFile(const std::filesystem::path& path, std::string_view bytes) {
   return ok;
 }
 
-bool IsInfiniteRadiusText(const std::string& text) { return text == "∞" || text == "-∞"; }
+bool IsInfiniteRadiusText(const std::string& text) {
+  return text == "∞" || text == "-∞";
+}
 
 bool IsFiniteNumberText(const std::string& text) {
   double ignored = 0.0;

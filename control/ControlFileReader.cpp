@@ -30,8 +30,7 @@ void ForEachRecordLine(std::string_view bytes, Record record) {
     const std::size_t end = lf == std::string_view::npos ? bytes.size() : lf;
     std::string_view line = bytes.substr(start, end - start);
     start = lf == std::string_view::npos ? bytes.size() : lf + 1;
-    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
+    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (++lineNumber <= 2 || line.empty()) continue;
     if (!record(lineNumber, line)) return;
   }
@@ -98,13 +97,10 @@ ControlFileReading ReadControlFile(const std::filesystem::path& path) {
 std::string ControlReadMessage(const ControlFileReading& reading) {
   switch (reading.status) {
     case ControlReadStatus::Ok:
-    case ControlReadStatus::Missing:
-      return {};
+    case ControlReadStatus::Missing: return {};
     case ControlReadStatus::Unreadable:
-    case ControlReadStatus::NotRegular:
-      return "无法打开文件!";
-    case ControlReadStatus::TooLarge:
-      return "文件过大，无法打开!";
+    case ControlReadStatus::NotRegular: return "无法打开文件!";
+    case ControlReadStatus::TooLarge: return "文件过大，无法打开!";
     case ControlReadStatus::LineTooLong:
       return "文件格式错误：第" + FormatInt(static_cast<long long>(reading.badLine)) + "行过长!";
   }

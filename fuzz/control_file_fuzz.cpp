@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(reading.status == ControlReadStatus::Ok);
   FUZZ_CHECK(reading.records.size() <= size / 2 + 1);
-  for (const std::string& record : reading.records) FUZZ_CHECK(record.size() == CONTROL_RECORD_SIZE);
+  for (const std::string& record : reading.records)
+    FUZZ_CHECK(record.size() == CONTROL_RECORD_SIZE);
   // Whatever is not read by offset is told to the user, unless it is no more than a header.
   if (!reading.lenient) FUZZ_CHECK(reading.records == ParseControlFile(bytes));
   if (size > CONTROL_HEADER_SIZE && reading.records != ParseControlFile(bytes))

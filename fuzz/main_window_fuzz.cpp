@@ -31,8 +31,9 @@ using testing::FakeWindow;
 
 const char* const NAMES[] = {"a.kvd", "b", "b.kvd", "c.kvd"};
 constexpr std::size_t NAME_COUNT = sizeof NAMES / sizeof NAMES[0];
-const int FIELDS[] = {ID_CHAINAGE, ID_RADIUS, ID_X, ID_Y, ID_START, ID_END, ID_INTERVAL,
-                      ID_OFFSET, ID_STAKE, ID_DEFLECTION, ID_SEGMENT_COUNT, ID_RESULT_COUNT};
+const int FIELDS[] = {ID_CHAINAGE,      ID_RADIUS,      ID_X,      ID_Y,     ID_START,
+                      ID_END,           ID_INTERVAL,    ID_OFFSET, ID_STAKE, ID_DEFLECTION,
+                      ID_SEGMENT_COUNT, ID_RESULT_COUNT};
 const int ANSWERS[] = {ui::IDOK, ui::IDCANCEL, ui::IDYES, ui::IDNO};
 /// Commands of one input at most.
 constexpr int STEPS = 32;
@@ -68,7 +69,9 @@ struct Input {
   }
 };
 
-ui::FileChoice Choice(const std::string& name) { return {Folder() / name, name, 1}; }
+ui::FileChoice Choice(const std::string& name) {
+  return {Folder() / name, name, 1};
+}
 
 std::vector<std::string> Records(const FakeWindow& window) {
   std::vector<std::string> rows = window.rows(ID_CONTROL_LIST);
@@ -117,9 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         window.type(id, in.text(24));
         break;
       }
-      case 1:
-        window.selectComboEntry(ID_LINE_TYPE, static_cast<int>(in.byte() % 6) - 1);
-        break;
+      case 1: window.selectComboEntry(ID_LINE_TYPE, static_cast<int>(in.byte() % 6) - 1); break;
       case 2: {
         const int rows = window.rowCount(ID_CONTROL_LIST);
         window.selectRow(ID_CONTROL_LIST, static_cast<int>(in.byte() % (rows + 1)) - 1);
@@ -167,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::string> texts;
         for (int i = 0; i < 6; ++i) texts.push_back(in.text(12));
         toolkit.modalScripts.push_back([texts](FakeWindow& w, ui::DialogHandler& h) {
-          const int ids[] = {ID_STATION_NAME, ID_STATION_X, ID_STATION_Y,
+          const int ids[] = {ID_STATION_NAME,     ID_STATION_X,     ID_STATION_Y,
                              ID_ORIENTATION_NAME, ID_ORIENTATION_X, ID_ORIENTATION_Y};
           for (int i = 0; i < 6; ++i) w.type(ids[i], texts[static_cast<std::size_t>(i)]);
           h.onCommand(ID_STATION_OK);

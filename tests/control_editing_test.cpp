@@ -1,16 +1,16 @@
 // The control data group of the main window on the fake toolkit: open/create, save,
 // add/modify, selection and delete, with files in a folder of the test's own.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <ctime>
-#include <future>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -188,8 +188,8 @@ TEST_F(ControlEditing, LoadsTheWholeRecordsInFileOrder) {
   open("cut.kvd");
   EXPECT_EQ(records(), (std::vector<std::string>{R50, R100, R200}));
   EXPECT_EQ(window.text(ID_SEGMENT_COUNT), "3");
-  EXPECT_EQ(toolkit.messages(),
-            std::vector<std::string>{"文件不是标准格式，已按行读取3条记录，保存时将写为标准格式。"});
+  EXPECT_EQ(toolkit.messages(), std::vector<std::string>{
+                                    "文件不是标准格式，已按行读取3条记录，保存时将写为标准格式。"});
 }
 
 TEST_F(ControlEditing, FileNoLongerThanItsHeaderLoadsNoRecords) {
@@ -634,15 +634,16 @@ TEST_F(ControlEditing, FileNotInTheExactLayoutIsReadLineByLine) {
     open("edited.kvd");
     EXPECT_EQ(records(), (std::vector<std::string>{R50, R100, R200, R300}));
     EXPECT_EQ(window.text(ID_SEGMENT_COUNT), "4");
-    ASSERT_EQ(toolkit.messages(),
-              std::vector<std::string>{"文件不是标准格式，已按行读取4条记录，保存时将写为标准格式。"});
+    ASSERT_EQ(
+        toolkit.messages(),
+        std::vector<std::string>{"文件不是标准格式，已按行读取4条记录，保存时将写为标准格式。"});
     EXPECT_EQ(toolkit.shown[0].caption, "温馨提示!");
   }
   // The next save writes the standard layout with every record.
   dialog.onSaveControl();
-  EXPECT_EQ(testing::ReadFileBytes(dir / "edited.kvd"),
-            NEW_DATE_LINE + SAVE_HEADS + "\r\n" + R50 + "\r\n" + R100 + "\r\n" + R200 + "\r\n" +
-                R300 + "\r\n");
+  EXPECT_EQ(testing::ReadFileBytes(dir / "edited.kvd"), NEW_DATE_LINE + SAVE_HEADS + "\r\n" + R50 +
+                                                            "\r\n" + R100 + "\r\n" + R200 + "\r\n" +
+                                                            R300 + "\r\n");
 }
 
 TEST_F(ControlEditing, OverlongLineRefusesTheWholeFile) {
@@ -680,8 +681,8 @@ TEST_F(ControlEditing, OnlyRegularFilesOfBoundedSizeAreOpened) {
     toolkit.shown.clear();
     // Opening a FIFO must not wait for a writer: give it a few seconds, then play the writer
     // so that a blocked open comes back and the test can fail.
-    auto opened = std::async(std::launch::async,
-                             [&] { openPath(c.path, c.path.filename().string()); });
+    auto opened =
+        std::async(std::launch::async, [&] { openPath(c.path, c.path.filename().string()); });
     if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
       ADD_FAILURE() << "open blocked";
       const int writer = ::open((dir / "fifo.kvd").c_str(), O_WRONLY);
@@ -746,8 +747,8 @@ TEST_F(ControlEditing, ReadOnlyFileIsNotReplaced) {
   load("a.kvd", {R50});
   enter("100", "圆曲线", "-500", "3050.000", "4000.000");
   dialog.onAddModify();
-  fs::permissions(dir / "a.kvd", fs::perms::owner_read | fs::perms::group_read |
-                                     fs::perms::others_read);
+  fs::permissions(dir / "a.kvd",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   dialog.onSaveControl();
   EXPECT_EQ(toolkit.messages(), std::vector<std::string>{"文件保存失败!"});
   EXPECT_EQ(testing::ReadFileBytes(dir / "a.kvd"), FileWith({R50}));
@@ -824,8 +825,9 @@ TEST_F(ControlEditing, RecordEntriesMustHoldNumbers) {
       EXPECT_EQ(dialog.controlSaved, 1);
     } else {
       EXPECT_TRUE(toolkit.shown.empty());
-      EXPECT_EQ(records(), (std::vector<std::string>{
-                               R50, ControlRecord::compose(c.chainage, "圆曲线", c.radius, c.x, c.y)}));
+      EXPECT_EQ(records(),
+                (std::vector<std::string>{
+                    R50, ControlRecord::compose(c.chainage, "圆曲线", c.radius, c.x, c.y)}));
     }
   }
 }
@@ -836,7 +838,7 @@ TEST_F(ControlEditing, RefusedFieldEndsTheControlCommands) {
   const struct {
     int id;
     const char* text;
-  } fields[] = {{ID_START, "abc"}, {ID_END, "1e309"}, {ID_STAKE, "-1e999"},
+  } fields[] = {{ID_START, "abc"},    {ID_END, "1e309"},      {ID_STAKE, "-1e999"},
                 {ID_OFFSET, "1e309"}, {ID_INTERVAL, "1e999"}, {ID_INTERVAL, "inf"}};
   const int commands[] = {ID_OPEN_CREATE, ID_ADD_MODIFY, ID_CONTROL_LIST, ID_SAVE_CONTROL};
   for (const auto& field : fields)
@@ -861,9 +863,9 @@ TEST_F(ControlEditing, RefusedFieldEndsTheControlCommands) {
       f.window.setChecked(ID_COORDINATES_MODE, false);
       f.window.setChecked(ID_SETTING_OUT_MODE, true);
       const StakeDialog before = d;
-      const std::vector<std::string> texts = {
-          f.window.text(ID_CHAINAGE), f.window.text(ID_X), f.window.text(ID_START),
-          f.window.text(ID_STAKE), f.window.text(field.id)};
+      const std::vector<std::string> texts = {f.window.text(ID_CHAINAGE), f.window.text(ID_X),
+                                              f.window.text(ID_START), f.window.text(ID_STAKE),
+                                              f.window.text(field.id)};
       f.toolkit.fileChoices.push_back({dir / "a.kvd", "a.kvd", 1});
       f.toolkit.shown.clear();
 

@@ -10,8 +10,8 @@
 
 #include "control/ControlFile.hpp"
 #include "control/ControlFileReader.hpp"
-#include "tests/support/TestFiles.hpp"
 #include "control/ControlRecord.hpp"
+#include "tests/support/TestFiles.hpp"
 
 namespace kelvane {
 namespace {
@@ -120,21 +120,41 @@ TEST(ControlFileReader, ExactLayoutByOffsetOtherwiseLineByLine) {
   };
   const Case cases[] = {
       {"exact", header + r1 + "\r\n" + r2 + "\r\n", ControlReadStatus::Ok, {r1, r2}, false, 0},
-      {"exact with line ends inside a record", header + odd + "\r\n", ControlReadStatus::Ok,
-       {odd}, false, 0},
+      {"exact with line ends inside a record",
+       header + odd + "\r\n",
+       ControlReadStatus::Ok,
+       {odd},
+       false,
+       0},
       {"header only", header, ControlReadStatus::Ok, {}, false, 0},
       {"cut header", header.substr(0, 50), ControlReadStatus::Ok, {}, false, 0},
       {"no final CR LF", header + r1 + "\r\n" + r2, ControlReadStatus::Ok, {r1, r2}, true, 0},
       {"LF", "d\nh\n" + r1 + "\n" + r2 + "\n", ControlReadStatus::Ok, {r1, r2}, true, 0},
-      {"trimmed and padded again", header + r1 + "\r\n" + trimmed + "\r\n", ControlReadStatus::Ok,
-       {r1, r2}, true, 0},
-      {"empty lines skipped", header + "\r\n" + r1 + "\r\n\n\r\n", ControlReadStatus::Ok, {r1},
-       true, 0},
-      {"CR alone is no line end", header + r1 + "\r" + r2 + "\r\n", ControlReadStatus::LineTooLong,
-       {}, false, 3},
+      {"trimmed and padded again",
+       header + r1 + "\r\n" + trimmed + "\r\n",
+       ControlReadStatus::Ok,
+       {r1, r2},
+       true,
+       0},
+      {"empty lines skipped",
+       header + "\r\n" + r1 + "\r\n\n\r\n",
+       ControlReadStatus::Ok,
+       {r1},
+       true,
+       0},
+      {"CR alone is no line end",
+       header + r1 + "\r" + r2 + "\r\n",
+       ControlReadStatus::LineTooLong,
+       {},
+       false,
+       3},
       {"59 bytes", header + r1 + "\r\n" + r2 + "x", ControlReadStatus::LineTooLong, {}, false, 4},
-      {"more than a header, no record", header.substr(0, 92) + std::string(40, ' '),
-       ControlReadStatus::Ok, {}, true, 0},
+      {"more than a header, no record",
+       header.substr(0, 92) + std::string(40, ' '),
+       ControlReadStatus::Ok,
+       {},
+       true,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,7 +166,8 @@ TEST(ControlFileReader, ExactLayoutByOffsetOtherwiseLineByLine) {
   }
   // More record lines than a file of the largest size holds in the exact layout.
   std::string manyLines = "d\nh\n";
-  for (std::size_t i = 0; i <= MAX_CONTROL_FILE_BYTES / CONTROL_RECORD_STRIDE; ++i) manyLines += "1\n";
+  for (std::size_t i = 0; i <= MAX_CONTROL_FILE_BYTES / CONTROL_RECORD_STRIDE; ++i)
+    manyLines += "1\n";
   const ControlFileReading many = ParseControlBytes(manyLines);
   EXPECT_EQ(many.status, ControlReadStatus::TooLarge);
   EXPECT_TRUE(many.records.empty());

@@ -54,16 +54,10 @@ bool Read(Toolkit& toolkit, Window& window, const Binding& b, FieldValue& v) {
 void Store(const Binding& b, FieldValue& v) {
   switch (b.kind) {
     case Binding::Text:
-    case Binding::ListSelection:
-      *static_cast<std::string*>(b.member) = std::move(v.text);
-      return;
-    case Binding::Number:
-      *static_cast<double*>(b.member) = v.number;
-      return;
+    case Binding::ListSelection: *static_cast<std::string*>(b.member) = std::move(v.text); return;
+    case Binding::Number: *static_cast<double*>(b.member) = v.number; return;
     case Binding::Integer:
-    case Binding::RadioGroup:
-      *static_cast<int*>(b.member) = v.integer;
-      return;
+    case Binding::RadioGroup: *static_cast<int*>(b.member) = v.integer; return;
   }
 }
 

@@ -4,9 +4,9 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QTest>
-
 #include <filesystem>
 #include <fstream>
 
@@ -25,7 +25,9 @@ using testing::OnModal;
 
 namespace fs = std::filesystem;
 
-std::string G(const char* utf8) { return ui::qt::ToGbk(QString::fromUtf8(utf8)); }
+std::string G(const char* utf8) {
+  return ui::qt::ToGbk(QString::fromUtf8(utf8));
+}
 
 template <typename T>
 T* Find(QWidget* w, int id) {
@@ -34,8 +36,9 @@ T* Find(QWidget* w, int id) {
   return c;
 }
 
-const std::string HEADER_LINES = G("日  期： - 01 Jan 24 00:00:00 - \r\n") +
-                                 G("里  程      线型      半径        X 坐 标     Y 坐 标     \r\n");
+const std::string HEADER_LINES =
+    G("日  期： - 01 Jan 24 00:00:00 - \r\n") +
+    G("里  程      线型      半径        X 坐 标     Y 坐 标     \r\n");
 const std::string R1 = G("0           直线      ∞          1000        1000        ");
 const std::string R2 = G("100         终点      ∞          1100        1000        ");
 
@@ -117,6 +120,26 @@ TEST(QtControlList, DeleteAfterACancelledOpenKeepsTheHeader) {
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0], CONTROL_HEADER);
     EXPECT_EQ(rows, (std::vector<std::string>{CONTROL_HEADER, R2}));
+  });
+}
+
+// A number beyond the double range is refused; the command ends with the focus and the
+// selection on that field and every entry as typed.
+TEST(QtControlList, RefusedFieldKeepsFocusSelectionAndEntries) {
+  WithTwoRecordFile([](QWidget* w, const fs::path& file) {
+    QLineEdit* chainage = Find<QLineEdit>(w, ID_CHAINAGE);
+    QLineEdit* interval = Find<QLineEdit>(w, ID_INTERVAL);
+    chainage->setText(QStringLiteral("200"));
+    interval->setText(QStringLiteral("1e309"));
+    QString shown;
+    AnswerMessage(QMessageBox::Ok, &shown, w);
+    QTest::mouseClick(Find<QAbstractButton>(w, ID_ADD_MODIFY), Qt::LeftButton);
+    EXPECT_EQ(shown, QString::fromUtf8("请输入一个数字。"));
+    EXPECT_EQ(w->focusWidget(), interval);
+    EXPECT_EQ(interval->selectedText(), QStringLiteral("1e309"));
+    EXPECT_EQ(chainage->text(), QStringLiteral("200"));
+    EXPECT_EQ(ControlRows(w), (std::vector<std::string>{CONTROL_HEADER, R1, R2}));
+    EXPECT_EQ(testing::ReadFileBytes(file), HEADER_LINES + R1 + "\r\n" + R2 + "\r\n");
   });
 }
 
