@@ -1,0 +1,38 @@
+// The LandXML reader on any bytes, and every alignment it finds through the import: records
+// are whole control records, and the export of an import is a document that reads again.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "control/ControlRecord.hpp"
+#include "exchange/LandXml.hpp"
+#include "exchange/LandXmlAlignment.hpp"
+#include "exchange/xml/LandXmlXml.hpp"
+#include "fuzz/FuzzCheck.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kelvane;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  LandXmlDocument document;
+  std::string error;
+  if (!xml::ReadLandXml(bytes, document, error)) {
+    FUZZ_CHECK(!error.empty());
+    return 0;
+  }
+  for (const LandXmlAlignment& alignment : document.alignments) {
+    const LandXmlImport imported = ImportLandXmlAlignment(document, alignment);
+    FUZZ_CHECK(imported.error.empty() || imported.records.empty());
+    for (const std::string& record : imported.records)
+      FUZZ_CHECK(record.size() == CONTROL_RECORD_SIZE);
+    if (imported.records.size() < 2) continue;
+    const LandXmlExport exported = ExportLandXmlAlignment(imported.records, "fuzz");
+    if (!exported.error.empty()) continue;
+    LandXmlDocument again;
+    std::string againError;
+    FUZZ_CHECK(xml::ReadLandXml(xml::WriteLandXml(LandXmlDocumentFor(exported.alignment, 0)),
+                                again, againError));
+    FUZZ_CHECK(again.alignments.size() == 1);
+  }
+  return 0;
+}
