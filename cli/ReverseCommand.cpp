@@ -1,15 +1,10 @@
 // kelvane-cli reverse: chainage and offset of points on the alignment of a control data file.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "cli/Cli.hpp"
-#include "control/ControlFile.hpp"
+#include "cli/ControlInput.hpp"
 #include "exchange/PointFile.hpp"
 #include "stakes/Reverse.hpp"
 #include "text/NumberText.hpp"
@@ -19,31 +14,6 @@ namespace kelvane::cli {
 namespace {
 
 constexpr int OUTPUT_DECIMALS = 4;  ///< X, Y, chainage and offset
-constexpr std::size_t MAX_CONTROL_FILE_BYTES = 256u << 20;
-
-/// The records of a control data file; false when it cannot be read as a regular file.
-bool ReadControlRecords(const std::string& path, std::vector<std::string>& records) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
-  struct stat st {};
-  std::string bytes;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-            static_cast<unsigned long long>(st.st_size) <= MAX_CONTROL_FILE_BYTES;
-  char chunk[1 << 16];
-  while (ok) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    bytes.append(chunk, static_cast<std::size_t>(n));
-    ok = bytes.size() <= MAX_CONTROL_FILE_BYTES;
-  }
-  ::close(fd);
-  if (ok) records = ParseControlFile(bytes);
-  return ok;
-}
 
 /// "X,Y" as two whole finite numbers.
 bool ParsePoint(const std::string& text, PlanePoint& point) {
@@ -99,10 +69,12 @@ int RunReverse(const Args& args, Io& io) {
   }
 
   std::vector<std::string> records;
-  if (!ReadControlRecords(controlPath, records)) {
-    PrintMessage(io, "无法打开文件!");
+  std::string message, notice;
+  if (!LoadControlRecords(controlPath, records, message, &notice)) {
+    PrintMessage(io, message);
     return EXIT_REFUSED;
   }
+  if (!notice.empty()) PrintMessage(io, notice);
   if (records.size() < 2) {
     PrintMessage(io, "请检查是否打开控制文件!");
     return EXIT_REFUSED;

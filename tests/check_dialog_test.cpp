@@ -151,7 +151,7 @@ TEST(CheckResources, MenuAndDialog) {
   const std::vector<ui::MenuResource>& menus = ui::FindMenuBar(ui::MAIN_DIALOG);
   ASSERT_EQ(menus.size(), 3u);
   EXPECT_EQ(std::string(menus[1].title), "工具(&T)");
-  ASSERT_EQ(menus[1].items.size(), 1u);
+  ASSERT_GE(menus[1].items.size(), 1u);  // 检查线形 first, the other tools after it
   EXPECT_EQ(menus[1].items[0].command, ui::MENU_CHECK_ALIGNMENT);
   EXPECT_EQ(std::string(menus[1].items[0].shortcut), "F7");
   EXPECT_EQ(std::string(menus[1].items[0].objectName), "actionCheckAlignment");

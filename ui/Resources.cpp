@@ -165,8 +165,6 @@ const DialogResource* FindDialog(int id) {
     case MAIN_DIALOG: return &kMain;
     case STATION_DIALOG: return &kStation;
     case CHECK_DIALOG: return &kCheck;
-    }};
-
     case REVERSE_DIALOG: return &kReverse;
     default: return nullptr;
   }

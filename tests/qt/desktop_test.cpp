@@ -150,9 +150,10 @@ TEST(QtDesktop, MenuBarHoldsTheFileAndHelpMenus) {
         items << (item->isSeparator() ? QStringLiteral("-")
                                       : item->text() + QLatin1Char('|') + item->shortcut().toString());
     }
-    EXPECT_EQ(titles, QString::fromUtf16(u"文件(&F),帮助(&H)").split(QLatin1Char(',')));
+    EXPECT_EQ(titles, QString::fromUtf16(u"文件(&F),工具(&T),帮助(&H)").split(QLatin1Char(',')));
     EXPECT_EQ(items, QString::fromUtf16(u"打开/创建(&O)…|Ctrl+O,保存控制数据(&S)|Ctrl+S,"
-                                        u"导出计算结果(&E)…|,-,退出(&X)|,关于(&A)…|")
+                                        u"导出计算结果(&E)…|,-,退出(&X)|,检查线形(&C)…|F7,"
+                                        u"坐标反算(&R)…|F8,关于(&A)…|")
                          .split(QLatin1Char(',')));
     // Every control keeps its place below the bar.
     EXPECT_EQ(Control<QPushButton>(w, ID_OPEN_CREATE)->geometry().topLeft(),
