@@ -65,7 +65,8 @@ namespace {
 
 // Commands that change the control list in place; it is copied before they run.
 bool ChangesControlList(int id) {
-  return id == ID_OPEN_CREATE || id == ID_ADD_MODIFY || id == ID_DELETE;
+  return id == ID_OPEN_CREATE || id == ID_ADD_MODIFY || id == ID_DELETE ||
+         id == ui::MENU_IMPORT_LANDXML;
 }
 
 }  // namespace
@@ -90,25 +91,46 @@ void StakeDialog::guarded(int id, Command&& command) {
 }
 
 void StakeDialog::onCommand(int id) {
-  guarded(id, [this, id] {
-    switch (id) {
-      case ID_OPEN_CREATE: return onOpenCreate();
-      case ID_ADD_MODIFY: return onAddModify();
-      case ID_DELETE: return onDeleteRecord();
-      case ID_SAVE_CONTROL: return onSaveControl();
-      case ID_CONTROL_LIST: return onControlSelChange();
-      case ID_COMPUTE: return onCompute();
-      case ID_SAVE_RESULTS: return onSaveResults();
-      case ID_ADD_STAKE: return onAddStake();
-      case ID_COORDINATES_MODE: return onCoordinatesMode();
-      case ID_SETTING_OUT_MODE: return onSettingOutMode();
-      case ui::MENU_QUIT: return closeSequence();
-      case ui::MENU_ABOUT: return onSysCommand(ui::ABOUT_COMMAND);
-      case ui::MENU_CHECK_ALIGNMENT: return onCheckAlignment();
-      case ui::MENU_REVERSE: return onReverse();
-      default: return;
-    }
-  });
+  guarded(id, [this, id] { runCommand(id); });
+  // The plan view follows the lists.
+  switch (id) {
+    case ID_OPEN_CREATE:
+    case ID_ADD_MODIFY:
+    case ID_DELETE:
+    case ID_COMPUTE:
+    case ID_ADD_STAKE:
+    case ID_COORDINATES_MODE:
+    case ID_SETTING_OUT_MODE:
+    case ui::MENU_IMPORT_LANDXML:
+      return refreshPlanView();
+    case ID_CONTROL_LIST:
+    case ID_RESULT_LIST:
+      return centrePlanOnSelection(id);
+    default: return;
+  }
+}
+
+void StakeDialog::runCommand(int id) {
+  switch (id) {
+    case ID_OPEN_CREATE: return onOpenCreate();
+    case ID_ADD_MODIFY: return onAddModify();
+    case ID_DELETE: return onDeleteRecord();
+    case ID_SAVE_CONTROL: return onSaveControl();
+    case ID_CONTROL_LIST: return onControlSelChange();
+    case ID_COMPUTE: return onCompute();
+    case ID_SAVE_RESULTS: return onSaveResults();
+    case ID_ADD_STAKE: return onAddStake();
+    case ID_COORDINATES_MODE: return onCoordinatesMode();
+    case ID_SETTING_OUT_MODE: return onSettingOutMode();
+    case ui::MENU_QUIT: return closeSequence();
+    case ui::MENU_ABOUT: return onSysCommand(ui::ABOUT_COMMAND);
+    case ui::MENU_CHECK_ALIGNMENT: return onCheckAlignment();
+    case ui::MENU_REVERSE: return onReverse();
+    case ui::MENU_PLAN_VIEW: return onPlanView();
+    case ui::MENU_IMPORT_LANDXML: return onImportLandXml();
+    case ui::MENU_EXPORT_LANDXML: return onExportLandXml();
+    default: return;
+  }
 }
 
 // Esc is a close request like the close box, so a stray key press cannot drop unsaved work.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "stakes/ReverseTable.hpp"
+#include "app/PlanData.hpp"
 #include "ui/DataExchange.hpp"
 #include "ui/Toolkit.hpp"
 
@@ -97,6 +98,18 @@ class StakeDialog : public ui::DialogHandler {
 
   /// Opens `choice` once the window is up, as "打开/创建" does with that file chosen.
   void openAtStart(ui::FileChoice choice) { startChoice_ = std::move(choice); }
+  void onImportLandXml();
+  void onExportLandXml();
+  void onPlanView();
+
+  /// What the plan view shows now: the control rows, the result rows read as stakes, the
+  /// station of the setting-out results, the findings and the reverse points below.
+  PlanData planData() const;
+  /// Redraws the plan view when it is open.
+  void refreshPlanView();
+  /// Marks for the plan view; each setter redraws it.
+  void setPlanFindings(std::vector<PlanFinding> findings);
+  void setPlanReversePoints(std::vector<PlanReversePoint> points);
 
   /// The window while it runs; valid from onInitDialog.
   ui::Window& window() { return *window_; }
@@ -125,11 +138,20 @@ class StakeDialog : public ui::DialogHandler {
   void resetResults(const char* header);
   /// "打开/创建" after the file dialog: loads, or offers to create, the chosen file.
   void openChosen(const ui::FileChoice& choice);
+  /// Writes the results as a DXF drawing or a point list (the file types after the tables).
+  void savePointExport(const ui::FileChoice& choice);
+
+  void runCommand(int id);
+  /// Centres the plan view on the selected row of the control list or the result list.
+  void centrePlanOnSelection(int listId);
 
   ui::Toolkit& toolkit_;
   ui::Window* window_ = nullptr;
   std::vector<ui::Binding> bindings_;
   ui::FileChoice startChoice_;
+  PlanStation planStation_;  ///< of the last setting-out command
+  std::vector<PlanFinding> planFindings_;
+  std::vector<PlanReversePoint> planReversePoints_;
 };
 
 }  // namespace kelvane

@@ -24,6 +24,11 @@ void StakeDialog::onCheckAlignment() {
     onControlSelChange();
   });
   toolkit_.runModal(ui::CHECK_DIALOG, check);
+
+  std::vector<PlanFinding> marks;
+  marks.reserve(check.findings().size());
+  for (const Finding& f : check.findings()) marks.push_back({f.row, FindingKindText(f.kind)});
+  setPlanFindings(std::move(marks));
 }
 
 }  // namespace kelvane

@@ -11,6 +11,14 @@ void StakeDialog::onReverse() {
   for (int row = 1; row < rows; ++row) records.push_back(window().rowText(ID_CONTROL_LIST, row));
   ReverseDialog dialog(toolkit_, std::move(records), reverse);
   toolkit_.runModal(ui::REVERSE_DIALOG, dialog);
+
+  std::vector<PlanReversePoint> marks;
+  marks.reserve(reverse.points.size());
+  for (const ReversePoint& p : reverse.points) {
+    const bool onLine = p.result.status == ReverseStatus::Ok;
+    marks.push_back({p.name, p.point.x, p.point.y, onLine, p.result.foot.x, p.result.foot.y});
+  }
+  setPlanReversePoints(std::move(marks));
 }
 
 }  // namespace kelvane

@@ -7,6 +7,7 @@
 #include "app/StakeDialog.hpp"
 #include "app/StationDialog.hpp"
 #include "control/FileSave.hpp"
+#include "exchange/PointList.hpp"
 #include "geometry/AngleText.hpp"
 #include "stakes/ResultExport.hpp"
 #include "stakes/ResultHeaders.hpp"
@@ -140,6 +141,8 @@ void StakeDialog::computeRange() {
   options.deflection = DeflectionRadians(deflectionAngleText);
   options.mode = resultMode;
   if (!AskStation(toolkit_, resultMode, options.station)) return;
+  const StationSetup& s = options.station;
+  planStation_ = {s.stationName, s.orientationName, s.station, s.orientation};
 
   const double stakes = StakeEngine::StakeCount(startChainage, endChainage, stakeInterval);
   window().reserveRows(ID_RESULT_LIST, static_cast<std::size_t>(stakes), RESULT_ROW_BYTES);
@@ -169,6 +172,9 @@ void StakeDialog::onAddStake() {
   options.mode = resultMode;
   if (!AskStation(toolkit_, resultMode, options.station)) return;
 
+  const StationSetup& s = options.station;
+  planStation_ = {s.stationName, s.orientationName, s.station, s.orientation};
+
   const int before = window().rowCount(ID_RESULT_LIST);
   ResultRows rows(toolkit_, window());
   bool placed = false;
@@ -189,7 +195,7 @@ void StakeDialog::onSaveResults() {
   if (!fetchFields()) return;
   ui::FileDialogRequest request;
   request.open = false;
-  request.filter = RESULT_FILE_FILTER;
+  request.filter = WithPointExportFilters(RESULT_FILE_FILTER);
   request.defaultExtension = RESULT_FILE_EXTENSION;
   request.defaultName =
       DefaultResultFileName(startChainage, endChainage, stakeInterval, lateralOffset);
@@ -197,6 +203,7 @@ void StakeDialog::onSaveResults() {
   request.overwritePrompt = true;
   const ui::FileChoice choice = toolkit_.fileDialog(request);
   if (choice.path.empty()) return;
+  if (choice.filterIndex >= DXF_FILTER_INDEX) return savePointExport(choice);
 
   const ResultLayout layout = ChooseResultLayout(resultMode, choice.filterIndex);
   // An export can be made again from the control data at any time, so it is not synced to

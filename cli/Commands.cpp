@@ -7,19 +7,23 @@ int RunStakes(const Args& args, Io& io);
 int RunStake(const Args& args, Io& io);
 int RunCheck(const Args& args, Io& io);
 int RunReverse(const Args& args, Io& io);
+int RunImportLandXml(const Args& args, Io& io);
+int RunExportLandXml(const Args& args, Io& io);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands{
       {"stakes",
        "FILE.kvd --from K --to K --step S [--offset D] [--deflection D.MMSS] "
-       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad] [-o OUT]",
+       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points] [-o OUT]",
        RunStakes},
       {"stake",
        "FILE.kvd --at K [--offset D] [--deflection D.MMSS] "
-       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad] [-o OUT]",
+       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points] [-o OUT]",
        RunStake},
       {"check", "FILE.kvd [--gap M] [--kink SEC]", RunCheck},
       {"reverse", "FILE.kvd (--point X,Y | --points FILE)", RunReverse},
+      {"import-landxml", "FILE.xml [--alignment NAME] -o OUT.kvd", RunImportLandXml},
+      {"export-landxml", "FILE.kvd -o OUT.xml", RunExportLandXml},
   };
   return commands;
 }

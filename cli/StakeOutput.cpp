@@ -4,6 +4,8 @@
 
 #include "cli/Cli.hpp"
 #include "control/FileSave.hpp"
+#include "exchange/Dxf.hpp"
+#include "exchange/PointList.hpp"
 #include "stakes/ResultExport.hpp"
 
 namespace kelvane::cli {
@@ -79,6 +81,27 @@ class ExportWriter : public RowWriter {
   ResultLayout layout_;
 };
 
+/// The whole drawing or point list of the rows once they are complete.
+class PointExportWriter : public RowWriter {
+ public:
+  PointExportWriter(const OutputTarget& target, bool dxf) : target_(target), dxf_(dxf) {}
+  void header(std::string_view) override {}
+  void row(std::string_view row) override { rows_.emplace_back(row); }
+  bool finish() override {
+    static const std::vector<std::string> none;
+    const std::string bytes = dxf_ ? DxfFromResults(rows_, target_.records ? *target_.records : none)
+                                   : PointListFromResults(rows_);
+    FileReplacer file(target_.path, /*syncToDisk=*/false);
+    file.write(bytes);
+    return file.commit();
+  }
+
+ private:
+  OutputTarget target_;
+  bool dxf_;
+  std::vector<std::string> rows_;
+};
+
 std::unique_ptr<RowWriter> OpenList(const OutputTarget& target) {
   return std::make_unique<ListWriter>(target);
 }
@@ -89,6 +112,13 @@ std::unique_ptr<RowWriter> OpenCad(const OutputTarget& target) {
   return std::make_unique<ExportWriter>(target, 2);
 }
 
+std::unique_ptr<RowWriter> OpenDxf(const OutputTarget& target) {
+  return std::make_unique<PointExportWriter>(target, true);
+}
+std::unique_ptr<RowWriter> OpenPoints(const OutputTarget& target) {
+  return std::make_unique<PointExportWriter>(target, false);
+}
+
 }  // namespace
 
 const std::vector<OutputFormat>& OutputFormats() {
@@ -96,6 +126,8 @@ const std::vector<OutputFormat>& OutputFormats() {
       {"list", false, OpenList},
       {"table", true, OpenTable},
       {"cad", true, OpenCad},
+      {"dxf", true, OpenDxf, true},
+      {"points", true, OpenPoints, true},
   };
   return formats;
 }

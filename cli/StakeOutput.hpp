@@ -19,6 +19,7 @@ struct OutputTarget {
   std::string name;  ///< the file's name without folder, GBK (the export's title line)
   int mode = 0;      ///< ResultMode of the rows
   std::FILE* standardOutput = stdout;
+  const std::vector<std::string>* records = nullptr;  ///< the control records, for drawings
 };
 
 /// Receives a command's result rows, the header row first, and writes them in one form.
@@ -40,6 +41,7 @@ struct OutputFormat {
   const char* name;  ///< the value of --format
   bool needsFile;    ///< refuses standard output
   std::unique_ptr<RowWriter> (*open)(const OutputTarget& target);
+  bool coordinatesOnly = false;  ///< refuses setting-out lines
 };
 
 /// Every form, the default (list) first.

@@ -10,6 +10,7 @@
 #include "app/StationDialog.hpp"
 #include "cli/ControlInput.hpp"
 #include "cli/StakeOutput.hpp"
+#include "exchange/PointList.hpp"
 #include "geometry/AngleText.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeEngine.hpp"
@@ -180,9 +181,12 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
     stakeOptions.mode = SettingOut;
   }
 
+  if (format->coordinatesOnly && stakeOptions.mode == SettingOut)
+    throw Refused{POINT_EXPORT_NEEDS_COORDINATES};
   OutputTarget target;
   target.mode = stakeOptions.mode;
   target.standardOutput = io.out;
+  target.records = &records;
   if (has("-o")) {
     target.path = value("-o");
     target.name = GbkName(target.path);

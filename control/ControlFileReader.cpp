@@ -1,11 +1,6 @@
 #include "control/ControlFileReader.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
+#include "control/BoundedRead.hpp"
 #include "control/ControlFile.hpp"
 #include "control/ControlRecord.hpp"
 #include "text/NumberText.hpp"
@@ -79,14 +74,6 @@ ControlFileReading Refused(ControlReadStatus status) {
   return reading;
 }
 
-/// Closes the descriptor on every way out.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 }  // namespace
 
 ControlFileReading ParseControlBytes(std::string_view bytes) {
@@ -97,35 +84,15 @@ ControlFileReading ParseControlBytes(std::string_view bytes) {
 }
 
 ControlFileReading ReadControlFile(const std::filesystem::path& path) {
-  // O_NONBLOCK: opening a FIFO without a writer returns at once instead of waiting.
-  const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-  if (file.fd < 0) {
-    struct stat st {};
-    if (errno == ENOENT && ::lstat(path.c_str(), &st) != 0) return Refused(ControlReadStatus::Missing);
-    return Refused(ControlReadStatus::Unreadable);
-  }
-  struct stat st {};
-  if (::fstat(file.fd, &st) != 0) return Refused(ControlReadStatus::Unreadable);
-  if (!S_ISREG(st.st_mode)) return Refused(ControlReadStatus::NotRegular);
-  if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > MAX_CONTROL_FILE_BYTES)
-    return Refused(ControlReadStatus::TooLarge);
-
-  // The size may change while it is read: never take more than the limit allows.
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Refused(ControlReadStatus::Unreadable);
-    }
-    if (n == 0) break;
-    if (bytes.size() + static_cast<std::size_t>(n) > MAX_CONTROL_FILE_BYTES)
-      return Refused(ControlReadStatus::TooLarge);
-    bytes.append(buffer, static_cast<std::size_t>(n));
+  switch (ReadBoundedFile(path, MAX_CONTROL_FILE_BYTES, bytes)) {
+    case BoundedReadStatus::Ok: return ParseControlBytes(bytes);
+    case BoundedReadStatus::Missing: return Refused(ControlReadStatus::Missing);
+    case BoundedReadStatus::Unreadable: return Refused(ControlReadStatus::Unreadable);
+    case BoundedReadStatus::NotRegular: return Refused(ControlReadStatus::NotRegular);
+    case BoundedReadStatus::TooLarge: return Refused(ControlReadStatus::TooLarge);
   }
-  return ParseControlBytes(bytes);
+  return Refused(ControlReadStatus::Unreadable);
 }
 
 std::string ControlReadMessage(const ControlFileReading& reading) {

@@ -1,5 +1,7 @@
 #include "exchange/PointFile.hpp"
 
+#include "control/BoundedRead.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,36 +96,12 @@ PointFileContent ParsePointFile(std::string_view bytes) {
 }
 
 PointFileStatus ReadPointFile(const std::filesystem::path& path, PointFileContent& content) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return PointFileStatus::CannotOpen;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return PointFileStatus::CannotOpen;
-  }
-  if (static_cast<unsigned long long>(st.st_size) > MAX_POINT_FILE_BYTES) {
-    ::close(fd);
-    return PointFileStatus::TooLarge;
-  }
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char chunk[READ_CHUNK];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return PointFileStatus::CannotOpen;
-    }
-    if (n == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-    // The file may have grown since it was measured.
-    if (bytes.size() > MAX_POINT_FILE_BYTES) {
-      ::close(fd);
-      return PointFileStatus::TooLarge;
-    }
+  switch (ReadBoundedFile(path, MAX_POINT_FILE_BYTES, bytes)) {
+    case BoundedReadStatus::Ok: break;
+    case BoundedReadStatus::TooLarge: return PointFileStatus::TooLarge;
+    default: return PointFileStatus::CannotOpen;
   }
-  ::close(fd);
   content = ParsePointFile(bytes);
   return PointFileStatus::Read;
 }

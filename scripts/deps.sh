@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-arphic-uming xvfb xauth locales
-          qt6-translations-l10n qt6-qpa-plugins dpkg-dev file desktop-file-utils appstream)
+          qt6-translations-l10n qt6-qpa-plugins dpkg-dev file desktop-file-utils appstream
+          python3-ezdxf)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -68,6 +68,16 @@ TEST_F(CheckFromMenu, FindingsSelectTheirRecords) {
   EXPECT_TRUE(toolkit.shown.empty());
 }
 
+TEST_F(CheckFromMenu, PlanViewMarksTheFindingsOfTheLastCheck) {
+  runCheck([](FakeWindow&, ui::DialogHandler& h) { h.onCommand(ID_CHECK_CLOSE); });
+  const std::vector<PlanFinding> marks = dialog.planData().findings;
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_EQ(marks[0].row, 2);
+  EXPECT_EQ(marks[0].kind, "端点偏离");
+  EXPECT_EQ(marks[1].row, 4);
+  EXPECT_EQ(marks[1].kind, "半径错误");
+}
+
 TEST_F(CheckFromMenu, RecheckWithNewTolerances) {
   runCheck([this](FakeWindow& w, ui::DialogHandler& h) {
     w.type(ID_GAP_TOLERANCE, "0.01");
@@ -151,7 +161,7 @@ TEST(CheckResources, MenuAndDialog) {
   const std::vector<ui::MenuResource>& menus = ui::FindMenuBar(ui::MAIN_DIALOG);
   ASSERT_EQ(menus.size(), 3u);
   EXPECT_EQ(std::string(menus[1].title), "工具(&T)");
-  ASSERT_GE(menus[1].items.size(), 1u);  // 检查线形 first, the other tools after it
+  ASSERT_GE(menus[1].items.size(), 1u);
   EXPECT_EQ(menus[1].items[0].command, ui::MENU_CHECK_ALIGNMENT);
   EXPECT_EQ(std::string(menus[1].items[0].shortcut), "F7");
   EXPECT_EQ(std::string(menus[1].items[0].objectName), "actionCheckAlignment");

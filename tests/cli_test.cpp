@@ -14,6 +14,7 @@
 #include "cli/Cli.hpp"
 #include "control/ControlFile.hpp"
 #include "control/ControlRecord.hpp"
+#include "exchange/PointList.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "tests/support/FakeToolkit.hpp"
 #include "tests/support/TestFiles.hpp"
@@ -245,6 +246,37 @@ TEST_F(CliStakes, ListTableAndCadAreWhatTheWindowShowsAndWrites) {
       EXPECT_TRUE(dated) << written.substr(0, 80);
     }
   }
+}
+
+TEST_F(CliStakes, DrawingAndPointListAreWhatTheWindowWrites) {
+  const cli::Args range = {"stakes", control.string(), "--from", "0", "--to", "400", "--step", "25"};
+  f.window.type(ID_START, "0");
+  f.window.type(ID_END, "400");
+  f.window.type(ID_INTERVAL, "25");
+  dialog.onCommand(ID_COMPUTE);
+  ASSERT_TRUE(f.toolkit.shown.empty());
+  for (int filter : {DXF_FILTER_INDEX, POINT_LIST_FILTER_INDEX}) {
+    SCOPED_TRACE(filter);
+    const bool dxf = filter == DXF_FILTER_INDEX;
+    const std::filesystem::path window = dir / (dxf ? "window.dxf" : "window.dat");
+    f.toolkit.fileChoices.push_back({window, window.filename().string(), filter});
+    dialog.onCommand(ID_SAVE_RESULTS);
+    cli::Args args = range;
+    const std::filesystem::path out = dir / (dxf ? "cli.dxf" : "cli.dat");
+    args.insert(args.end(), {"--format", dxf ? "dxf" : "points", "-o", out.string()});
+    const Ran ran = RunCli(args);
+    EXPECT_EQ(ran.status, cli::EXIT_OK);
+    EXPECT_FALSE(testing::ReadFileBytes(out).empty());
+    EXPECT_EQ(testing::ReadFileBytes(out), testing::ReadFileBytes(window));
+  }
+  // Setting-out lines hold no coordinates.
+  cli::Args args = range;
+  args.insert(args.end(), {"--station", "S,1150,900", "--orientation", "O,1400,900", "--format",
+                           "dxf", "-o", (dir / "so.dxf").string()});
+  const Ran ran = RunCli(args);
+  EXPECT_EQ(ran.status, cli::EXIT_REFUSED);
+  EXPECT_EQ(ran.err, Said(POINT_EXPORT_NEEDS_COORDINATES));
+  EXPECT_FALSE(std::filesystem::exists(dir / "so.dxf"));
 }
 
 TEST_F(CliStakes, AddedStakeIsOneLineAfterTheHeader) {

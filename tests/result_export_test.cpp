@@ -99,7 +99,10 @@ TEST_F(ResultExportCommand, AsksWithTheDefaultNameAndWritesNothingWhenCancelled)
   ASSERT_EQ(f.toolkit.fileRequests.size(), 1u);
   const ui::FileDialogRequest& r = f.toolkit.fileRequests[0];
   EXPECT_FALSE(r.open);
-  EXPECT_EQ(r.filter, "普通格式 (*.txt)|*.txt|CAD 格式 (*.txt)|*.txt||");
+  // The two table forms keep their entries; the drawing and the point list follow them.
+  EXPECT_EQ(r.filter,
+            "普通格式 (*.txt)|*.txt|CAD 格式 (*.txt)|*.txt|DXF 图形 (*.dxf)|*.dxf|"
+            "坐标点列表 (*.dat)|*.dat||");
   EXPECT_EQ(r.defaultExtension, "txt");
   EXPECT_EQ(r.defaultName, "0.000-1000.000间20.000米偏-7.500米桩.txt");
   EXPECT_TRUE(r.hideReadOnly);

@@ -92,6 +92,15 @@ TEST_F(ReverseWindow, TypedPointsAndAPointFileGiveRowsThatAreExportedAndKept) {
   EXPECT_NEAR(dialog.reverse.points[0].result.foot.y, 2000, 1e-9);
   EXPECT_EQ(dialog.reverse.points[1].result.status, ReverseStatus::BeyondStart);
   EXPECT_EQ(dialog.reverse.points[3].result.status, ReverseStatus::BeyondEnd);
+  // The plan view marks them, with a foot point only where one lies on the road.
+  const std::vector<PlanReversePoint> marks = dialog.planData().reversePoints;
+  ASSERT_EQ(marks.size(), 4u);
+  EXPECT_EQ(marks[0].name, "P1");
+  EXPECT_EQ(marks[0].x, 1050.0);
+  EXPECT_TRUE(marks[0].hasFoot);
+  EXPECT_NEAR(marks[0].footY, 2000, 1e-9);
+  EXPECT_FALSE(marks[1].hasFoot);
+  EXPECT_FALSE(marks[3].hasFoot);
 
   // Opened again the list shows them; 清除 empties both.
   open([&](FakeWindow& w, ui::DialogHandler& h) {
@@ -102,6 +111,7 @@ TEST_F(ReverseWindow, TypedPointsAndAPointFileGiveRowsThatAreExportedAndKept) {
     EXPECT_TRUE(w.ended);
   });
   EXPECT_TRUE(dialog.reverse.points.empty());
+  EXPECT_TRUE(dialog.planData().reversePoints.empty());
 }
 
 // Kept points follow the control data: computed again when it has changed, dropped when no

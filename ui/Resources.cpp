@@ -157,6 +157,20 @@ const DialogResource kReverse{
         {2, K::PushButton, "关闭", 243, 185, 50, 14, TabStop, 0},
     }};
 
+const DialogResource kAlignment{
+    ALIGNMENT_DIALOG,
+    "选择线路",
+    180,
+    122,
+    "宋体",
+    9,
+    {
+        Label("文件中有多条线路，请选择要导入的一条：", 7, 7, 166),
+        {1101, K::ListBox, "", 7, 19, 166, 78, TabStop, 0},
+        {1, K::DefaultPushButton, "确定", 36, 102, 50, 14, TabStop, 0},
+        {2, K::PushButton, "取消", 94, 102, 50, 14, TabStop, 0},
+    }};
+
 }  // namespace
 
 const DialogResource* FindDialog(int id) {
@@ -166,6 +180,7 @@ const DialogResource* FindDialog(int id) {
     case STATION_DIALOG: return &kStation;
     case CHECK_DIALOG: return &kCheck;
     case REVERSE_DIALOG: return &kReverse;
+    case ALIGNMENT_DIALOG: return &kAlignment;
     default: return nullptr;
   }
 }
@@ -180,12 +195,16 @@ const std::vector<MenuResource>& FindMenuBar(int id) {
            {1011, "保存控制数据(&S)", "Ctrl+S", "actionSaveControl"},
            {1019, "导出计算结果(&E)…", "", "actionSaveResults"},
            {0, "", "", ""},
+           {MENU_IMPORT_LANDXML, "导入LandXML(&I)…", "", "actionImportLandXml"},
+           {MENU_EXPORT_LANDXML, "导出LandXML(&L)…", "", "actionExportLandXml"},
+           {0, "", "", ""},
            {MENU_QUIT, "退出(&X)", "", "actionQuit"},
        }},
       {"工具(&T)",
        {
            {MENU_CHECK_ALIGNMENT, "检查线形(&C)…", "F7", "actionCheckAlignment"},
            {MENU_REVERSE, "坐标反算(&R)…", "F8", "actionReverse"},
+           {MENU_PLAN_VIEW, "线形图(&P)", "F9", "actionPlanView"},
        }},
       {"帮助(&H)",
        {

@@ -58,6 +58,7 @@ inline constexpr int MAIN_DIALOG = 102;
 inline constexpr int STATION_DIALOG = 132;
 inline constexpr int CHECK_DIALOG = 140;  ///< 线形检查
 inline constexpr int REVERSE_DIALOG = 141;  ///< 坐标反算
+inline constexpr int ALIGNMENT_DIALOG = 142;  ///< choice of one alignment of a LandXML file
 inline constexpr int APP_ICON = 128;
 
 /// The resource of dialog `id`; nullptr when there is none.

@@ -10,6 +10,10 @@
 
 #include "ui/RowStore.hpp"
 
+namespace kelvane {
+struct PlanData;
+}
+
 namespace kelvane::ui {
 
 /// Results of modal dialogs and message boxes.
@@ -134,6 +138,16 @@ class Toolkit {
   virtual std::time_t now() const = 0;
   /// The program file's name without extension, GBK.
   virtual std::string appTitle() const = 0;
+
+  // The plan view: a modeless window beside the main window. Without one these do nothing.
+  /// Opens the plan view with `data`, or raises it when it is open.
+  virtual void showPlanView(const PlanData& data) { (void)data; }
+  /// True while the plan view is open; the window then keeps it current.
+  virtual bool planViewShown() const { return false; }
+  /// Redraws the open plan view from `data`.
+  virtual void updatePlanView(const PlanData& data) { (void)data; }
+  /// Centres the open plan view on the plane point (x northing, y easting), metres.
+  virtual void centrePlanView(double x, double y) { (void)x, (void)y; }
 };
 
 }  // namespace kelvane::ui

@@ -11,6 +11,7 @@
 #include "app/CommandLine.hpp"
 #include "app/MainApp.hpp"
 #include "ui/qt/Application.hpp"
+#include "exchange/xml/LandXmlXml.hpp"
 #include "ui/qt/QtToolkit.hpp"
 
 int main(int argc, char** argv) {
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   QApplication app(qtArgc, qtArgv);
   const QString notice = kelvane::ui::qt::SetUpApplication(app);
   if (!notice.isEmpty()) std::fprintf(stderr, "%s\n", notice.toLocal8Bit().constData());
+  kelvane::SetLandXmlCodec(&kelvane::xml::QtLandXmlCodec());
   kelvane::ui::qt::QtToolkit toolkit(QFileInfo(QApplication::applicationFilePath()).completeBaseName());
   kelvane::ui::FileChoice start;
   if (!line.file.empty()) start = kelvane::ui::qt::ChooseFile(QFile::decodeName(line.file.c_str()));

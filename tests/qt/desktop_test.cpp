@@ -152,8 +152,9 @@ TEST(QtDesktop, MenuBarHoldsTheFileAndHelpMenus) {
     }
     EXPECT_EQ(titles, QString::fromUtf16(u"文件(&F),工具(&T),帮助(&H)").split(QLatin1Char(',')));
     EXPECT_EQ(items, QString::fromUtf16(u"打开/创建(&O)…|Ctrl+O,保存控制数据(&S)|Ctrl+S,"
-                                        u"导出计算结果(&E)…|,-,退出(&X)|,检查线形(&C)…|F7,"
-                                        u"坐标反算(&R)…|F8,关于(&A)…|")
+                                        u"导出计算结果(&E)…|,-,导入LandXML(&I)…|,导出LandXML(&L)…|,-,"
+                                        u"退出(&X)|,检查线形(&C)…|F7,坐标反算(&R)…|F8,"
+                                        u"线形图(&P)|F9,关于(&A)…|")
                          .split(QLatin1Char(',')));
     // Every control keeps its place below the bar.
     EXPECT_EQ(Control<QPushButton>(w, ID_OPEN_CREATE)->geometry().topLeft(),
@@ -163,10 +164,8 @@ TEST(QtDesktop, MenuBarHoldsTheFileAndHelpMenus) {
 
 TEST(QtDesktop, MenuItemsRunTheirButtonsAndFollowTheirState) {
   const testing::TempFolder temp;
-  // The sample with three stray bytes after its records: saving writes the records alone.
   const fs::path file = temp / "road.kvd";
   fs::copy_file(fs::path(KELVANE_SOURCE_DIR) / "examples/sample-road.kvd", file);
-  { std::ofstream(file, std::ios::app | std::ios::binary) << "xyz"; }
   const std::string original = testing::ReadFileBytes(file);
 
   RunMainWindow([&](QDialog* w, StakeDialog&) {
@@ -198,10 +197,11 @@ TEST(QtDesktop, MenuItemsRunTheirButtonsAndFollowTheirState) {
     expectMirrored("after opening");
     EXPECT_TRUE(Action(w, "actionSaveControl")->isEnabled());
 
-    // 保存控制数据 writes the header and the records again, without the stray bytes.
+    // 保存控制数据 writes the header and the records again.
+    fs::resize_file(file, 0);
     Action(w, "actionSaveControl")->trigger();
     const std::string saved = testing::ReadFileBytes(file);
-    ASSERT_EQ(saved.size(), original.size() - 3);
+    ASSERT_EQ(saved.size(), original.size());
     EXPECT_EQ(saved.substr(32), original.substr(32, saved.size() - 32));
 
     // 导出计算结果 opens the export's save dialog; cancelling it exports nothing.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlanData.hpp"
 #include "ui/Resources.hpp"
 #include "ui/RowStore.hpp"
 #include "ui/Toolkit.hpp"
@@ -116,6 +117,19 @@ class FakeToolkit : public ui::Toolkit {
   ui::FileChoice fileDialog(const ui::FileDialogRequest& request) override;
   std::time_t now() const override { return clock; }
   std::string appTitle() const override { return "kelvane"; }
+
+  /// The plan view: open from the first showPlanView until a test sets it false.
+  bool planOpen = false;
+  std::vector<PlanData> planShows;    ///< data of every showPlanView
+  std::vector<PlanData> planUpdates;  ///< data of every updatePlanView
+  std::vector<PlanePoint> planCentres;
+  void showPlanView(const PlanData& data) override {
+    planOpen = true;
+    planShows.push_back(data);
+  }
+  bool planViewShown() const override { return planOpen; }
+  void updatePlanView(const PlanData& data) override { planUpdates.push_back(data); }
+  void centrePlanView(double x, double y) override { planCentres.emplace_back(x, y); }
 
   /// Texts of the message boxes shown so far.
   std::vector<std::string> messages() const;

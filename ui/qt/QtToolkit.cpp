@@ -12,6 +12,7 @@
 
 #include "ui/Resources.hpp"
 #include "ui/qt/Gbk.hpp"
+#include "ui/qt/PlanView.hpp"
 #include "ui/qt/QtDialog.hpp"
 
 namespace kelvane::ui::qt {
@@ -100,6 +101,30 @@ FileChoice ChooseFile(const QString& path) {
 std::time_t QtToolkit::now() const { return std::time(nullptr); }
 
 std::string QtToolkit::appTitle() const { return ToGbk(title_); }
+
+void QtToolkit::showPlanView(const PlanData& data) {
+  if (!plan_) {
+    // A child window of the main window: the modal main window does not block it, the
+    // dialogs the main window runs do, and it closes with the main window.
+    plan_ = new PlanView(open_.isEmpty() ? nullptr : open_.first().data());
+  }
+  plan_->setData(data);
+  plan_->show();
+  plan_->raise();
+  plan_->activateWindow();
+}
+
+PlanView* QtToolkit::planView() const { return plan_.data(); }
+
+bool QtToolkit::planViewShown() const { return plan_ && plan_->isVisible(); }
+
+void QtToolkit::updatePlanView(const PlanData& data) {
+  if (plan_) plan_->setData(data);
+}
+
+void QtToolkit::centrePlanView(double x, double y) {
+  if (plan_) plan_->centreOn(x, y);
+}
 
 void UseCLocaleForNumbersAndTime() {
   std::setlocale(LC_NUMERIC, "C");

@@ -12,6 +12,7 @@ class QWidget;
 namespace kelvane::ui::qt {
 
 class QtDialog;
+class PlanView;
 
 class QtToolkit : public Toolkit {
  public:
@@ -25,6 +26,13 @@ class QtToolkit : public Toolkit {
   FileChoice fileDialog(const FileDialogRequest& request) override;
   std::time_t now() const override;
   std::string appTitle() const override;
+  void showPlanView(const PlanData& data) override;
+  bool planViewShown() const override;
+  void updatePlanView(const PlanData& data) override;
+  void centrePlanView(double x, double y) override;
+
+  /// The open plan view, or nullptr.
+  PlanView* planView() const;
 
   /// The dialog running modally on top, or nullptr.
   QtDialog* topDialog() const;
@@ -32,6 +40,7 @@ class QtToolkit : public Toolkit {
  private:
   QString title_;
   QList<QPointer<QtDialog>> open_;  ///< dialogs running modally, outermost first
+  QPointer<PlanView> plan_;         ///< the modeless plan view, a child window of the main one
 };
 
 /// `path` as the file dialogs return it when it is chosen: its folder becomes the current

@@ -1,0 +1,58 @@
+#pragma once
+// What the plan view shows, as the main window keeps it current: the control records, the
+// stakes of the result list, and the marks that the checks and the reverse computation add.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/PlanePoint.hpp"
+
+namespace kelvane {
+
+/// One stake of the result list.
+struct PlanStake {
+  double chainage;
+  double x;  ///< northing, metres
+  double y;  ///< easting, metres
+};
+
+/// A finding of the alignment check, marked at its control row's point.
+struct PlanFinding {
+  int row;           ///< control list row (1 to n)
+  std::string kind;  ///< the finding's text, GBK
+};
+
+/// A point of the reverse computation and its foot point on the centre line.
+struct PlanReversePoint {
+  std::string name;  ///< GBK
+  double x = 0.0, y = 0.0;
+  bool hasFoot = false;  ///< false beyond the ends of the alignment
+  double footX = 0.0, footY = 0.0;
+};
+
+/// The station and orientation points of the setting-out results.
+struct PlanStation {
+  std::string stationName, orientationName;  ///< GBK
+  PlanePoint station{0.0, 0.0};
+  PlanePoint orientation{0.0, 0.0};
+};
+
+struct PlanData {
+  std::string fileName;              ///< the control data file's name, GBK
+  std::vector<std::string> records;  ///< control rows 1 to n; `records[0]` is row 1
+  int resultMode = 0;                ///< ResultMode of the result list
+  std::vector<PlanStake> stakes;     ///< result rows 1 to m, in list order
+  bool hasStation = false;           ///< setting-out results with `station`
+  PlanStation station;
+  std::vector<PlanFinding> findings;
+  std::vector<PlanReversePoint> reversePoints;
+};
+
+/// The stake of one result line. A coordinate line gives its chainage, X and Y columns; a
+/// setting-out line is turned back into a point from `station` by its horizontal angle
+/// (from the orientation) and distance. False for a line without a leading chainage.
+bool ReadPlanStake(std::string_view line, int resultMode, const PlanStation& station,
+                   PlanStake& stake);
+
+}  // namespace kelvane

@@ -1,0 +1,171 @@
+// Repaint of the plan view with 1,000,000 stakes, and the update after a command that changed
+// the result list.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/PlanData.hpp"
+#include "app/StakeDialog.hpp"
+#include "stakes/CentreLine.hpp"
+#include "stakes/ResultHeaders.hpp"
+#include "stakes/StakeLine.hpp"
+#include "tests/support/DesignAlignment.hpp"
+#include "ui/Resources.hpp"
+#include "ui/qt/PlanView.hpp"
+#include "ui/qt/QtDialog.hpp"
+#include "ui/qt/QtToolkit.hpp"
+
+namespace kelvane {
+namespace {
+
+constexpr int PLAN_STAKES = 1000000;
+constexpr double STAKE_STEP = 0.1;  // metres: 100 km of road
+
+// Curves of 900 m in a row, turning right and left in turn, as one alignment of about 100 km.
+std::vector<std::string> LongAlignment() {
+  std::vector<std::string> records;
+  testing::DesignCurve curve;
+  const int curves = static_cast<int>(std::ceil(PLAN_STAKES * STAKE_STEP / 900.0));
+  for (int i = 0; i < curves; ++i) {
+    curve.turn = i % 2 ? -1 : +1;
+    std::vector<std::string> r = testing::DesignRecords(curve);
+    if (i + 1 < curves) r.pop_back();  // the next curve starts on this one's end point
+    records.insert(records.end(), r.begin(), r.end());
+    const std::vector<testing::DesignPoint> p = testing::DesignPoints(curve);
+    const double spiral = curve.transition / curve.radius;  // both transitions
+    curve.azimuth += curve.turn * (spiral + curve.arc / curve.radius);
+    curve.start = p.back().point;
+    curve.startChainage = p.back().chainage;
+  }
+  return records;
+}
+
+// The plan of the long alignment with a stake every 0.1 m, made once.
+const PlanData& MillionStakes() {
+  static const PlanData data = [] {
+    PlanData d;
+    d.records = LongAlignment();
+    d.fileName = "long.kvd";
+    const CentreLine line = SampleCentreLine(d.records, 0.01);
+    d.stakes.reserve(PLAN_STAKES);
+    std::size_t e = 0;
+    for (int i = 0; i < PLAN_STAKES; ++i) {
+      const double k = i * STAKE_STEP;
+      while (e + 1 < line.elements.size() && k >= line.elements[e].k2) ++e;
+      const CentreSample s = line.elements[e].at(k);
+      d.stakes.push_back({k, s.x, s.y});
+    }
+    return d;
+  }();
+  return data;
+}
+
+// Repaints of a 1024 x 768 view: fitted to the whole road, at 1 m and at 2 cm a pixel.
+void BM_PlanRepaint(benchmark::State& state) {
+  ui::qt::PlanCanvas canvas;
+  canvas.resize(1024, 768);
+  canvas.setData(MillionStakes());
+  canvas.fit();
+  const double mpp[] = {0.0, 1.0, 0.02};
+  if (state.range(0) > 0) {
+    const PlanStake& middle = MillionStakes().stakes[PLAN_STAKES / 2];
+    canvas.setView({middle.x, middle.y}, mpp[state.range(0)]);
+  }
+  QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    canvas.render(painter, canvas.viewport());
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
+// Setting-out results: also the station, the orientation and the sight lines to the stakes.
+void BM_PlanRepaintSettingOut(benchmark::State& state) {
+  PlanData data = MillionStakes();
+  const PlanStake& middle = data.stakes[PLAN_STAKES / 2];
+  data.resultMode = SettingOut;
+  data.hasStation = true;
+  data.station.station = PlanePoint(middle.x + 150, middle.y - 100);
+  data.station.orientation = PlanePoint(middle.x + 900, middle.y - 300);
+  ui::qt::PlanCanvas canvas;
+  canvas.resize(1024, 768);
+  canvas.setData(std::move(data));
+  canvas.fit();
+  if (state.range(0) > 0) canvas.setView({middle.x, middle.y}, 1.0);
+  QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    canvas.render(painter, canvas.viewport());
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
+// Zooming between 1 m and 2 cm a pixel: every repaint samples the centre line again.
+void BM_PlanRepaintAfterZoom(benchmark::State& state) {
+  ui::qt::PlanCanvas canvas;
+  canvas.resize(1024, 768);
+  canvas.setData(MillionStakes());
+  const PlanStake& middle = MillionStakes().stakes[PLAN_STAKES / 2];
+  QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+  bool close = false;
+  for (auto _ : state) {
+    canvas.setView({middle.x, middle.y}, close ? 0.02 : 1.0);
+    close = !close;
+    QPainter painter(&image);
+    canvas.render(painter, canvas.viewport());
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
+// After a command: the window reads its 1,000,000 result rows into the plan data, the view
+// takes it (sampling the centre line again) and repaints.
+void BM_PlanUpdateAfterRun(benchmark::State& state) {
+  ui::qt::QtToolkit toolkit(QStringLiteral("kelvane"));
+  StakeDialog dialog(toolkit);
+  ui::qt::QtDialog widget(*ui::FindDialog(ui::MAIN_DIALOG), dialog, nullptr);
+  dialog.onInitDialog(widget);
+  const PlanData& plan = MillionStakes();
+  for (const std::string& r : plan.records) widget.insertRow(ID_CONTROL_LIST, -1, r);
+  widget.reserveRows(ID_RESULT_LIST, PLAN_STAKES, COORDINATE_LINE_SIZE);
+  const CentreLine line = SampleCentreLine(plan.records, 0.01);
+  std::string text;
+  for (const PlanStake& s : plan.stakes) {
+    text = FormatFixed(s.chainage, 3);
+    text.resize(STAKE_CHAINAGE_WIDTH, ' ');
+    text += FormatFixed(s.x, 3);
+    text.resize(STAKE_Y_OFFSET, ' ');
+    text += FormatFixed(s.y, 3);
+    widget.insertRow(ID_RESULT_LIST, -1, text);
+  }
+  ui::qt::PlanCanvas canvas;
+  canvas.resize(1024, 768);
+  QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    canvas.setData(dialog.planData());
+    QPainter painter(&image);
+    canvas.render(painter, canvas.viewport());
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["stakes"] = static_cast<double>(canvas.data().stakes.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlanRepaint)->Unit(benchmark::kMillisecond)->DenseRange(0, 2)->Iterations(20);
+BENCHMARK(BM_PlanRepaintSettingOut)
+    ->Unit(benchmark::kMillisecond)
+    ->DenseRange(0, 1)
+    ->Iterations(20);
+BENCHMARK(BM_PlanRepaintAfterZoom)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PlanUpdateAfterRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace kelvane

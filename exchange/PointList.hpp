@@ -1,0 +1,41 @@
+#pragma once
+// Stake points read back from coordinate result lines, and the point list for survey
+// controllers: "name,code,Y,X,H" per line, easting before northing, GBK, CR LF.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvane {
+
+/// One stake of the results: chainage, X (northing) and Y (easting), metres.
+struct ResultPoint {
+  double chainage = 0.0;
+  double x = 0.0;
+  double y = 0.0;
+};
+
+/// The stakes of coordinate result lines (rows 1 onward of the result list, without the
+/// header): chainage from bytes 0 to 11, X from 12 to 25, Y from 26 to 37, each the number
+/// at the front of its columns (0 where none stands).
+std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows);
+
+/// The point list of coordinate result lines: per stake "<chainage>,,<Y>,<X>," with CR LF,
+/// every number "%.3lf" (the name is the chainage, code and height are empty).
+std::string PointListFromResults(const std::vector<std::string>& rows);
+
+/// Refusal of a drawing or point list of setting-out lines, which hold no coordinates.
+inline constexpr const char* POINT_EXPORT_NEEDS_COORDINATES =
+    "放样元素没有坐标，请在“逐桩坐标”方式下计算后再导出DXF或坐标点列表!";
+
+/// File dialog entries offered after the result table forms: DXF, then the point list.
+extern const char* const POINT_EXPORT_FILTERS;
+/// Filter index (1-based) of the DXF entry when POINT_EXPORT_FILTERS follows the two entries of
+/// the result file filter; the point list is the next one.
+inline constexpr int DXF_FILTER_INDEX = 3;
+inline constexpr int POINT_LIST_FILTER_INDEX = 4;
+
+/// `filter` ("a|*.a|b|*.b||") with POINT_EXPORT_FILTERS inserted before its closing "||".
+std::string WithPointExportFilters(std::string_view filter);
+
+}  // namespace kelvane

@@ -1,0 +1,262 @@
+#include "exchange/xml/LandXmlXml.hpp"
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "text/Utf8.hpp"
+
+namespace kelvane::xml {
+namespace {
+
+constexpr const char* LANDXML_NAMESPACE = "http://www.landxml.org/schema/LandXML-1.2";
+constexpr std::size_t MAX_ALIGNMENTS = 100000;  ///< per file
+constexpr std::size_t MAX_ELEMENTS = 1000000;   ///< geometry elements per file
+constexpr std::size_t MAX_CG_POINTS = 1000000;  ///< named points per file
+constexpr std::size_t MAX_SKIPPED_NAMES = 100;  ///< distinct skipped element names kept
+
+/// UTF-8 literal of this file (compiled without the GBK character set) to GBK.
+std::string Gbk(const char* utf8) {
+  return Utf8ToGbk(utf8);
+}
+
+std::string Text(QStringView text) {
+  return Utf8ToGbk(text.toString().toStdString());
+}
+
+std::string Attribute(const QXmlStreamReader& xml, const char* name) {
+  return Text(xml.attributes().value(QLatin1String(name)));
+}
+
+/// A point of an element still to be taken from <CgPoints>.
+struct PendingPoint {
+  std::size_t alignment;
+  std::size_t element;
+  std::string LandXmlElement::*field;
+  std::string name;
+};
+
+std::string LandXmlElement::*PointField(QStringView name) {
+  if (name == u"Start") return &LandXmlElement::start;
+  if (name == u"End") return &LandXmlElement::end;
+  if (name == u"Center") return &LandXmlElement::center;
+  if (name == u"PI") return &LandXmlElement::pi;
+  return nullptr;
+}
+
+bool Fail(std::string& error, const std::string& text) {
+  error = text;
+  return false;
+}
+
+}  // namespace
+
+bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string& error) {
+  document = LandXmlDocument();
+  if (bytes.size() > MAX_LANDXML_BYTES) return Fail(error, Gbk("LandXML文件过大!"));
+  QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+
+  QString ns;
+  bool rooted = false;
+  // Local names of the open elements; empty for an element of another namespace.
+  std::vector<QString> open;
+  std::map<std::string, std::string> cgPoints;
+  std::vector<PendingPoint> pending;
+  std::size_t elementCount = 0;
+  const auto parent = [&open](std::size_t up) -> QStringView {
+    return open.size() > up ? QStringView(open[open.size() - 1 - up]) : QStringView();
+  };
+
+  while (!xml.atEnd()) {
+    const QXmlStreamReader::TokenType token = xml.readNext();
+    if (token == QXmlStreamReader::EndElement) {
+      if (!open.empty()) open.pop_back();
+      continue;
+    }
+    if (token != QXmlStreamReader::StartElement) continue;
+    if (!rooted) {
+      if (xml.name() != u"LandXML") return Fail(error, Gbk("不是LandXML文件(根元素不是LandXML)!"));
+      ns = xml.namespaceUri().toString();
+      rooted = true;
+      open.push_back(QStringLiteral("LandXML"));
+      continue;
+    }
+    const bool ours = xml.namespaceUri() == ns;
+    const QString name = ours ? xml.name().toString() : QString();
+    if (ours) {
+      if ((name == u"Metric" || name == u"Imperial") && parent(0) == u"Units") {
+        document.unitSystem = Text(name);
+        document.linearUnit = Attribute(xml, "linearUnit");
+      } else if (name == u"Alignment" && parent(0) == u"Alignments") {
+        if (document.alignments.size() >= MAX_ALIGNMENTS)
+          return Fail(error, Gbk("LandXML文件中的线路过多!"));
+        LandXmlAlignment alignment;
+        alignment.name = Attribute(xml, "name");
+        alignment.staStart = Attribute(xml, "staStart");
+        alignment.length = Attribute(xml, "length");
+        document.alignments.push_back(std::move(alignment));
+      } else if (name == u"StaEquation" && parent(0) == u"Alignment" &&
+                 parent(1) == u"Alignments" && !document.alignments.empty()) {
+        ++document.alignments.back().stationEquations;
+      } else if (parent(0) == u"CoordGeom" && parent(1) == u"Alignment" &&
+                 parent(2) == u"Alignments" && !document.alignments.empty()) {
+        LandXmlAlignment& alignment = document.alignments.back();
+        if (name == u"Line" || name == u"Curve" || name == u"Spiral") {
+          if (++elementCount > MAX_ELEMENTS)
+            return Fail(error, Gbk("LandXML文件中的几何元素过多!"));
+          LandXmlElement e;
+          e.kind = name == u"Line"    ? LandXmlElementKind::Line
+                   : name == u"Curve" ? LandXmlElementKind::Curve
+                                      : LandXmlElementKind::Spiral;
+          e.length = Attribute(xml, "length");
+          e.radius = Attribute(xml, "radius");
+          e.radiusStart = Attribute(xml, "radiusStart");
+          e.radiusEnd = Attribute(xml, "radiusEnd");
+          e.rot = Attribute(xml, "rot");
+          e.spiType = Attribute(xml, "spiType");
+          alignment.elements.push_back(std::move(e));
+        } else if (std::string skipped = Text(name);
+                   alignment.skipped.size() < MAX_SKIPPED_NAMES &&
+                   std::find(alignment.skipped.begin(), alignment.skipped.end(), skipped) ==
+                       alignment.skipped.end()) {
+          alignment.skipped.push_back(std::move(skipped));
+        }
+      } else if (std::string LandXmlElement::*field = PointField(name);
+                 field && parent(1) == u"CoordGeom" && parent(2) == u"Alignment" &&
+                 parent(3) == u"Alignments" &&
+                 (parent(0) == u"Line" || parent(0) == u"Curve" || parent(0) == u"Spiral") &&
+                 !document.alignments.empty() && !document.alignments.back().elements.empty()) {
+        LandXmlAlignment& alignment = document.alignments.back();
+        const std::string ref = Attribute(xml, "pntRef");
+        const std::string text = Text(xml.readElementText(QXmlStreamReader::SkipChildElements));
+        if (xml.hasError()) break;
+        if (text.find_first_not_of(" \t\r\n") != std::string::npos)
+          alignment.elements.back().*field = text;
+        else if (!ref.empty())
+          pending.push_back(
+              {document.alignments.size() - 1, alignment.elements.size() - 1, field, ref});
+        continue;  // the end element has been read
+      } else if (name == u"CgPoint" && parent(0) == u"CgPoints") {
+        const std::string point = Attribute(xml, "name");
+        const std::string text = Text(xml.readElementText(QXmlStreamReader::SkipChildElements));
+        if (xml.hasError()) break;
+        if (cgPoints.size() >= MAX_CG_POINTS) return Fail(error, Gbk("LandXML文件中的点过多!"));
+        cgPoints.emplace(point, text);
+        continue;
+      }
+    }
+    open.push_back(name);
+  }
+  if (xml.hasError()) {
+    return Fail(error, Gbk("LandXML文件无法读取(第") + std::to_string(xml.lineNumber()) +
+                           Gbk("行): ") + Text(xml.errorString()));
+  }
+  if (!rooted) return Fail(error, Gbk("不是LandXML文件!"));
+  for (const PendingPoint& p : pending) {
+    const auto it = cgPoints.find(p.name);
+    if (it != cgPoints.end())
+      document.alignments[p.alignment].elements[p.element].*p.field = it->second;
+  }
+  return true;
+}
+
+namespace {
+
+QString Q(const std::string& gbk) {
+  return QString::fromStdString(GbkToUtf8(gbk));
+}
+
+void WriteIf(QXmlStreamWriter& w, const char* name, const std::string& value) {
+  if (!value.empty()) w.writeAttribute(QLatin1String(name), Q(value));
+}
+
+void WritePoint(QXmlStreamWriter& w, const char* name, const std::string& value) {
+  if (!value.empty())
+    w.writeTextElement(QLatin1String(LANDXML_NAMESPACE), QLatin1String(name), Q(value));
+}
+
+}  // namespace
+
+std::string WriteLandXml(const LandXmlDocument& document) {
+  const QString ns = QLatin1String(LANDXML_NAMESPACE);
+  QByteArray bytes;
+  QXmlStreamWriter w(&bytes);
+  w.setAutoFormatting(true);
+  w.setAutoFormattingIndent(2);
+  w.writeStartDocument(QStringLiteral("1.0"));
+  w.writeDefaultNamespace(ns);
+  w.writeStartElement(ns, QStringLiteral("LandXML"));
+  w.writeAttribute(QStringLiteral("version"), QStringLiteral("1.2"));
+  WriteIf(w, "date", document.date);
+  WriteIf(w, "time", document.time);
+  w.writeStartElement(ns, QStringLiteral("Units"));
+  w.writeStartElement(
+      ns, document.unitSystem.empty() ? QStringLiteral("Metric") : Q(document.unitSystem));
+  w.writeAttribute(QStringLiteral("linearUnit"),
+                   document.linearUnit.empty() ? QStringLiteral("meter") : Q(document.linearUnit));
+  w.writeAttribute(QStringLiteral("areaUnit"), QStringLiteral("squareMeter"));
+  w.writeAttribute(QStringLiteral("volumeUnit"), QStringLiteral("cubicMeter"));
+  w.writeAttribute(QStringLiteral("angularUnit"), QStringLiteral("decimal degrees"));
+  w.writeAttribute(QStringLiteral("directionUnit"), QStringLiteral("decimal degrees"));
+  w.writeEndElement();
+  w.writeEndElement();
+  w.writeStartElement(ns, QStringLiteral("Application"));
+  w.writeAttribute(QStringLiteral("name"), QStringLiteral("Kelvane"));
+  w.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
+  w.writeEndElement();
+  w.writeStartElement(ns, QStringLiteral("Alignments"));
+  for (const LandXmlAlignment& a : document.alignments) {
+    w.writeStartElement(ns, QStringLiteral("Alignment"));
+    w.writeAttribute(QStringLiteral("name"), Q(a.name));
+    WriteIf(w, "length", a.length);
+    WriteIf(w, "staStart", a.staStart);
+    w.writeStartElement(ns, QStringLiteral("CoordGeom"));
+    for (const LandXmlElement& e : a.elements) {
+      switch (e.kind) {
+        case LandXmlElementKind::Line: w.writeStartElement(ns, QStringLiteral("Line")); break;
+        case LandXmlElementKind::Curve: w.writeStartElement(ns, QStringLiteral("Curve")); break;
+        case LandXmlElementKind::Spiral: w.writeStartElement(ns, QStringLiteral("Spiral")); break;
+      }
+      WriteIf(w, "length", e.length);
+      WriteIf(w, "radius", e.radius);
+      WriteIf(w, "radiusStart", e.radiusStart);
+      WriteIf(w, "radiusEnd", e.radiusEnd);
+      WriteIf(w, "rot", e.rot);
+      WriteIf(w, "spiType", e.spiType);
+      if (e.kind == LandXmlElementKind::Curve)
+        w.writeAttribute(QStringLiteral("crvType"), QStringLiteral("arc"));
+      // The schema's order: Start, Center, End, PI for a curve; Start, PI, End for a spiral.
+      WritePoint(w, "Start", e.start);
+      WritePoint(w, "Center", e.center);
+      if (e.kind == LandXmlElementKind::Spiral) WritePoint(w, "PI", e.pi);
+      WritePoint(w, "End", e.end);
+      if (e.kind != LandXmlElementKind::Spiral) WritePoint(w, "PI", e.pi);
+      w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndElement();
+  }
+  w.writeEndElement();
+  w.writeEndElement();
+  w.writeEndDocument();
+
+  // Every line of a file the program writes ends CR LF.
+  std::string out;
+  out.reserve(static_cast<std::size_t>(bytes.size()) + static_cast<std::size_t>(bytes.count('\n')));
+  for (const char c : bytes) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+const LandXmlCodec& QtLandXmlCodec() {
+  static const LandXmlCodec codec{&ReadLandXml, &WriteLandXml};
+  return codec;
+}
+
+}  // namespace kelvane::xml

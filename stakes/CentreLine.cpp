@@ -1,0 +1,152 @@
+#include "stakes/CentreLine.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "control/ControlRecord.hpp"
+#include "geometry/Constants.hpp"
+#include "geometry/Segment.hpp"
+#include "stakes/ChainageTable.hpp"
+#include "stakes/StakeLine.hpp"
+#include "text/NumberText.hpp"
+
+namespace kelvane {
+namespace {
+
+constexpr int FOOT_ITERATIONS = 40;        ///< refinement steps of a foot point at most
+constexpr double FOOT_RESOLUTION = 1e-10;  ///< metres along the road: the refinement stops
+constexpr double BEYOND_END = 1e-6;        ///< metres past an end that count as beyond it
+
+bool Finite(const CentreSample& s) {
+  return std::isfinite(s.x) && std::isfinite(s.y);
+}
+
+}  // namespace
+
+CentreSample CentreElement::at(double k, double* azimuth) const {
+  const StakePosition p =
+      EvaluateSegment(kind, turnSign, k1, p1, r1, k2, p2, r2, k, 0.0, PI * 0.5, nullptr);
+  if (azimuth) *azimuth = p.azimuth;
+  return {k, p.x, p.y};
+}
+
+std::size_t ChordCount(double length, double minRadius, double chordError) {
+  constexpr double most = static_cast<double>(MAX_ELEMENT_SAMPLES - 1);
+  if (!(length > 0) || !(chordError > 0)) return 1;
+  if (!(minRadius > 0)) return static_cast<std::size_t>(most);
+  const double chord = std::sqrt(8.0 * minRadius * chordError);
+  const double n = std::ceil(length / chord);
+  if (!(n >= 1)) return 1;
+  return static_cast<std::size_t>(std::min(n, most));
+}
+
+CentreLine SampleCentreLine(const std::vector<std::string>& records, double chordError) {
+  CentreLine line;
+  if (records.empty()) return line;
+  const ChainageTable table = BuildChainageTable(records);
+  line.points.reserve(table.size());
+  for (const ChainageEntry& entry : table) {
+    const ControlRecord::Fields f =
+        ControlRecord::split(records[static_cast<std::size_t>(entry.row - 1)]);
+    line.points.push_back(
+        {entry.row, entry.chainage, ScanDouble(f.x), ScanDouble(f.y), f.lineType});
+  }
+
+  for (std::size_t i = 0; i + 1 < table.size(); ++i) {
+    const ControlRecord::Fields first =
+        ControlRecord::split(records[static_cast<std::size_t>(table[i].row - 1)]);
+    const ControlRecord::Fields second =
+        ControlRecord::split(records[static_cast<std::size_t>(table[i + 1].row - 1)]);
+    CentreElement e;
+    e.firstRow = table[i].row;
+    e.secondRow = table[i + 1].row;
+    const LineTypeReading type = ReadLineType(first.lineType);
+    e.kind = type.code;
+    e.typed = !type.description.empty();
+    const RadiusReading r1 = ReadTurningRadius(first.radius);
+    e.turnSign = r1.turnSign;
+    e.k1 = ScanDouble(first.chainage);
+    e.r1 = r1.radius;
+    e.p1 = PlanePoint(ScanDouble(first.x), ScanDouble(first.y));
+    e.k2 = ScanDouble(second.chainage);
+    e.r2 = ReadRadiusMagnitude(second.radius);
+    e.p2 = PlanePoint(ScanDouble(second.x), ScanDouble(second.y));
+    const double length = e.k2 - e.k1;
+    if (!(length > 0) || !std::isfinite(length)) continue;
+
+    double minRadius = INFINITE_RADIUS;
+    if (e.kind == Circular) minRadius = e.r1;
+    if (e.kind == Transition) minRadius = std::min(e.r1, e.r2);
+    const std::size_t chords = e.kind == Straight ? 1 : ChordCount(length, minRadius, chordError);
+    e.samples.reserve(chords + 1);
+    for (std::size_t j = 0; j <= chords; ++j) {
+      // The last sample sits exactly on k2, whatever the rounding of the steps.
+      const double k = j == chords ? e.k2 : e.k1 + length * (static_cast<double>(j) / chords);
+      const CentreSample s = e.at(k);
+      if (!Finite(s)) {
+        e.samples.clear();
+        break;
+      }
+      e.samples.push_back(s);
+    }
+    line.elements.push_back(std::move(e));
+  }
+  return line;
+}
+
+FootPoint FindFootPoint(const CentreLine& line, double x, double y) {
+  FootPoint foot;
+  const CentreElement* best = nullptr;
+  double bestSquared = std::numeric_limits<double>::infinity();
+  double bestChainage = 0.0;
+  for (const CentreElement& e : line.elements) {
+    for (std::size_t j = 0; j + 1 < e.samples.size(); ++j) {
+      const CentreSample& a = e.samples[j];
+      const CentreSample& b = e.samples[j + 1];
+      const double dx = b.x - a.x;
+      const double dy = b.y - a.y;
+      const double squared = dx * dx + dy * dy;
+      double t = squared > 0 ? ((x - a.x) * dx + (y - a.y) * dy) / squared : 0.0;
+      t = std::clamp(t, 0.0, 1.0);
+      const double px = a.x + t * dx - x;
+      const double py = a.y + t * dy - y;
+      const double d = px * px + py * py;
+      if (d < bestSquared) {
+        bestSquared = d;
+        best = &e;
+        bestChainage = a.chainage + t * (b.chainage - a.chainage);
+      }
+    }
+  }
+  if (!best) return foot;
+
+  // Move along the element until the point lies square to the road there.
+  double k = bestChainage;
+  double azimuth = 0.0;
+  CentreSample c = best->at(k, &azimuth);
+  double along = 0.0;
+  for (int i = 0; i < FOOT_ITERATIONS; ++i) {
+    along = (x - c.x) * std::cos(azimuth) + (y - c.y) * std::sin(azimuth);
+    const double next = std::clamp(k + along, best->k1, best->k2);
+    const bool settled = std::fabs(next - k) < FOOT_RESOLUTION;
+    k = next;
+    c = best->at(k, &azimuth);
+    if (settled) break;
+  }
+  along = (x - c.x) * std::cos(azimuth) + (y - c.y) * std::sin(azimuth);
+
+  foot.chainage = k;
+  foot.x = c.x;
+  foot.y = c.y;
+  foot.offset = -(x - c.x) * std::sin(azimuth) + (y - c.y) * std::cos(azimuth);
+  foot.distance = std::hypot(x - c.x, y - c.y);
+  foot.status = FootPoint::OnLine;
+  if (best == &line.elements.front() && k == best->k1 && along < -BEYOND_END)
+    foot.status = FootPoint::BeforeStart;
+  if (best == &line.elements.back() && k == best->k2 && along > BEYOND_END)
+    foot.status = FootPoint::AfterEnd;
+  return foot;
+}
+
+}  // namespace kelvane

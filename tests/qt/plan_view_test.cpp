@@ -1,0 +1,477 @@
+// The plan view drawn offscreen: pixels of the centre line, the marks and the north arrow, the
+// pointer readout, zoom and pan, the exports, and the window opened from the main window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QListView>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/PlanData.hpp"
+#include "app/StakeDialog.hpp"
+#include "control/ControlRecord.hpp"
+#include "geometry/Constants.hpp"
+#include "geometry/Segment.hpp"
+#include "stakes/ResultHeaders.hpp"
+#include "stakes/StakeLine.hpp"
+#include "tests/qt/QtTestSupport.hpp"
+#include "tests/support/DesignAlignment.hpp"
+#include "tests/support/TestFiles.hpp"
+#include "text/NumberText.hpp"
+#include "ui/Resources.hpp"
+#include "ui/qt/PlanView.hpp"
+#include "ui/qt/QtDialog.hpp"
+#include "ui/qt/QtToolkit.hpp"
+
+namespace kelvane {
+namespace {
+
+using testing::AnswerMessage;
+using testing::DesignCurve;
+using testing::DesignRecords;
+using testing::OnModal;
+using ui::qt::PlanCanvas;
+using ui::qt::PlanView;
+using ui::qt::PlanViewport;
+
+/// True when a pixel within `reach` pixels of `at` has exactly the colour.
+bool ColourNear(const QImage& image, QPointF at, QRgb colour, int reach = 1) {
+  const int cx = static_cast<int>(std::floor(at.x()));
+  const int cy = static_cast<int>(std::floor(at.y()));
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const QPoint p(cx + dx, cy + dy);
+      if (image.rect().contains(p) && (image.pixel(p) | 0xff000000u) == (colour | 0xff000000u))
+        return true;
+    }
+  return false;
+}
+
+/// True when a pixel within one pixel of `at` is the colour blended over white with at least
+/// a third of its strength, as an antialiased thin line leaves it.
+bool Tinted(const QImage& image, QPointF at, QRgb colour) {
+  const QColor c = QColor::fromRgb(colour);
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const QPoint p(static_cast<int>(at.x()) + dx, static_cast<int>(at.y()) + dy);
+      if (!image.rect().contains(p)) continue;
+      const QColor q = image.pixelColor(p);
+      // Over white each channel is 255 - t * (255 - channel) for one strength t.
+      const double t = (255.0 - q.red() + 255.0 - q.green() + 255.0 - q.blue()) /
+                       (3 * 255.0 - c.red() - c.green() - c.blue());
+      if (t < 0.33) continue;
+      auto fits = [t](int seen, int full) {
+        return std::abs(seen - (255 - t * (255 - full))) < 24;
+      };
+      if (fits(q.red(), c.red()) && fits(q.green(), c.green()) && fits(q.blue(), c.blue()))
+        return true;
+    }
+  return false;
+}
+
+/// The design curve with a right turn, drawn on a canvas of 800 x 600 fitted to it.
+struct PlanFixture : ::testing::Test {
+  PlanCanvas canvas;
+  PlanData data;
+  CentreLine line;
+  void SetUp() override {
+    data.records = DesignRecords(DesignCurve{});
+    line = SampleCentreLine(data.records, 0.001);
+    data.fileName = "curve.kvd";
+    canvas.resize(800, 600);
+  }
+  void show() {
+    canvas.setData(data);
+    canvas.fit();
+  }
+  const CentreElement& element(int kind) const {
+    for (const CentreElement& e : line.elements)
+      if (e.kind == kind) return e;
+    ADD_FAILURE() << "no element of kind " << kind;
+    return line.elements.at(0);
+  }
+};
+
+TEST_F(PlanFixture, CentreLinePassesThroughItsPointsInTheColourOfItsKind) {
+  show();
+  const QImage image = canvas.image();
+  const PlanViewport view = canvas.viewport();
+  const std::pair<int, QRgb> kinds[] = {{Straight, ui::qt::PLAN_STRAIGHT},
+                                        {Circular, ui::qt::PLAN_CIRCULAR},
+                                        {Transition, ui::qt::PLAN_TRANSITION}};
+  for (const auto& [kind, colour] : kinds)
+    for (const double share : {0.3, 0.6}) {
+      SCOPED_TRACE(::testing::PrintToString(kind) + " " + ::testing::PrintToString(share));
+      const CentreElement& e = element(kind);
+      const CentreSample s = e.at(e.k1 + share * (e.k2 - e.k1));
+      const QPointF q = view.toDevice(s.x, s.y);
+      ASSERT_TRUE(image.rect().contains(q.toPoint()));
+      EXPECT_TRUE(ColourNear(image, q, colour));
+      // Twenty metres to the side there is no line.
+      const QPointF aside = view.toDevice(s.x + 20, s.y - 20);
+      EXPECT_FALSE(ColourNear(image, aside, colour, 0));
+    }
+}
+
+TEST_F(PlanFixture, AtTheClosestZoomLongChordsStillPassThroughTheView) {
+  // 1 m is 200 pixels: the first straight is one chord 40,000 pixels long, cut to the view.
+  show();
+  for (const int kind : {Straight, Circular}) {
+    SCOPED_TRACE(kind);
+    const CentreElement& e = element(kind);
+    const CentreSample s = e.at(e.k1 + 0.4 * (e.k2 - e.k1));
+    canvas.setView({s.x, s.y}, 0.001);
+    EXPECT_EQ(canvas.viewport().metresPerPixel, 0.005);
+    const QImage image = canvas.image();
+    EXPECT_TRUE(ColourNear(image, QPointF(400, 300),
+                           kind == Straight ? ui::qt::PLAN_STRAIGHT : ui::qt::PLAN_CIRCULAR));
+  }
+}
+
+TEST_F(PlanFixture, XIsUpYIsRightAtEqualScale) {
+  show();
+  const PlanViewport view = canvas.viewport();
+  const QPointF o = view.toDevice(3000000, 500000);
+  const QPointF north = view.toDevice(3000100, 500000);
+  const QPointF east = view.toDevice(3000000, 500100);
+  EXPECT_DOUBLE_EQ(north.x(), o.x());
+  EXPECT_LT(north.y(), o.y());
+  EXPECT_DOUBLE_EQ(east.y(), o.y());
+  EXPECT_GT(east.x(), o.x());
+  EXPECT_NEAR(o.y() - north.y(), east.x() - o.x(), 1e-9);
+  // Back from pixels to the plane.
+  for (const QPointF p : {QPointF(0, 0), QPointF(123.5, 456.25), QPointF(799, 599)}) {
+    const PlanePoint at = view.toPlane(p);
+    const QPointF again = view.toDevice(at.x, at.y);
+    EXPECT_NEAR(again.x(), p.x(), 1e-6);
+    EXPECT_NEAR(again.y(), p.y(), 1e-6);
+  }
+}
+
+TEST_F(PlanFixture, StakesFindingsAndReversePointsAreMarkedAtTheirCoordinates) {
+  // Stakes 15 m left of the line, a finding on row 3 (SC), a reverse point and its foot.
+  const CentreElement& arc = element(Circular);
+  std::vector<QPointF> expected;
+  for (double k = arc.k1 + 40; k < arc.k2 - 20; k += 60) {
+    const StakePosition p = EvaluateSegment(arc.kind, arc.turnSign, arc.k1, arc.p1, arc.r1, arc.k2,
+                                            arc.p2, arc.r2, k, -15, PI * 0.5);
+    data.stakes.push_back({k, p.x, p.y});
+  }
+  data.findings.push_back({3, "gap"});
+  const CentreSample foot = arc.at(arc.k1 + 150);
+  data.reversePoints.push_back({"P1", foot.x + 30, foot.y - 30, true, foot.x, foot.y});
+  show();
+  const QImage image = canvas.image();
+  const PlanViewport view = canvas.viewport();
+  for (const PlanStake& s : data.stakes) {
+    SCOPED_TRACE(s.chainage);
+    EXPECT_TRUE(ColourNear(image, view.toDevice(s.x, s.y), ui::qt::PLAN_STAKE));
+  }
+  const ControlRecord::Fields sc = ControlRecord::split(data.records[2]);
+  const QPointF finding = view.toDevice(ScanDouble(sc.x), ScanDouble(sc.y));
+  EXPECT_TRUE(ColourNear(image, finding + QPointF(10, 0), ui::qt::PLAN_FINDING));
+  EXPECT_TRUE(ColourNear(image, finding - QPointF(0, 10), ui::qt::PLAN_FINDING));
+  EXPECT_TRUE(ColourNear(image, view.toDevice(foot.x + 30, foot.y - 30), ui::qt::PLAN_REVERSE));
+  EXPECT_TRUE(
+      ColourNear(image, view.toDevice(foot.x, foot.y) + QPointF(3, 0), ui::qt::PLAN_REVERSE));
+}
+
+TEST_F(PlanFixture, SettingOutDrawsTheStationAndLinesToTheStakes) {
+  const CentreElement& e = element(Straight);
+  data.resultMode = SettingOut;
+  data.hasStation = true;
+  const CentreSample s = e.at(e.k1 + 100);
+  data.station.station = PlanePoint(s.x - 80, s.y + 80);
+  data.station.orientation = PlanePoint(s.x - 200, s.y + 250);
+  const CentreSample stake = e.at(e.k1 + 40);
+  data.stakes.push_back({e.k1 + 40, stake.x, stake.y});
+  show();
+  const QImage image = canvas.image();
+  const PlanViewport view = canvas.viewport();
+  const QPointF from = view.toDevice(data.station.station.x, data.station.station.y);
+  const QPointF to = view.toDevice(stake.x, stake.y);
+  EXPECT_TRUE(ColourNear(image, from, ui::qt::PLAN_STATION));
+  for (const double share : {0.3, 0.5, 0.7})
+    EXPECT_TRUE(Tinted(image, from + share * (to - from), ui::qt::PLAN_STATION)) << share;
+  // The same place without the station: no line.
+  data.hasStation = false;
+  canvas.setData(data);
+  EXPECT_FALSE(Tinted(canvas.image(), (from + to) / 2, ui::qt::PLAN_STATION));
+}
+
+TEST_F(PlanFixture, NorthArrowPointsUp) {
+  show();
+  const QImage image = canvas.image();
+  const QRectF a = PlanCanvas::northArrowRect(canvas.size(), 1.0);
+  // Rows of the arrow head: black pixels across the head's width grow from the tip down.
+  auto blackWidth = [&](double share) {
+    const int y = static_cast<int>(a.top() + share * a.height());
+    int n = 0;
+    for (int x = static_cast<int>(a.left()) - 2; x <= a.right() + 2; ++x)
+      if ((image.pixel(x, y) & 0xffffff) == (ui::qt::PLAN_NORTH & 0xffffff)) ++n;
+    return n;
+  };
+  // The head's left half is black, widening from the tip at the top; its right half is
+  // white, so a head pointing down or sideways fails these rows.
+  EXPECT_LE(blackWidth(0.03), 3);
+  EXPECT_GT(blackWidth(0.2), blackWidth(0.05));
+  EXPECT_GT(blackWidth(0.4), blackWidth(0.2));
+  EXPECT_GE(blackWidth(0.4), static_cast<int>(a.width() * 0.25));
+  const int y = static_cast<int>(a.top() + 0.4 * a.height());
+  EXPECT_EQ(image.pixel(static_cast<int>(a.center().x() - a.width() * 0.15), y) & 0xffffff, 0u);
+  EXPECT_EQ(image.pixel(static_cast<int>(a.center().x() + a.width() * 0.15), y) & 0xffffff,
+            0xffffffu);
+}
+
+TEST_F(PlanFixture, PointerShowsCoordinatesAndNearTheLineChainageAndOffset) {
+  show();
+  const CentreElement& arc = element(Circular);
+  const double k = arc.k1 + 75.25;
+  struct Case {
+    double offset;
+    bool chainageShown;
+  } cases[] = {{0, true}, {-12.5, true}, {49.0, true}, {-51.0, false}};
+  const PlanViewport view = canvas.viewport();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    const StakePosition p = EvaluateSegment(arc.kind, arc.turnSign, arc.k1, arc.p1, arc.r1, arc.k2,
+                                            arc.p2, arc.r2, k, c.offset, PI * 0.5);
+    const QString text = canvas.pointerText(view.toDevice(p.x, p.y));
+    EXPECT_TRUE(text.contains(QStringLiteral("X = ") + QString::fromStdString(FormatFixed(p.x, 3))))
+        << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Y = ") + QString::fromStdString(FormatFixed(p.y, 3))));
+    EXPECT_EQ(text.contains(QStringLiteral("桩号 = ") + QString::fromStdString(FormatFixed(k, 3))),
+              c.chainageShown);
+    EXPECT_EQ(
+        text.contains(QStringLiteral("偏距 = ") + QString::fromStdString(FormatFixed(c.offset, 3))),
+        c.chainageShown);
+  }
+}
+
+TEST_F(PlanFixture, WheelZoomsAboutThePointerAndDragPans) {
+  show();
+  canvas.show();
+  const double fitted = canvas.viewport().metresPerPixel;
+  const QPointF at(200, 150);
+  const PlanePoint under = canvas.viewport().toPlane(at);
+  QWheelEvent wheel(at, canvas.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&canvas, &wheel);
+  EXPECT_NEAR(canvas.viewport().metresPerPixel, fitted / 1.25, fitted * 1e-12);
+  const PlanePoint still = canvas.viewport().toPlane(at);
+  EXPECT_NEAR(still.x, under.x, 1e-6);
+  EXPECT_NEAR(still.y, under.y, 1e-6);
+
+  const PlanePoint before = canvas.viewport().centre;
+  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+  QTest::mouseMove(&canvas, QPoint(450, 280));
+  QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(450, 280));
+  const double mpp = canvas.viewport().metresPerPixel;
+  // Dragged 50 px right and 20 px up: the plan follows the pointer.
+  EXPECT_NEAR(canvas.viewport().centre.y, before.y - 50 * mpp, 1e-6);
+  EXPECT_NEAR(canvas.viewport().centre.x, before.x - 20 * mpp, 1e-6);
+
+  QTest::mouseDClick(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+  EXPECT_DOUBLE_EQ(canvas.viewport().metresPerPixel, fitted);
+}
+
+TEST_F(PlanFixture, NewControlDataKeepsAMovedViewWhileItShowsTheRoad) {
+  show();
+  const PlanViewport fitted = canvas.viewport();
+  const PlanePoint near = canvas.viewport().toPlane(QPointF(500, 300));
+  canvas.centreOn(near.x, near.y);
+  // One more record at the end: the moved view stays.
+  data.records.push_back(
+      ControlRecord::compose("1000", testing::GBK_END, testing::GBK_INFINITY, "3000300", "500900"));
+  canvas.setData(data);
+  EXPECT_EQ(canvas.viewport().centre.x, near.x);
+  EXPECT_EQ(canvas.viewport().centre.y, near.y);
+  // Another road 50 km away: fitted to it.
+  DesignCurve far;
+  far.start = PlanePoint(3050000.0, 500000.0);
+  data.records = DesignRecords(far);
+  canvas.setData(data);
+  EXPECT_NEAR(canvas.viewport().centre.x, fitted.centre.x + 50000, 1.0);
+}
+
+TEST_F(PlanFixture, ManyStakesAreThinnedToWhatTheScaleCanShow) {
+  // 100,000 stakes along the line: marks and labels stay apart and all of the line shows.
+  const CentreElement& arc = element(Circular);
+  for (int i = 0; i < 100000; ++i) {
+    const CentreSample s = arc.at(arc.k1 + (arc.k2 - arc.k1) * i / 100000.0);
+    data.stakes.push_back({s.chainage, s.x, s.y});
+  }
+  show();
+  const QImage image = canvas.image();
+  const PlanViewport view = canvas.viewport();
+  const CentreSample mid = arc.at((arc.k1 + arc.k2) / 2);
+  EXPECT_TRUE(ColourNear(image, view.toDevice(mid.x, mid.y), ui::qt::PLAN_STAKE));
+}
+
+TEST(PlanExport, PdfAndPngAreWritten) {
+  testing::TempFolder folder;
+  PlanView view;
+  view.resize(900, 640);
+  PlanData data;
+  data.records = DesignRecords(DesignCurve{});
+  data.fileName = "curve.kvd";
+  view.setData(data);
+  const QString pdf = QString::fromStdString((folder / "plan.pdf").string());
+  ASSERT_TRUE(view.exportPdf(pdf, testing::LocalTime(2026, 12, 22, 10, 0, 0)));
+  const std::string bytes = testing::ReadFileBytes(folder / "plan.pdf");
+  EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+  EXPECT_GT(bytes.size(), 2000u);
+  const QString png = QString::fromStdString((folder / "plan.png").string());
+  ASSERT_TRUE(view.exportImage(png));
+  EXPECT_EQ(testing::ReadFileBytes(folder / "plan.png").substr(1, 3), "PNG");
+  // A folder that does not exist: refused, nothing left behind.
+  EXPECT_FALSE(view.exportPdf(QString::fromStdString((folder / "no" / "plan.pdf").string()), 0));
+}
+
+TEST(PlanExport, PageHoldsTheViewAtItsRoundScale) {
+  PlanView view;
+  view.resize(900, 640);
+  PlanData data;
+  data.records = DesignRecords(DesignCurve{});
+  data.fileName = "curve.kvd";
+  view.setData(data);
+  view.canvas()->resize(880, 580);
+  view.canvas()->fit();
+  // An A4 landscape page at 100 dpi.
+  QImage page(1169, 827, QImage::Format_ARGB32_Premultiplied);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  const double scale = view.paintPage(painter, QRectF(page.rect()), 100, 0);
+  painter.end();
+  const PlanViewport shown = view.canvas()->viewport();
+  const double metres = shown.rect.width() * shown.metresPerPixel;
+  const double paper = metres / scale;  // metres of paper the view's width takes
+  EXPECT_LE(paper, page.width() * 0.0254 / 100);
+  EXPECT_GT(paper * 5, page.width() * 0.0254 / 100 * 0.9);  // within one round step
+  // Near both ends the road is on the page in the straight's colour, where the page's scale
+  // puts it.
+  const CentreLine line = SampleCentreLine(data.records, 0.01);
+  const double blockHeight = 26 * (100.0 / 96) * 3;
+  const PlanViewport onPage{
+      QRectF(0, 0, page.width(), page.height() - blockHeight - 6 * 100.0 / 96), shown.centre,
+      scale * 0.0254 / 100, 100.0 / 96};
+  for (const CentreSample& s : {line.elements.front().at(20), line.elements.back().at(880)}) {
+    SCOPED_TRACE(s.chainage);
+    EXPECT_TRUE(ColourNear(page, onPage.toDevice(s.x, s.y), ui::qt::PLAN_STRAIGHT, 1));
+  }
+}
+
+TEST(PlanExport, ScaleIsRoundAndHoldsTheView) {
+  struct Case {
+    double metres, paper, scale;
+  } cases[] = {{100, 0.1, 1000}, {101, 0.1, 2000}, {450, 0.1, 5000}, {0.5, 0.1, 5}, {0, 0.1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.metres);
+    EXPECT_DOUBLE_EQ(PlanView::RoundScale(c.metres, c.paper), c.scale);
+  }
+}
+
+// Runs the main window modally; `steps` acts on it and must end with the window closed.
+void RunMainWindow(const std::function<void(ui::qt::QtToolkit&, QWidget*)>& steps) {
+  ui::qt::QtToolkit toolkit(QStringLiteral("kelvane"));
+  StakeDialog dialog(toolkit);
+  bool ran = false;
+  OnModal<QDialog>([&](QDialog* w) {
+    steps(toolkit, w);
+    ran = true;
+    if (w->isVisible()) {
+      AnswerMessage(QMessageBox::Yes, nullptr, w);
+      w->close();
+    }
+  });
+  toolkit.runModal(ui::MAIN_DIALOG, dialog);
+  EXPECT_TRUE(ran);
+}
+
+TEST(QtPlanView, F9OpensAModelessViewThatFollowsTheMainWindow) {
+  RunMainWindow([](ui::qt::QtToolkit& toolkit, QWidget* w) {
+    auto* main = static_cast<ui::qt::QtDialog*>(w);
+    const auto* bar = w->findChild<QMenuBar*>(QStringLiteral("menuBar"));
+    ASSERT_NE(bar, nullptr);
+    QStringList titles;
+    for (QAction* m : bar->actions()) titles << m->text();
+    const qsizetype tools = titles.indexOf(QString::fromUtf16(u"工具(&T)"));
+    ASSERT_GE(tools, 0);
+    EXPECT_GT(tools, titles.indexOf(QString::fromUtf16(u"文件(&F)")));
+    EXPECT_LT(tools, titles.indexOf(QString::fromUtf16(u"帮助(&H)")));
+    auto* action = w->findChild<QAction*>(QStringLiteral("actionPlanView"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::Key_F9));
+
+    for (const std::string& r : DesignRecords(DesignCurve{}))
+      main->insertRow(ID_CONTROL_LIST, -1, r);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_F9);
+    PlanView* view = toolkit.planView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->objectName(), QStringLiteral("planView"));
+    EXPECT_EQ(view->windowTitle(), QString::fromUtf16(u"线形图"));
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->isWindow());
+    EXPECT_EQ(view->windowModality(), Qt::NonModal);
+    EXPECT_EQ(view->canvas()->data().records.size(), 6u);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+
+    // The modal main window does not block it: a double click from the window system
+    // (which drops the input of blocked windows) fits the zoomed view again.
+    const PlanViewport fitted = view->canvas()->viewport();
+    view->canvas()->setView(fitted.centre, fitted.metresPerPixel / 4);
+    const QPoint at = view->canvas()->mapTo(view, QPoint(100, 100));
+    QTest::mouseDClick(view->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_DOUBLE_EQ(view->canvas()->viewport().metresPerPixel, fitted.metresPerPixel);
+    // So does Home.
+    view->canvas()->setView(fitted.centre, fitted.metresPerPixel * 3);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_DOUBLE_EQ(view->canvas()->viewport().metresPerPixel, fitted.metresPerPixel);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+
+    // 计算 updates it; selecting a result row centres it on the stake.
+    main->setText(ID_END, "900");
+    main->setText(ID_INTERVAL, "100");
+    QTest::mouseClick(w->findChild<QPushButton*>(QString::number(ID_COMPUTE)), Qt::LeftButton);
+    ASSERT_EQ(view->canvas()->data().stakes.size(), 10u);
+    main->selectRow(ID_RESULT_LIST, 3);
+    auto* results = w->findChild<QListView*>(QString::number(ID_RESULT_LIST));
+    const QModelIndex index = results->model()->index(4, 0);
+    results->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    const PlanStake& stake = view->canvas()->data().stakes[3];
+    EXPECT_EQ(view->canvas()->viewport().centre.x, stake.x);
+    EXPECT_EQ(view->canvas()->viewport().centre.y, stake.y);
+
+    // A second F9 raises the same window.
+    QTest::keyClick(w, Qt::Key_F9);
+    EXPECT_EQ(toolkit.planView(), view);
+    view->close();
+    EXPECT_FALSE(toolkit.planViewShown());
+
+    // Closing: the results are not saved (No), then quit (Yes).
+    OnModal<QMessageBox>(
+        [w](QMessageBox* box) {
+          AnswerMessage(QMessageBox::Yes, nullptr, w);
+          box->button(QMessageBox::No)->click();
+        },
+        w);
+    w->close();
+  });
+}
+
+}  // namespace
+}  // namespace kelvane
