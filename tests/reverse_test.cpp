@@ -278,6 +278,36 @@ TEST(Reverse, LoopRampGivesTheNearestOfItsStationaryPoints) {
   }
 }
 
+// Egg-shaped transitions between close radii, where the clothoid's tangent angle runs far
+// beyond the range of its series, both ways and both directions.
+TEST(Reverse, EggTransitionsBetweenCloseRadii) {
+  struct Egg {
+    double r1, r2;
+  } const eggs[] = {{600, 601}, {601, 600}, {40, 35}, {35, 40}};
+  for (const Egg& egg : eggs) {
+    for (int s : {+1, -1}) {
+      SCOPED_TRACE(::testing::Message() << egg.r1 << " to " << egg.r2 << " turning " << s);
+      RoadDesign design(0, 1000, 1000, 0.3);
+      design.straight(50);
+      design.arc(egg.r1, s, 30);
+      design.transition(egg.r1, egg.r2, s, 40);
+      design.arc(egg.r2, s, 30);
+      const Road road(design.records());
+      const ReverseAlignment reverse(road.records);
+      EXPECT_TRUE(reverse.skippedRows().empty());
+      for (double k = 80; k <= 120; k += 0.7) {
+        for (double d : {-25.0, -4.0, 0.0, 4.0, 25.0}) {
+          const PlanePoint p = ForwardPoint(road, k, d);
+          const ReverseResult r = reverse.locate(p);
+          ASSERT_EQ(r.status, ReverseStatus::Ok) << k << " " << d;
+          EXPECT_NEAR(r.chainage, k, TOLERANCE) << k << " " << d;
+          EXPECT_NEAR(r.offset, d, TOLERANCE) << k << " " << d;
+        }
+      }
+    }
+  }
+}
+
 TEST(Reverse, PointsBeyondTheEndsAreReportedSo) {
   RoadDesign design(500, 1000, 1000, 0.4);
   design.straight(100);
