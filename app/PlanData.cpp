@@ -32,7 +32,7 @@ bool ReadPlanStake(std::string_view line, int resultMode, const PlanStation& sta
   const double angle = ScanDouble(AngleTextToRadiansText(angleText));
   const double distance =
       ScanDouble(Column(line, STAKE_CHAINAGE_WIDTH + ANGLE_WIDTH, DISTANCE_WIDTH));
-  double direction = station.station.azimuthTo(station.orientation) + angle;
+  const double direction = station.station.azimuthTo(station.orientation) + angle;
   stake.x = station.station.x + distance * std::cos(direction);
   stake.y = station.station.y + distance * std::sin(direction);
   return true;

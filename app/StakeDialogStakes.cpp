@@ -96,7 +96,7 @@ void StakeDialog::onCompute() {
 
   StationParameters sp;
   if (!AskStation(toolkit_, resultMode, sp)) return;
-  planStation_ = {sp.stationName, sp.orientationName, sp.station, sp.orientation};
+  rememberPlanStation({sp.stationName, sp.orientationName, sp.station, sp.orientation});
 
   window().reserveRows(ID_RESULT_LIST, static_cast<std::size_t>(stakes), RESULT_ROW_BYTES);
   AzimuthMessage alarm(toolkit_);
@@ -146,7 +146,7 @@ void StakeDialog::onAddStake() {
 
   StationParameters sp;
   if (!AskStation(toolkit_, resultMode, sp)) return;
-  planStation_ = {sp.stationName, sp.orientationName, sp.station, sp.orientation};
+  rememberPlanStation({sp.stationName, sp.orientationName, sp.station, sp.orientation});
 
   AzimuthMessage alarm(toolkit_);
   const std::string line = ComputeStakeLine(

@@ -224,7 +224,7 @@ TEST_F(PlanWindow, MenuOpensTheViewWithTheControlRecords) {
   EXPECT_EQ(shown.records, std::vector<std::string>(rows.begin() + 1, rows.end()));
   EXPECT_EQ(shown.records.size(), 6u);
   EXPECT_TRUE(shown.stakes.empty());
-  EXPECT_FALSE(shown.hasStation);
+  EXPECT_TRUE(shown.stations.empty());
   EXPECT_TRUE(toolkit.shown.empty());
 }
 
@@ -281,33 +281,56 @@ TEST_F(PlanWindow, CommandsThatChangeTheListsUpdateTheOpenView) {
   EXPECT_EQ(toolkit.planUpdates.back().findings.size(), 1u);  // kept
 }
 
-TEST_F(PlanWindow, SettingOutStakesComeFromTheStationOfTheRun) {
+TEST_F(PlanWindow, SettingOutStakesComeFromTheStationOfTheirCommand) {
   window.setChecked(ID_COORDINATES_MODE, false);
   window.setChecked(ID_SETTING_OUT_MODE, true);
   dialog.onCommand(ID_SETTING_OUT_MODE);
   dialog.onCommand(ui::MENU_PLAN_VIEW);
-  toolkit.modalScripts.push_back([](testing::FakeWindow& w, ui::DialogHandler& h) {
-    w.type(ID_STATION_NAME, "S1");
-    w.type(ID_STATION_X, "3000050");
-    w.type(ID_STATION_Y, "500100");
-    w.type(ID_ORIENTATION_NAME, "S2");
-    w.type(ID_ORIENTATION_X, "3000400");
-    w.type(ID_ORIENTATION_Y, "499900");
-    h.onCommand(ID_STATION_OK);
-  });
+  auto station = [this](const char* name, const char* x, const char* y) {
+    toolkit.modalScripts.push_back([=](testing::FakeWindow& w, ui::DialogHandler& h) {
+      w.type(ID_STATION_NAME, name);
+      w.type(ID_STATION_X, x);
+      w.type(ID_STATION_Y, y);
+      w.type(ID_ORIENTATION_NAME, "O");
+      w.type(ID_ORIENTATION_X, "3000400");
+      w.type(ID_ORIENTATION_Y, "499900");
+      h.onCommand(ID_STATION_OK);
+    });
+  };
+  station("S1", "3000050", "500100");
   compute("0", "900", "100");
+  station("S2", "3000500", "500400");
+  window.type(ID_STAKE, "650");
+  dialog.onCommand(ID_ADD_STAKE);
+
   const PlanData& data = toolkit.planUpdates.back();
-  ASSERT_TRUE(data.hasStation);
-  EXPECT_EQ(data.station.stationName, "S1");
-  EXPECT_EQ(data.station.orientation.y, 499900.0);
-  ASSERT_EQ(data.stakes.size(), 10u);
+  ASSERT_EQ(data.stations.size(), 2u);
+  EXPECT_EQ(data.stations[0].stationName, "S1");
+  EXPECT_EQ(data.stations[1].stationName, "S2");
+  EXPECT_EQ(data.stations[1].station.y, 500400.0);
+  ASSERT_EQ(data.stakes.size(), 11u);
   const CentreLine line = SampleCentreLine(data.records, 0.01);
   for (const PlanStake& s : data.stakes) {
     SCOPED_TRACE(s.chainage);
+    EXPECT_EQ(s.station, s.chainage == 650 ? 1 : 0);
+    // Turned back from angle and distance, every stake lies on the road at its chainage.
     const FootPoint foot = FindFootPoint(line, s.x, s.y);
     EXPECT_NEAR(foot.distance, 0, 0.003);
     EXPECT_NEAR(foot.chainage, s.chainage, 0.003);
   }
+
+  // A new run replaces the rows, and with them the second station.
+  station("S3", "3000100", "500000");
+  compute("0", "900", "300");
+  ASSERT_EQ(toolkit.planUpdates.back().stations.size(), 1u);
+  EXPECT_EQ(toolkit.planUpdates.back().stations[0].stationName, "S3");
+  // Back in coordinate mode no station is drawn.
+  window.setChecked(ID_SETTING_OUT_MODE, false);
+  window.setChecked(ID_COORDINATES_MODE, true);
+  dialog.onCommand(ID_COORDINATES_MODE);
+  compute("0", "900", "300");
+  EXPECT_TRUE(toolkit.planUpdates.back().stations.empty());
+  EXPECT_EQ(toolkit.planUpdates.back().stakes.front().station, -1);
 }
 
 TEST_F(PlanWindow, SelectingARowCentresTheViewOnIt) {

@@ -187,22 +187,37 @@ TEST_F(PlanFixture, StakesFindingsAndReversePointsAreMarkedAtTheirCoordinates) {
 TEST_F(PlanFixture, SettingOutDrawsTheStationAndLinesToTheStakes) {
   const CentreElement& e = element(Straight);
   data.resultMode = SettingOut;
-  data.hasStation = true;
   const CentreSample s = e.at(e.k1 + 100);
-  data.station.station = PlanePoint(s.x - 80, s.y + 80);
-  data.station.orientation = PlanePoint(s.x - 200, s.y + 250);
+  PlanStation station;
+  station.station = PlanePoint(s.x - 80, s.y + 80);
+  station.orientation = PlanePoint(s.x - 200, s.y + 250);
+  data.stations.push_back(station);
   const CentreSample stake = e.at(e.k1 + 40);
-  data.stakes.push_back({e.k1 + 40, stake.x, stake.y});
+  data.stakes.push_back({e.k1 + 40, stake.x, stake.y, 0});
   show();
   const QImage image = canvas.image();
   const PlanViewport view = canvas.viewport();
-  const QPointF from = view.toDevice(data.station.station.x, data.station.station.y);
+  const QPointF from = view.toDevice(station.station.x, station.station.y);
   const QPointF to = view.toDevice(stake.x, stake.y);
   EXPECT_TRUE(ColourNear(image, from, ui::qt::PLAN_STATION));
   for (const double share : {0.3, 0.5, 0.7})
     EXPECT_TRUE(Tinted(image, from + share * (to - from), ui::qt::PLAN_STATION)) << share;
-  // The same place without the station: no line.
-  data.hasStation = false;
+  // A stake seen from a second station gets its line from there, not from the first.
+  PlanStation other;
+  other.station = PlanePoint(s.x + 90, s.y - 140);
+  other.orientation = PlanePoint(s.x + 300, s.y - 100);
+  data.stations.push_back(other);
+  const CentreSample second = e.at(e.k1 + 160);
+  data.stakes.push_back({e.k1 + 160, second.x, second.y, 1});
+  canvas.setData(data);
+  const QImage two = canvas.image();
+  const QPointF otherFrom = view.toDevice(other.station.x, other.station.y);
+  const QPointF secondTo = view.toDevice(second.x, second.y);
+  EXPECT_TRUE(Tinted(two, (otherFrom + secondTo) / 2, ui::qt::PLAN_STATION));
+  EXPECT_FALSE(Tinted(two, (from + secondTo) / 2, ui::qt::PLAN_STATION));
+  EXPECT_FALSE(Tinted(two, (otherFrom + to) / 2, ui::qt::PLAN_STATION));
+  // Without a station: no line.
+  data.stakes.front().station = -1;
   canvas.setData(data);
   EXPECT_FALSE(Tinted(canvas.image(), (from + to) / 2, ui::qt::PLAN_STATION));
 }
