@@ -10,7 +10,9 @@
 #include "app/PlanData.hpp"
 #include "app/StakeDialog.hpp"
 #include "app/StationDialog.hpp"
+#include "control/ControlFile.hpp"
 #include "control/ControlRecord.hpp"
+#include "control/FileSave.hpp"
 #include "geometry/Constants.hpp"
 #include "geometry/Segment.hpp"
 #include "stakes/CentreLine.hpp"
@@ -18,6 +20,7 @@
 #include "stakes/StakeLine.hpp"
 #include "tests/support/DesignAlignment.hpp"
 #include "tests/support/FakeToolkit.hpp"
+#include "tests/support/TestFiles.hpp"
 #include "ui/Resources.hpp"
 
 namespace kelvane {
@@ -279,6 +282,22 @@ TEST_F(PlanWindow, CommandsThatChangeTheListsUpdateTheOpenView) {
   dialog.setPlanReversePoints({{"P1", 1.0, 2.0, true, 3.0, 4.0}});
   ASSERT_EQ(toolkit.planUpdates.back().reversePoints.size(), 1u);
   EXPECT_EQ(toolkit.planUpdates.back().findings.size(), 1u);  // kept
+
+  window.selectRow(ID_CONTROL_LIST, 7);
+  dialog.onCommand(ID_CONTROL_LIST);
+  dialog.onCommand(ID_DELETE);
+  EXPECT_EQ(toolkit.planUpdates.back().records.size(), 6u);
+
+  // Opening another file shows its records.
+  testing::TempFolder folder;
+  const std::vector<std::string> records = DesignRecords(DesignCurve{});
+  ASSERT_TRUE(SaveFileReplacing(folder / "b.kvd",
+                                ComposeControlFile(0, {records.begin(), records.begin() + 3})));
+  toolkit.fileChoices.push_back({folder / "b.kvd", "b.kvd", 1});
+  toolkit.answers.push_back(ui::IDNO);  // the changed control data is not saved
+  dialog.onCommand(ID_OPEN_CREATE);
+  EXPECT_EQ(toolkit.planUpdates.back().records.size(), 3u);
+  EXPECT_EQ(toolkit.planUpdates.back().fileName, "b.kvd");
 }
 
 TEST_F(PlanWindow, SettingOutStakesComeFromTheStationOfTheirCommand) {
