@@ -332,6 +332,41 @@ TEST_F(PlanFixture, ManyStakesAreThinnedToWhatTheScaleCanShow) {
   EXPECT_TRUE(ColourNear(image, view.toDevice(mid.x, mid.y), ui::qt::PLAN_STAKE));
 }
 
+TEST(PlanCanvasInput, WildControlDataDrawsWhatItCan) {
+  using testing::GBK_CIRCULAR;
+  using testing::GBK_END;
+  using testing::GBK_INFINITY;
+  using testing::GBK_STRAIGHT;
+  using testing::GBK_TRANSITION;
+  const std::vector<std::string> records = {
+      ControlRecord::compose("0", GBK_STRAIGHT, GBK_INFINITY, "1e300", "-1e300"),
+      ControlRecord::compose("100", GBK_CIRCULAR, "0", "100", "0"),     // radius 0
+      ControlRecord::compose("100", GBK_TRANSITION, "50", "100", "0"),  // duplicate chainage
+      ControlRecord::compose("200", GBK_TRANSITION, "50", "200", "0"),  // equal radii
+      ControlRecord::compose("abc", "?", "x", "y", "z"),                // no numbers
+      ControlRecord::compose("300", GBK_END, GBK_INFINITY, "300", "1e-300"),
+  };
+  PlanCanvas canvas;
+  canvas.resize(400, 300);
+  PlanData data;
+  data.records = records;
+  data.stakes = {{0, 1e300, -1e300}, {50, 50, 0}, {60, -1e308, 1e308}};
+  data.findings = {{1, "gap"}, {99, "row beyond the list"}};
+  data.reversePoints = {{"P", 1e300, 0, true, -1e300, 0}};
+  data.stations = {PlanStation{"S", "O", {1e300, 1e300}, {-1e300, 0}}};
+  data.stakes[1].station = 0;
+  canvas.setData(data);
+  for (const double mpp : {1e9, 1.0, 0.001}) {
+    canvas.setView({50, 0}, mpp);
+    const QImage image = canvas.image();
+    EXPECT_EQ(image.size(), QSize(400, 300));
+    EXPECT_FALSE(canvas.pointerText(QPointF(200, 150)).isEmpty());
+  }
+  canvas.fit();
+  EXPECT_GT(canvas.viewport().metresPerPixel, 0);
+  EXPECT_FALSE(canvas.image().isNull());
+}
+
 TEST(PlanExport, PdfAndPngAreWritten) {
   testing::TempFolder folder;
   PlanView view;
