@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QListView>
 #include <QMenuBar>
 #include <QPainter>
@@ -385,6 +387,37 @@ TEST(PlanExport, PdfAndPngAreWritten) {
   EXPECT_EQ(testing::ReadFileBytes(folder / "plan.png").substr(1, 3), "PNG");
   // A folder that does not exist: refused, nothing left behind.
   EXPECT_FALSE(view.exportPdf(QString::fromStdString((folder / "no" / "plan.pdf").string()), 0));
+}
+
+TEST(PlanExport, ButtonsAskForAFileNamedAfterTheControlData) {
+  testing::TempFolder folder;
+  PlanView view;
+  PlanData data;
+  data.records = DesignRecords(DesignCurve{});
+  data.fileName = "curve.kvd";
+  view.setData(data);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const struct {
+    const char* button;
+    const char* suggested;
+    const char* chosen;
+    const char* magic;
+  } cases[] = {{"planExportPdf", "curve.pdf", "out.pdf", "%PDF"},
+               {"planExportImage", "curve.png", "out.png", "\x89PNG"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    QString suggested;
+    const QString chosen = QString::fromStdString((folder / c.chosen).string());
+    OnModal<QFileDialog>([&](QFileDialog* dialog) {
+      suggested = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+      dialog->selectFile(chosen);
+      static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
+    });
+    QTest::mouseClick(view.findChild<QPushButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
+    EXPECT_EQ(suggested, QString::fromLatin1(c.suggested));
+    EXPECT_EQ(testing::ReadFileBytes(folder / c.chosen).substr(0, 4), c.magic);
+  }
 }
 
 TEST(PlanExport, PageHoldsTheViewAtItsRoundScale) {

@@ -1,6 +1,7 @@
 #include "ui/qt/PlanView.hpp"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -140,6 +141,15 @@ double RoundDown125(double value) {
   for (const double m : {5.0, 2.0, 1.0})
     if (m * decade <= value * (1 + 1e-12)) return m * decade;
   return decade;
+}
+
+/// The control data file's name with `suffix` for its extension, in the current folder.
+QString DefaultName(const PlanData& data, const QString& suffix) {
+  QString name = FromGbk(data.fileName);
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot > 0) name.truncate(dot);
+  if (name.isEmpty()) name = QStringLiteral("线形图");
+  return QDir::current().filePath(name + suffix);
 }
 
 }  // namespace
@@ -565,6 +575,7 @@ void PlanCanvas::drawLegend(QPainter& p, const PlanViewport& view) {
   if (!data_.findings.empty()) entries.push_back({PLAN_FINDING, QStringLiteral("问题"), false});
   if (!data_.reversePoints.empty())
     entries.push_back({PLAN_REVERSE, QStringLiteral("反算点"), false});
+  if (!data_.stations.empty()) entries.push_back({PLAN_STATION, QStringLiteral("设站点"), false});
   const double row = fm.height() + 4 * px;
   const QRectF box(view.rect.left() + 8 * px, view.rect.top() + 8 * px,
                    36 * px + fm.horizontalAdvance(QStringLiteral("缓和曲线")) + 8 * px,
@@ -832,7 +843,7 @@ bool PlanView::exportPdf(const QString& path, std::time_t when) {
 
 void PlanView::askImage() {
   const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("导出图片"), QStringLiteral("plan.png"),
+      this, QStringLiteral("导出图片"), DefaultName(canvas_->data(), QStringLiteral(".png")),
       QStringLiteral("PNG 图片 (*.png)"), nullptr, QFileDialog::DontUseNativeDialog);
   if (path.isEmpty()) return;
   if (!exportImage(path))
@@ -841,7 +852,7 @@ void PlanView::askImage() {
 
 void PlanView::askPdf() {
   const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("导出PDF"), QStringLiteral("plan.pdf"),
+      this, QStringLiteral("导出PDF"), DefaultName(canvas_->data(), QStringLiteral(".pdf")),
       QStringLiteral("PDF 文件 (*.pdf)"), nullptr, QFileDialog::DontUseNativeDialog);
   if (path.isEmpty()) return;
   if (!exportPdf(path, std::time(nullptr)))
