@@ -197,6 +197,22 @@ TEST(PlanStake, ReadsBothResultLayouts) {
     EXPECT_NEAR(b.x, a.x, 0.003);
     EXPECT_NEAR(b.y, a.y, 0.003);
   }
+  // Columns are read exactly as the "%lf" scan reads them, whatever stands there.
+  for (const char* x : {"1234.567", "-0.000", "3456789.0125", "12.5e3", "  7.25", "abc", "1e999",
+                        ".5", "-inf", "0.1000000000000000055511151231257827", "5."}) {
+    SCOPED_TRACE(x);
+    std::string line = "100.000";
+    line.resize(STAKE_X_OFFSET, ' ');
+    line += x;
+    line.resize(STAKE_Y_OFFSET, ' ');
+    line += x;
+    PlanStake read{};
+    ASSERT_TRUE(ReadPlanStake(line, Coordinates, station, read));
+    const double expected = ScanDouble(std::string(x).substr(0, STAKE_X_WIDTH));
+    EXPECT_EQ(std::signbit(read.x), std::signbit(expected));
+    EXPECT_EQ(read.x, expected);
+    EXPECT_EQ(read.y, ScanDouble(std::string(x).substr(0, STAKE_Y_WIDTH)));
+  }
   PlanStake none{};
   EXPECT_FALSE(ReadPlanStake(COORDINATE_HEADER, Coordinates, station, none));
   EXPECT_FALSE(ReadPlanStake("", SettingOut, station, none));
