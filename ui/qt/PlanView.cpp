@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QShortcut>
@@ -22,7 +21,6 @@
 #include "control/ControlRecord.hpp"
 #include "control/FileSave.hpp"
 #include "geometry/Segment.hpp"
-#include "stakes/ResultHeaders.hpp"
 #include "text/NumberText.hpp"
 #include "text/TimeText.hpp"
 #include "ui/qt/Fonts.hpp"
