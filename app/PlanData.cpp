@@ -1,5 +1,6 @@
 #include "app/PlanData.hpp"
 
+#include <charconv>
 #include <cmath>
 
 #include "geometry/AngleText.hpp"
@@ -16,23 +17,50 @@ std::string_view Column(std::string_view line, std::size_t offset, std::size_t w
   return line.substr(offset, width);
 }
 
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+/// The leading number of a column as ScanLeadingDouble reads it. A column that starts with
+/// a decimal number (as "%.3lf" writes one) is read by from_chars, which rounds the same way
+/// and is several times faster; anything else goes to ScanLeadingDouble.
+bool ColumnNumber(std::string_view text, double& value) {
+  const std::size_t digit = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (digit < text.size() && IsDigit(text[digit])) {
+    double v = 0.0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    if (error == std::errc() && (end == text.data() + text.size() || *end == ' ')) {
+      value = v;
+      return true;
+    }
+  }
+  return ScanLeadingDouble(text, value);
+}
+
+/// The column's number, 0 when none stands there (as ScanDouble).
+double ColumnNumber(std::string_view text) {
+  double value = 0.0;
+  return ColumnNumber(text, value) ? value : 0.0;
+}
+
 }  // namespace
 
 bool ReadPlanStake(std::string_view line, int resultMode, const PlanStation& station,
                    PlanStake& stake) {
   double chainage = 0.0;
-  if (!ScanLeadingDouble(Column(line, 0, STAKE_CHAINAGE_WIDTH), chainage)) return false;
+  if (!ColumnNumber(Column(line, 0, STAKE_CHAINAGE_WIDTH), chainage)) return false;
   stake.chainage = chainage;
   if (resultMode != SettingOut) {
-    stake.x = ScanDouble(Column(line, STAKE_X_OFFSET, STAKE_X_WIDTH));
-    stake.y = ScanDouble(Column(line, STAKE_Y_OFFSET, STAKE_Y_WIDTH));
+    stake.x = ColumnNumber(Column(line, STAKE_X_OFFSET, STAKE_X_WIDTH));
+    stake.y = ColumnNumber(Column(line, STAKE_Y_OFFSET, STAKE_Y_WIDTH));
     return true;
   }
   const std::string_view angleText = Column(line, STAKE_CHAINAGE_WIDTH, ANGLE_WIDTH);
   const double angle = ScanDouble(AngleTextToRadiansText(angleText));
   const double distance =
       ScanDouble(Column(line, STAKE_CHAINAGE_WIDTH + ANGLE_WIDTH, DISTANCE_WIDTH));
-  double direction = station.station.azimuthTo(station.orientation) + angle;
+  const double direction = station.station.azimuthTo(station.orientation) + angle;
   stake.x = station.station.x + distance * std::cos(direction);
   stake.y = station.station.y + distance * std::sin(direction);
   return true;

@@ -13,8 +13,9 @@ namespace kelvane {
 /// One stake of the result list.
 struct PlanStake {
   double chainage;
-  double x;  ///< northing, metres
-  double y;  ///< easting, metres
+  double x;          ///< northing, metres
+  double y;          ///< easting, metres
+  int station = -1;  ///< index into PlanData::stations of a setting-out stake, else -1
 };
 
 /// A finding of the alignment check, marked at its control row's point.
@@ -39,12 +40,11 @@ struct PlanStation {
 };
 
 struct PlanData {
-  std::string fileName;              ///< the control data file's name, GBK
-  std::vector<std::string> records;  ///< control rows 1 to n; `records[0]` is row 1
-  int resultMode = 0;                ///< ResultMode of the result list
-  std::vector<PlanStake> stakes;     ///< result rows 1 to m, in list order
-  bool hasStation = false;           ///< setting-out results with `station`
-  PlanStation station;
+  std::string fileName;               ///< the control data file's name, GBK
+  std::vector<std::string> records;   ///< control rows 1 to n; `records[0]` is row 1
+  int resultMode = 0;                 ///< ResultMode of the result list
+  std::vector<PlanStake> stakes;      ///< result rows 1 to m, in list order
+  std::vector<PlanStation> stations;  ///< of the setting-out rows, in the order of the rows
   std::vector<PlanFinding> findings;
   std::vector<PlanReversePoint> reversePoints;
 };

@@ -149,7 +149,13 @@ class StakeDialog : public ui::DialogHandler {
   ui::Window* window_ = nullptr;
   std::vector<ui::Binding> bindings_;
   ui::FileChoice startChoice_;
-  PlanStation planStation_;  ///< of the last setting-out command
+  /// Records the station of the rows a command is about to append.
+  void rememberPlanStation(PlanStation station);
+  /// The station of result row `row`; nullptr when no command recorded one.
+  const PlanStation* planStationOfRow(int row) const;
+
+  /// Stations of the result rows: each from its first row up to the next one's.
+  std::vector<std::pair<int, PlanStation>> planStations_;
   std::vector<PlanFinding> planFindings_;
   std::vector<PlanReversePoint> planReversePoints_;
 };

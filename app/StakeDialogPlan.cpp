@@ -24,17 +24,41 @@ PlanData StakeDialog::planData() const {
   data.resultMode = resultRows > 0 && w.rowView(ID_RESULT_LIST, 0) == SETTING_OUT_HEADER
                         ? SettingOut
                         : Coordinates;
-  data.hasStation = data.resultMode == SettingOut && resultRows > 1;
-  if (data.hasStation) data.station = planStation_;
   data.stakes.reserve(static_cast<std::size_t>(resultRows > 1 ? resultRows - 1 : 0));
+  const PlanStation none;
+  std::size_t next = 0;  // the next recorded station to come into force
+  int station = -1;
   PlanStake stake{};
-  for (int row = 1; row < resultRows; ++row)
-    if (ReadPlanStake(w.rowView(ID_RESULT_LIST, row), data.resultMode, planStation_, stake))
-      data.stakes.push_back(stake);
+  for (int row = 1; row < resultRows; ++row) {
+    if (data.resultMode == SettingOut)
+      for (; next < planStations_.size() && planStations_[next].first <= row; ++next) {
+        data.stations.push_back(planStations_[next].second);
+        station = static_cast<int>(data.stations.size()) - 1;
+      }
+    const PlanStation& from = station >= 0 ? data.stations[station] : none;
+    if (!ReadPlanStake(w.rowView(ID_RESULT_LIST, row), data.resultMode, from, stake)) continue;
+    stake.station = station;
+    data.stakes.push_back(stake);
+  }
 
   data.findings = planFindings_;
   data.reversePoints = planReversePoints_;
   return data;
+}
+
+void StakeDialog::rememberPlanStation(PlanStation station) {
+  // The rows from `first` on are the command's; a station recorded for rows at or beyond it
+  // belonged to rows that are gone.
+  const int first = window_->rowCount(ID_RESULT_LIST);
+  while (!planStations_.empty() && planStations_.back().first >= first) planStations_.pop_back();
+  planStations_.emplace_back(first, std::move(station));
+}
+
+const PlanStation* StakeDialog::planStationOfRow(int row) const {
+  const PlanStation* station = nullptr;
+  for (const auto& [first, s] : planStations_)
+    if (first <= row) station = &s;
+  return station;
 }
 
 void StakeDialog::onPlanView() {
@@ -66,8 +90,10 @@ void StakeDialog::centrePlanOnSelection(int listId) {
   }
   const int mode =
       window_->rowView(ID_RESULT_LIST, 0) == SETTING_OUT_HEADER ? SettingOut : Coordinates;
+  const PlanStation* station = planStationOfRow(row);
   PlanStake stake{};
-  if (ReadPlanStake(window_->rowView(ID_RESULT_LIST, row), mode, planStation_, stake))
+  if (ReadPlanStake(window_->rowView(ID_RESULT_LIST, row), mode, station ? *station : PlanStation{},
+                    stake))
     toolkit_.centrePlanView(stake.x, stake.y);
 }
 

@@ -142,7 +142,7 @@ void StakeDialog::computeRange() {
   options.mode = resultMode;
   if (!AskStation(toolkit_, resultMode, options.station)) return;
   const StationSetup& s = options.station;
-  planStation_ = {s.stationName, s.orientationName, s.station, s.orientation};
+  rememberPlanStation({s.stationName, s.orientationName, s.station, s.orientation});
 
   const double stakes = StakeEngine::StakeCount(startChainage, endChainage, stakeInterval);
   window().reserveRows(ID_RESULT_LIST, static_cast<std::size_t>(stakes), RESULT_ROW_BYTES);
@@ -173,7 +173,7 @@ void StakeDialog::onAddStake() {
   if (!AskStation(toolkit_, resultMode, options.station)) return;
 
   const StationSetup& s = options.station;
-  planStation_ = {s.stationName, s.orientationName, s.station, s.orientation};
+  rememberPlanStation({s.stationName, s.orientationName, s.station, s.orientation});
 
   const int before = window().rowCount(ID_RESULT_LIST);
   ResultRows rows(toolkit_, window());

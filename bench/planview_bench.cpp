@@ -90,9 +90,11 @@ void BM_PlanRepaintSettingOut(benchmark::State& state) {
   PlanData data = MillionStakes();
   const PlanStake& middle = data.stakes[PLAN_STAKES / 2];
   data.resultMode = SettingOut;
-  data.hasStation = true;
-  data.station.station = PlanePoint(middle.x + 150, middle.y - 100);
-  data.station.orientation = PlanePoint(middle.x + 900, middle.y - 300);
+  PlanStation station;
+  station.station = PlanePoint(middle.x + 150, middle.y - 100);
+  station.orientation = PlanePoint(middle.x + 900, middle.y - 300);
+  data.stations.push_back(station);
+  for (PlanStake& s : data.stakes) s.station = 0;
   ui::qt::PlanCanvas canvas;
   canvas.resize(1024, 768);
   canvas.setData(std::move(data));

@@ -10,7 +10,9 @@
 #include "app/PlanData.hpp"
 #include "app/StakeDialog.hpp"
 #include "app/StationDialog.hpp"
+#include "control/ControlFile.hpp"
 #include "control/ControlRecord.hpp"
+#include "control/FileSave.hpp"
 #include "geometry/Constants.hpp"
 #include "geometry/Segment.hpp"
 #include "stakes/CentreLine.hpp"
@@ -18,6 +20,7 @@
 #include "stakes/StakeLine.hpp"
 #include "tests/support/DesignAlignment.hpp"
 #include "tests/support/FakeToolkit.hpp"
+#include "tests/support/TestFiles.hpp"
 #include "ui/Resources.hpp"
 
 namespace kelvane {
@@ -194,6 +197,22 @@ TEST(PlanStake, ReadsBothResultLayouts) {
     EXPECT_NEAR(b.x, a.x, 0.003);
     EXPECT_NEAR(b.y, a.y, 0.003);
   }
+  // Columns are read exactly as the "%lf" scan reads them, whatever stands there.
+  for (const char* x : {"1234.567", "-0.000", "3456789.0125", "12.5e3", "  7.25", "abc", "1e999",
+                        ".5", "-inf", "0.1000000000000000055511151231257827", "5."}) {
+    SCOPED_TRACE(x);
+    std::string line = "100.000";
+    line.resize(STAKE_X_OFFSET, ' ');
+    line += x;
+    line.resize(STAKE_Y_OFFSET, ' ');
+    line += x;
+    PlanStake read{};
+    ASSERT_TRUE(ReadPlanStake(line, Coordinates, station, read));
+    const double expected = ScanDouble(std::string(x).substr(0, STAKE_X_WIDTH));
+    EXPECT_EQ(std::signbit(read.x), std::signbit(expected));
+    EXPECT_EQ(read.x, expected);
+    EXPECT_EQ(read.y, ScanDouble(std::string(x).substr(0, STAKE_Y_WIDTH)));
+  }
   PlanStake none{};
   EXPECT_FALSE(ReadPlanStake(COORDINATE_HEADER, Coordinates, station, none));
   EXPECT_FALSE(ReadPlanStake("", SettingOut, station, none));
@@ -224,7 +243,7 @@ TEST_F(PlanWindow, MenuOpensTheViewWithTheControlRecords) {
   EXPECT_EQ(shown.records, std::vector<std::string>(rows.begin() + 1, rows.end()));
   EXPECT_EQ(shown.records.size(), 6u);
   EXPECT_TRUE(shown.stakes.empty());
-  EXPECT_FALSE(shown.hasStation);
+  EXPECT_TRUE(shown.stations.empty());
   EXPECT_TRUE(toolkit.shown.empty());
 }
 
@@ -279,35 +298,74 @@ TEST_F(PlanWindow, CommandsThatChangeTheListsUpdateTheOpenView) {
   dialog.setPlanReversePoints({{"P1", 1.0, 2.0, true, 3.0, 4.0}});
   ASSERT_EQ(toolkit.planUpdates.back().reversePoints.size(), 1u);
   EXPECT_EQ(toolkit.planUpdates.back().findings.size(), 1u);  // kept
+
+  window.selectRow(ID_CONTROL_LIST, 7);
+  dialog.onCommand(ID_CONTROL_LIST);
+  dialog.onCommand(ID_DELETE);
+  EXPECT_EQ(toolkit.planUpdates.back().records.size(), 6u);
+
+  // Opening another file shows its records.
+  testing::TempFolder folder;
+  const std::vector<std::string> records = DesignRecords(DesignCurve{});
+  ASSERT_TRUE(SaveFileReplacing(folder / "b.kvd",
+                                ComposeControlFile(0, {records.begin(), records.begin() + 3})));
+  toolkit.fileChoices.push_back({folder / "b.kvd", "b.kvd", 1});
+  toolkit.answers.push_back(ui::IDNO);  // the changed control data is not saved
+  dialog.onCommand(ID_OPEN_CREATE);
+  EXPECT_EQ(toolkit.planUpdates.back().records.size(), 3u);
+  EXPECT_EQ(toolkit.planUpdates.back().fileName, "b.kvd");
 }
 
-TEST_F(PlanWindow, SettingOutStakesComeFromTheStationOfTheRun) {
+TEST_F(PlanWindow, SettingOutStakesComeFromTheStationOfTheirCommand) {
   window.setChecked(ID_COORDINATES_MODE, false);
   window.setChecked(ID_SETTING_OUT_MODE, true);
   dialog.onCommand(ID_SETTING_OUT_MODE);
   dialog.onCommand(ui::MENU_PLAN_VIEW);
-  toolkit.modalScripts.push_back([](testing::FakeWindow& w, ui::DialogHandler& h) {
-    w.type(ID_STATION_NAME, "S1");
-    w.type(ID_STATION_X, "3000050");
-    w.type(ID_STATION_Y, "500100");
-    w.type(ID_ORIENTATION_NAME, "S2");
-    w.type(ID_ORIENTATION_X, "3000400");
-    w.type(ID_ORIENTATION_Y, "499900");
-    h.onCommand(ID_STATION_OK);
-  });
+  auto station = [this](const char* name, const char* x, const char* y) {
+    toolkit.modalScripts.push_back([=](testing::FakeWindow& w, ui::DialogHandler& h) {
+      w.type(ID_STATION_NAME, name);
+      w.type(ID_STATION_X, x);
+      w.type(ID_STATION_Y, y);
+      w.type(ID_ORIENTATION_NAME, "O");
+      w.type(ID_ORIENTATION_X, "3000400");
+      w.type(ID_ORIENTATION_Y, "499900");
+      h.onCommand(ID_STATION_OK);
+    });
+  };
+  station("S1", "3000050", "500100");
   compute("0", "900", "100");
+  station("S2", "3000500", "500400");
+  window.type(ID_STAKE, "650");
+  dialog.onCommand(ID_ADD_STAKE);
+
   const PlanData& data = toolkit.planUpdates.back();
-  ASSERT_TRUE(data.hasStation);
-  EXPECT_EQ(data.station.stationName, "S1");
-  EXPECT_EQ(data.station.orientation.y, 499900.0);
-  ASSERT_EQ(data.stakes.size(), 10u);
+  ASSERT_EQ(data.stations.size(), 2u);
+  EXPECT_EQ(data.stations[0].stationName, "S1");
+  EXPECT_EQ(data.stations[1].stationName, "S2");
+  EXPECT_EQ(data.stations[1].station.y, 500400.0);
+  ASSERT_EQ(data.stakes.size(), 11u);
   const CentreLine line = SampleCentreLine(data.records, 0.01);
   for (const PlanStake& s : data.stakes) {
     SCOPED_TRACE(s.chainage);
+    EXPECT_EQ(s.station, s.chainage == 650 ? 1 : 0);
+    // Turned back from angle and distance, every stake lies on the road at its chainage.
     const FootPoint foot = FindFootPoint(line, s.x, s.y);
     EXPECT_NEAR(foot.distance, 0, 0.003);
     EXPECT_NEAR(foot.chainage, s.chainage, 0.003);
   }
+
+  // A new run replaces the rows, and with them the second station.
+  station("S3", "3000100", "500000");
+  compute("0", "900", "300");
+  ASSERT_EQ(toolkit.planUpdates.back().stations.size(), 1u);
+  EXPECT_EQ(toolkit.planUpdates.back().stations[0].stationName, "S3");
+  // Back in coordinate mode no station is drawn.
+  window.setChecked(ID_SETTING_OUT_MODE, false);
+  window.setChecked(ID_COORDINATES_MODE, true);
+  dialog.onCommand(ID_COORDINATES_MODE);
+  compute("0", "900", "300");
+  EXPECT_TRUE(toolkit.planUpdates.back().stations.empty());
+  EXPECT_EQ(toolkit.planUpdates.back().stakes.front().station, -1);
 }
 
 TEST_F(PlanWindow, SelectingARowCentresTheViewOnIt) {

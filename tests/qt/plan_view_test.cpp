@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QListView>
 #include <QMenuBar>
 #include <QPainter>
@@ -187,22 +189,37 @@ TEST_F(PlanFixture, StakesFindingsAndReversePointsAreMarkedAtTheirCoordinates) {
 TEST_F(PlanFixture, SettingOutDrawsTheStationAndLinesToTheStakes) {
   const CentreElement& e = element(Straight);
   data.resultMode = SettingOut;
-  data.hasStation = true;
   const CentreSample s = e.at(e.k1 + 100);
-  data.station.station = PlanePoint(s.x - 80, s.y + 80);
-  data.station.orientation = PlanePoint(s.x - 200, s.y + 250);
+  PlanStation station;
+  station.station = PlanePoint(s.x - 80, s.y + 80);
+  station.orientation = PlanePoint(s.x - 200, s.y + 250);
+  data.stations.push_back(station);
   const CentreSample stake = e.at(e.k1 + 40);
-  data.stakes.push_back({e.k1 + 40, stake.x, stake.y});
+  data.stakes.push_back({e.k1 + 40, stake.x, stake.y, 0});
   show();
   const QImage image = canvas.image();
   const PlanViewport view = canvas.viewport();
-  const QPointF from = view.toDevice(data.station.station.x, data.station.station.y);
+  const QPointF from = view.toDevice(station.station.x, station.station.y);
   const QPointF to = view.toDevice(stake.x, stake.y);
   EXPECT_TRUE(ColourNear(image, from, ui::qt::PLAN_STATION));
   for (const double share : {0.3, 0.5, 0.7})
     EXPECT_TRUE(Tinted(image, from + share * (to - from), ui::qt::PLAN_STATION)) << share;
-  // The same place without the station: no line.
-  data.hasStation = false;
+  // A stake seen from a second station gets its line from there, not from the first.
+  PlanStation other;
+  other.station = PlanePoint(s.x + 90, s.y - 140);
+  other.orientation = PlanePoint(s.x + 300, s.y - 100);
+  data.stations.push_back(other);
+  const CentreSample second = e.at(e.k1 + 160);
+  data.stakes.push_back({e.k1 + 160, second.x, second.y, 1});
+  canvas.setData(data);
+  const QImage two = canvas.image();
+  const QPointF otherFrom = view.toDevice(other.station.x, other.station.y);
+  const QPointF secondTo = view.toDevice(second.x, second.y);
+  EXPECT_TRUE(Tinted(two, (otherFrom + secondTo) / 2, ui::qt::PLAN_STATION));
+  EXPECT_FALSE(Tinted(two, (from + secondTo) / 2, ui::qt::PLAN_STATION));
+  EXPECT_FALSE(Tinted(two, (otherFrom + to) / 2, ui::qt::PLAN_STATION));
+  // Without a station: no line.
+  data.stakes.front().station = -1;
   canvas.setData(data);
   EXPECT_FALSE(Tinted(canvas.image(), (from + to) / 2, ui::qt::PLAN_STATION));
 }
@@ -317,6 +334,41 @@ TEST_F(PlanFixture, ManyStakesAreThinnedToWhatTheScaleCanShow) {
   EXPECT_TRUE(ColourNear(image, view.toDevice(mid.x, mid.y), ui::qt::PLAN_STAKE));
 }
 
+TEST(PlanCanvasInput, WildControlDataDrawsWhatItCan) {
+  using testing::GBK_CIRCULAR;
+  using testing::GBK_END;
+  using testing::GBK_INFINITY;
+  using testing::GBK_STRAIGHT;
+  using testing::GBK_TRANSITION;
+  const std::vector<std::string> records = {
+      ControlRecord::compose("0", GBK_STRAIGHT, GBK_INFINITY, "1e300", "-1e300"),
+      ControlRecord::compose("100", GBK_CIRCULAR, "0", "100", "0"),     // radius 0
+      ControlRecord::compose("100", GBK_TRANSITION, "50", "100", "0"),  // duplicate chainage
+      ControlRecord::compose("200", GBK_TRANSITION, "50", "200", "0"),  // equal radii
+      ControlRecord::compose("abc", "?", "x", "y", "z"),                // no numbers
+      ControlRecord::compose("300", GBK_END, GBK_INFINITY, "300", "1e-300"),
+  };
+  PlanCanvas canvas;
+  canvas.resize(400, 300);
+  PlanData data;
+  data.records = records;
+  data.stakes = {{0, 1e300, -1e300}, {50, 50, 0}, {60, -1e308, 1e308}};
+  data.findings = {{1, "gap"}, {99, "row beyond the list"}};
+  data.reversePoints = {{"P", 1e300, 0, true, -1e300, 0}};
+  data.stations = {PlanStation{"S", "O", {1e300, 1e300}, {-1e300, 0}}};
+  data.stakes[1].station = 0;
+  canvas.setData(data);
+  for (const double mpp : {1e9, 1.0, 0.001}) {
+    canvas.setView({50, 0}, mpp);
+    const QImage image = canvas.image();
+    EXPECT_EQ(image.size(), QSize(400, 300));
+    EXPECT_FALSE(canvas.pointerText(QPointF(200, 150)).isEmpty());
+  }
+  canvas.fit();
+  EXPECT_GT(canvas.viewport().metresPerPixel, 0);
+  EXPECT_FALSE(canvas.image().isNull());
+}
+
 TEST(PlanExport, PdfAndPngAreWritten) {
   testing::TempFolder folder;
   PlanView view;
@@ -335,6 +387,37 @@ TEST(PlanExport, PdfAndPngAreWritten) {
   EXPECT_EQ(testing::ReadFileBytes(folder / "plan.png").substr(1, 3), "PNG");
   // A folder that does not exist: refused, nothing left behind.
   EXPECT_FALSE(view.exportPdf(QString::fromStdString((folder / "no" / "plan.pdf").string()), 0));
+}
+
+TEST(PlanExport, ButtonsAskForAFileNamedAfterTheControlData) {
+  testing::TempFolder folder;
+  PlanView view;
+  PlanData data;
+  data.records = DesignRecords(DesignCurve{});
+  data.fileName = "curve.kvd";
+  view.setData(data);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const struct {
+    const char* button;
+    const char* suggested;
+    const char* chosen;
+    const char* magic;
+  } cases[] = {{"planExportPdf", "curve.pdf", "out.pdf", "%PDF"},
+               {"planExportImage", "curve.png", "out.png", "\x89PNG"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    QString suggested;
+    const QString chosen = QString::fromStdString((folder / c.chosen).string());
+    OnModal<QFileDialog>([&](QFileDialog* dialog) {
+      suggested = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+      dialog->selectFile(chosen);
+      static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
+    });
+    QTest::mouseClick(view.findChild<QPushButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
+    EXPECT_EQ(suggested, QString::fromLatin1(c.suggested));
+    EXPECT_EQ(testing::ReadFileBytes(folder / c.chosen).substr(0, 4), c.magic);
+  }
 }
 
 TEST(PlanExport, PageHoldsTheViewAtItsRoundScale) {

@@ -1,6 +1,7 @@
 #include "ui/qt/PlanView.hpp"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -8,7 +9,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QShortcut>
@@ -21,7 +21,6 @@
 #include "control/ControlRecord.hpp"
 #include "control/FileSave.hpp"
 #include "geometry/Segment.hpp"
-#include "stakes/ResultHeaders.hpp"
 #include "text/NumberText.hpp"
 #include "text/TimeText.hpp"
 #include "ui/qt/Fonts.hpp"
@@ -140,6 +139,15 @@ double RoundDown125(double value) {
   for (const double m : {5.0, 2.0, 1.0})
     if (m * decade <= value * (1 + 1e-12)) return m * decade;
   return decade;
+}
+
+/// The control data file's name with `suffix` for its extension, in the current folder.
+QString DefaultName(const PlanData& data, const QString& suffix) {
+  QString name = FromGbk(data.fileName);
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot > 0) name.truncate(dot);
+  if (name.isEmpty()) name = QStringLiteral("线形图");
+  return QDir::current().filePath(name + suffix);
 }
 
 }  // namespace
@@ -272,9 +280,9 @@ void PlanCanvas::fit() {
     for (const CentreSample& s : e.samples) b.add(s.x, s.y);
   for (const ChangePoint& p : line_.points) b.add(p.x, p.y);
   for (const PlanStake& s : data_.stakes) b.add(s.x, s.y);
-  if (data_.hasStation) {
-    b.add(data_.station.station.x, data_.station.station.y);
-    b.add(data_.station.orientation.x, data_.station.orientation.y);
+  for (const PlanStation& s : data_.stations) {
+    b.add(s.station.x, s.station.y);
+    b.add(s.orientation.x, s.orientation.y);
   }
   for (const PlanReversePoint& r : data_.reversePoints) b.add(r.x, r.y);
   if (b.empty()) {
@@ -392,22 +400,30 @@ void PlanCanvas::drawStakes(QPainter& p, const PlanViewport& view, Occupancy& la
     drawn.push_back(i);
   }
 
-  if (data_.hasStation) {
-    const QPointF station = view.toDevice(data_.station.station.x, data_.station.station.y);
+  if (!data_.stations.empty()) {
+    std::vector<QPointF> stations;
+    for (const PlanStation& s : data_.stations)
+      stations.push_back(view.toDevice(s.station.x, s.station.y));
+    auto stationOf = [&](std::size_t i) -> const QPointF* {
+      const int s = data_.stakes[i].station;
+      return s >= 0 && static_cast<std::size_t>(s) < stations.size() ? &stations[s] : nullptr;
+    };
     p.setPen(QPen(Colour(PLAN_STATION), 1.0 * px));
     const QRectF area = Margin(view, 2);
     std::vector<QLineF> sights;
     sights.reserve(points.size() + MAX_OFFSCREEN_SIGHTS);
-    auto sight = [&](QPointF q) {
-      QLineF line(station, q);
+    auto sight = [&](std::size_t i, QPointF q) {
+      const QPointF* station = stationOf(i);
+      if (!station) return;
+      QLineF line(*station, q);
       if (ClipLine(line, area)) sights.push_back(line);
     };
-    for (const QPointF& q : points) sight(q);
+    for (std::size_t k = 0; k < points.size(); ++k) sight(drawn[k], points[k]);
     // Stakes outside the view may still be seen along lines across it: every n-th of them.
     const std::size_t step = std::max<std::size_t>(1, data_.stakes.size() / MAX_OFFSCREEN_SIGHTS);
     for (std::size_t i = 0; i < data_.stakes.size(); i += step) {
       const QPointF q = view.toDevice(data_.stakes[i].x, data_.stakes[i].y);
-      if (!r.contains(q)) sight(q);
+      if (!r.contains(q)) sight(i, q);
     }
     p.drawLines(sights.data(), static_cast<int>(sights.size()));
   }
@@ -488,9 +504,9 @@ void PlanCanvas::drawMarks(QPainter& p, const PlanViewport& view) {
     if (ClipLine(l, area)) p.drawLine(l);
   };
 
-  if (data_.hasStation) {
-    const QPointF s = view.toDevice(data_.station.station.x, data_.station.station.y);
-    const QPointF o = view.toDevice(data_.station.orientation.x, data_.station.orientation.y);
+  for (const PlanStation& station : data_.stations) {
+    const QPointF s = view.toDevice(station.station.x, station.station.y);
+    const QPointF o = view.toDevice(station.orientation.x, station.orientation.y);
     p.setPen(QPen(Colour(PLAN_STATION), 1.2 * px, Qt::DashLine));
     line(s, o);
     p.setPen(QPen(Colour(PLAN_STATION), 1.5 * px));
@@ -500,13 +516,13 @@ void PlanCanvas::drawMarks(QPainter& p, const PlanViewport& view) {
       p.drawPolygon(QPolygonF({QPointF(s.x(), s.y() - a), QPointF(s.x() - a, s.y() + a * 0.7),
                                QPointF(s.x() + a, s.y() + a * 0.7)}));
       p.setBrush(Qt::NoBrush);
-      p.drawText(s + QPointF(9 * px, -4 * px), FromGbk(data_.station.stationName));
+      p.drawText(s + QPointF(9 * px, -4 * px), FromGbk(station.stationName));
     }
     if (area.contains(o)) {
       p.drawEllipse(o, 6 * px, 6 * px);
       p.drawLine(o - QPointF(8 * px, 0), o + QPointF(8 * px, 0));
       p.drawLine(o - QPointF(0, 8 * px), o + QPointF(0, 8 * px));
-      p.drawText(o + QPointF(9 * px, -4 * px), FromGbk(data_.station.orientationName));
+      p.drawText(o + QPointF(9 * px, -4 * px), FromGbk(station.orientationName));
     }
   }
 
@@ -557,6 +573,7 @@ void PlanCanvas::drawLegend(QPainter& p, const PlanViewport& view) {
   if (!data_.findings.empty()) entries.push_back({PLAN_FINDING, QStringLiteral("问题"), false});
   if (!data_.reversePoints.empty())
     entries.push_back({PLAN_REVERSE, QStringLiteral("反算点"), false});
+  if (!data_.stations.empty()) entries.push_back({PLAN_STATION, QStringLiteral("设站点"), false});
   const double row = fm.height() + 4 * px;
   const QRectF box(view.rect.left() + 8 * px, view.rect.top() + 8 * px,
                    36 * px + fm.horizontalAdvance(QStringLiteral("缓和曲线")) + 8 * px,
@@ -824,7 +841,7 @@ bool PlanView::exportPdf(const QString& path, std::time_t when) {
 
 void PlanView::askImage() {
   const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("导出图片"), QStringLiteral("plan.png"),
+      this, QStringLiteral("导出图片"), DefaultName(canvas_->data(), QStringLiteral(".png")),
       QStringLiteral("PNG 图片 (*.png)"), nullptr, QFileDialog::DontUseNativeDialog);
   if (path.isEmpty()) return;
   if (!exportImage(path))
@@ -833,7 +850,7 @@ void PlanView::askImage() {
 
 void PlanView::askPdf() {
   const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("导出PDF"), QStringLiteral("plan.pdf"),
+      this, QStringLiteral("导出PDF"), DefaultName(canvas_->data(), QStringLiteral(".pdf")),
       QStringLiteral("PDF 文件 (*.pdf)"), nullptr, QFileDialog::DontUseNativeDialog);
   if (path.isEmpty()) return;
   if (!exportPdf(path, std::time(nullptr)))
