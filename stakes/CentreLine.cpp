@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "control/ControlRecord.hpp"
 #include "geometry/Constants.hpp"
@@ -14,8 +13,6 @@
 namespace kelvane {
 namespace {
 
-constexpr int FOOT_ITERATIONS = 40;        ///< refinement steps of a foot point at most
-constexpr double FOOT_RESOLUTION = 1e-10;  ///< metres along the road: the refinement stops
 constexpr double BEYOND_END = 1e-6;        ///< metres past an end that count as beyond it
 
 bool Finite(const CentreSample& s) {
@@ -95,58 +92,5 @@ CentreLine SampleCentreLine(const std::vector<std::string>& records, double chor
   return line;
 }
 
-FootPoint FindFootPoint(const CentreLine& line, double x, double y) {
-  FootPoint foot;
-  const CentreElement* best = nullptr;
-  double bestSquared = std::numeric_limits<double>::infinity();
-  double bestChainage = 0.0;
-  for (const CentreElement& e : line.elements) {
-    for (std::size_t j = 0; j + 1 < e.samples.size(); ++j) {
-      const CentreSample& a = e.samples[j];
-      const CentreSample& b = e.samples[j + 1];
-      const double dx = b.x - a.x;
-      const double dy = b.y - a.y;
-      const double squared = dx * dx + dy * dy;
-      double t = squared > 0 ? ((x - a.x) * dx + (y - a.y) * dy) / squared : 0.0;
-      t = std::clamp(t, 0.0, 1.0);
-      const double px = a.x + t * dx - x;
-      const double py = a.y + t * dy - y;
-      const double d = px * px + py * py;
-      if (d < bestSquared) {
-        bestSquared = d;
-        best = &e;
-        bestChainage = a.chainage + t * (b.chainage - a.chainage);
-      }
-    }
-  }
-  if (!best) return foot;
-
-  // Move along the element until the point lies square to the road there.
-  double k = bestChainage;
-  double azimuth = 0.0;
-  CentreSample c = best->at(k, &azimuth);
-  double along = 0.0;
-  for (int i = 0; i < FOOT_ITERATIONS; ++i) {
-    along = (x - c.x) * std::cos(azimuth) + (y - c.y) * std::sin(azimuth);
-    const double next = std::clamp(k + along, best->k1, best->k2);
-    const bool settled = std::fabs(next - k) < FOOT_RESOLUTION;
-    k = next;
-    c = best->at(k, &azimuth);
-    if (settled) break;
-  }
-  along = (x - c.x) * std::cos(azimuth) + (y - c.y) * std::sin(azimuth);
-
-  foot.chainage = k;
-  foot.x = c.x;
-  foot.y = c.y;
-  foot.offset = -(x - c.x) * std::sin(azimuth) + (y - c.y) * std::cos(azimuth);
-  foot.distance = std::hypot(x - c.x, y - c.y);
-  foot.status = FootPoint::OnLine;
-  if (best == &line.elements.front() && k == best->k1 && along < -BEYOND_END)
-    foot.status = FootPoint::BeforeStart;
-  if (best == &line.elements.back() && k == best->k2 && along > BEYOND_END)
-    foot.status = FootPoint::AfterEnd;
-  return foot;
-}
 
 }  // namespace kelvane

@@ -61,19 +61,4 @@ std::size_t ChordCount(double length, double minRadius, double chordError);
 /// the stake computation uses. Elements of zero length are left out.
 CentreLine SampleCentreLine(const std::vector<std::string>& records, double chordError);
 
-/// Where a plane point lies relative to the centre line.
-struct FootPoint {
-  enum Status { None, OnLine, BeforeStart, AfterEnd };
-  Status status = None;
-  double chainage = 0.0;    ///< of the foot point (OnLine), metres
-  double offset = 0.0;      ///< signed, positive to the right of increasing chainage
-  double distance = 0.0;    ///< from the point to the nearest point of the line
-  double x = 0.0, y = 0.0;  ///< the nearest point of the line
-};
-
-/// The nearest point of the centre line to (x, y): found on the samples, then refined on its
-/// element by the computation until the point lies square to the road. A nearest point at an
-/// end of the alignment with the point beyond it gives BeforeStart or AfterEnd.
-FootPoint FindFootPoint(const CentreLine& line, double x, double y);
-
 }  // namespace kelvane

@@ -16,6 +16,7 @@
 #include "geometry/Constants.hpp"
 #include "geometry/Segment.hpp"
 #include "stakes/CentreLine.hpp"
+#include "stakes/Reverse.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeLine.hpp"
 #include "tests/support/DesignAlignment.hpp"
@@ -118,55 +119,7 @@ TEST(CentreLine, ElementsFollowChainageOrderAndSkipWhatCannotBeDrawn) {
   const CentreLine broken = SampleCentreLine(equalRadii, 0.01);
   ASSERT_EQ(broken.elements.size(), 1u);
   EXPECT_TRUE(broken.elements[0].samples.empty());
-  EXPECT_EQ(FindFootPoint(broken, 50, 0).status, FootPoint::None);
   EXPECT_TRUE(SampleCentreLine({}, 0.01).elements.empty());
-}
-
-TEST(CentreLine, FootPointGivesBackTheChainageAndOffsetOfAStake) {
-  for (const int turn : {+1, -1}) {
-    DesignCurve curve;
-    curve.turn = turn;
-    const CentreLine line = SampleCentreLine(DesignRecords(curve), 0.05);
-    for (const CentreElement& e : line.elements)
-      for (const double share : {0.0, 0.1, 0.5, 0.93})
-        for (const double offset : {-30.0, -2.5, 0.0, 4.0, 30.0}) {
-          const double k = e.k1 + share * (e.k2 - e.k1);
-          SCOPED_TRACE(::testing::PrintToString(k) + " " + ::testing::PrintToString(offset));
-          const StakePosition p = EvaluateSegment(e.kind, e.turnSign, e.k1, e.p1, e.r1, e.k2, e.p2,
-                                                  e.r2, k, offset, PI * 0.5);
-          const FootPoint foot = FindFootPoint(line, p.x, p.y);
-          ASSERT_EQ(foot.status, FootPoint::OnLine);
-          // Near a join the neighbour element may hold the foot; the typed points meet to the
-          // millimetre there.
-          EXPECT_NEAR(foot.chainage, k, k == e.k1 ? 2e-3 : 1e-6);
-          EXPECT_NEAR(foot.offset, offset, k == e.k1 ? 2e-3 : 1e-6);
-          EXPECT_NEAR(foot.distance, std::fabs(offset), 2e-3);
-        }
-  }
-}
-
-TEST(CentreLine, PointsBeyondTheEndsAreNotGivenAChainage) {
-  const DesignCurve curve;
-  const std::vector<testing::DesignPoint> p = testing::DesignPoints(curve);
-  const CentreLine line = SampleCentreLine(DesignRecords(curve), 0.05);
-  const double back = curve.azimuth + PI;
-  const FootPoint before =
-      FindFootPoint(line, p[0].point.x + 10 * std::cos(back), p[0].point.y + 10 * std::sin(back));
-  EXPECT_EQ(before.status, FootPoint::BeforeStart);
-  EXPECT_NEAR(before.distance, 10, 1e-6);
-  double endAzimuth = 0;
-  line.elements.back().at(p[5].chainage, &endAzimuth);
-  const FootPoint after = FindFootPoint(line, p[5].point.x + 10 * std::cos(endAzimuth),
-                                        p[5].point.y + 10 * std::sin(endAzimuth));
-  EXPECT_EQ(after.status, FootPoint::AfterEnd);
-  // Square to the road just before the end is still on it.
-  double azimuth = 0;
-  const CentreSample last = line.elements.back().at(p[5].chainage - 0.01, &azimuth);
-  const FootPoint side =
-      FindFootPoint(line, last.x - 5 * std::sin(azimuth), last.y + 5 * std::cos(azimuth));
-  EXPECT_EQ(side.status, FootPoint::OnLine);
-  EXPECT_NEAR(side.chainage, p[5].chainage - 0.01, 1e-6);
-  EXPECT_NEAR(side.offset, 5, 1e-3);
 }
 
 TEST(PlanStake, ReadsBothResultLayouts) {
@@ -344,12 +297,12 @@ TEST_F(PlanWindow, SettingOutStakesComeFromTheStationOfTheirCommand) {
   EXPECT_EQ(data.stations[1].stationName, "S2");
   EXPECT_EQ(data.stations[1].station.y, 500400.0);
   ASSERT_EQ(data.stakes.size(), 11u);
-  const CentreLine line = SampleCentreLine(data.records, 0.01);
+  const ReverseAlignment road(data.records);
   for (const PlanStake& s : data.stakes) {
     SCOPED_TRACE(s.chainage);
     EXPECT_EQ(s.station, s.chainage == 650 ? 1 : 0);
     // Turned back from angle and distance, every stake lies on the road at its chainage.
-    const FootPoint foot = FindFootPoint(line, s.x, s.y);
+    const ReverseResult foot = road.locate({s.x, s.y});
     EXPECT_NEAR(foot.distance, 0, 0.003);
     EXPECT_NEAR(foot.chainage, s.chainage, 0.003);
   }

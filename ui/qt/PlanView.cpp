@@ -246,6 +246,7 @@ PlanCanvas::PlanCanvas(QWidget* parent) : QWidget(parent) {
 void PlanCanvas::setData(PlanData data) {
   const bool newLine = data.records != data_.records;
   data_ = std::move(data);
+  if (newLine) reverse_ = ReverseAlignment(data_.records);
   if (newLine || chordError_ == 0.0) {
     chordError_ = 0.0;
     sampleFor(metresPerPixel_);
@@ -651,8 +652,8 @@ void PlanCanvas::drawScaleBar(QPainter& p, const PlanViewport& view) {
 QString PlanCanvas::pointerText(QPointF position) const {
   const PlanePoint at = viewport().toPlane(position);
   QString text = QStringLiteral("X = %1   Y = %2").arg(Metres(at.x), Metres(at.y));
-  const FootPoint foot = FindFootPoint(line_, at.x, at.y);
-  if (foot.status == FootPoint::OnLine && foot.distance <= POINTER_REACH)
+  const ReverseResult foot = reverse_.locate(at);
+  if (foot.status == ReverseStatus::Ok && foot.distance <= POINTER_REACH)
     text +=
         QStringLiteral("   桩号 = %1   偏距 = %2").arg(Metres(foot.chainage), Metres(foot.offset));
   return text;

@@ -12,6 +12,7 @@
 
 #include "app/PlanData.hpp"
 #include "stakes/CentreLine.hpp"
+#include "stakes/Reverse.hpp"
 
 class QLabel;
 class QPainter;
@@ -104,6 +105,7 @@ class PlanCanvas : public QWidget {
 
   PlanData data_;
   CentreLine line_;          ///< sampled at `chordError_`
+  ReverseAlignment reverse_{{}};  ///< chainage and offset under the pointer
   double chordError_ = 0.0;  ///< metres; 0 before the first sampling
   PlanePoint centre_{0.0, 0.0};
   double metresPerPixel_ = 1.0;
