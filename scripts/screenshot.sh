@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Retakes docs/main-window.png: the built program under a virtual X server with openbox, the
-# sample alignment opened, a range computed. Needs xvfb, openbox, xdotool and imagemagick.
+# Retakes docs/main-window.png and docs/plan-view.png: the built program under a virtual X
+# server with openbox, the sample alignment opened, a range computed, then the plan view with a
+# reverse-computed point. Needs xvfb, openbox, xdotool and imagemagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 for tool in xvfb-run openbox xdotool import; do
@@ -41,3 +42,29 @@ sleep 1
 # The window with the title bar that openbox draws around it.
 import -frame -window "$window" +repage docs/main-window.png
 identify -format 'docs/main-window.png: %wx%h\n' docs/main-window.png
+
+# A reverse-computed point beside the road (F8: X, Y, 反算, 关闭), then the plan view (F9).
+# The dialog takes the keyboard when it opens; keys go to the focused window.
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+xdotool key F8
+sleep 1
+xdotool type 3456262
+xdotool key Tab
+xdotool type 512560
+xdotool key Tab space
+sleep 0.5
+xdotool key Escape
+sleep 0.5
+xdotool key F9
+plan=""
+for _ in $(seq 50); do
+  plan=$(xdotool search --name '线形图' 2>/dev/null | head -1) && [ -n "$plan" ] && break
+  sleep 0.1
+done
+[ -n "$plan" ] || { echo "the plan view did not appear" >&2; exit 1; }
+xdotool windowmove "$plan" 250 120 windowsize "$plan" 760 560
+sleep 1
+xdotool mousemove --window "$plan" 330 250
+sleep 0.5
+import -window root +repage docs/plan-view.png
+identify -format 'docs/plan-view.png: %wx%h\n' docs/plan-view.png
