@@ -184,6 +184,34 @@ TEST(StakeEngine, LinesAreByteForByteThoseOfThePerStakeComputation) {
   EXPECT_GT(lines, 10000);
 }
 
+TEST(ChainageTableOrder, IsTheOrderOfTheBubbleSortOfStrictlyGreaterNeighbours) {
+  std::mt19937_64 random(14);
+  for (int trial = 0; trial < 50; ++trial) {
+    SCOPED_TRACE(trial);
+    // Few distinct chainages, so that most have duplicates, and texts that read as 0.
+    std::vector<std::string> records;
+    const int n = 1 + static_cast<int>(random() % 300);
+    for (int i = 0; i < n; ++i) {
+      const int k = static_cast<int>(random() % 40);
+      const std::string text = k == 0 ? "x" : k == 1 ? "1e999" : FormatGeneral((k - 20) * 2.5);
+      records.push_back(ControlRecord::compose(text, "直线", "∞", "0", "0"));
+    }
+    // The reference: n - 1 full passes swapping only a strictly greater left neighbour.
+    ChainageTable bubble;
+    for (int i = 0; i < n; ++i)
+      bubble.push_back({ScanDouble(ControlRecord::split(records[static_cast<std::size_t>(i)]).chainage), i + 1});
+    for (std::size_t pass = 0; pass + 1 < bubble.size(); ++pass)
+      for (std::size_t j = 0; j + 1 < bubble.size() - pass; ++j)
+        if (bubble[j].chainage > bubble[j + 1].chainage) std::swap(bubble[j], bubble[j + 1]);
+    const ChainageTable table = BuildChainageTable(records);
+    ASSERT_EQ(table.size(), bubble.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      EXPECT_EQ(table[i].row, bubble[i].row) << i;
+      EXPECT_EQ(table[i].chainage, bubble[i].chainage) << i;
+    }
+  }
+}
+
 TEST(StakeEngine, LimitTestsRefuseNotANumber) {
   const std::vector<std::string> records = {ControlRecord::compose("-1e308", "直线", "∞", "0", "0"),
                                             ControlRecord::compose("1e308", "终点", "∞", "0", "1")};
