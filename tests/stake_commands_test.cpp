@@ -114,7 +114,7 @@ TEST_F(StakeCommandFailures, DeflectionMustBeAnAngleText) {
         ASSERT_EQ(results().size(), 2u);
         EXPECT_EQ(results()[1].substr(0, 26), std::string(c.line).substr(0, 26));
       } else {
-        EXPECT_EQ(f.toolkit.messages(), std::vector<std::string>{"请输入正确的角度（度.分秒）!"});
+        ASSERT_EQ(f.toolkit.messages(), std::vector<std::string>{"请输入正确的角度（度.分秒）!"});
         EXPECT_TRUE(f.toolkit.shown[0].owned);
         EXPECT_EQ(f.window.focus, ID_DEFLECTION);
         EXPECT_EQ(results(), std::vector<std::string>{COORDINATE_HEADER});
@@ -131,7 +131,7 @@ TEST_F(StakeCommandFailures, AnElementThatCannotBeComputedStopsTheRun) {
   addRecord("100", "圆曲线", "0", "1100", "1000");
   range("0", "200", "25");
   dialog.onCommand(ID_COMPUTE);
-  EXPECT_EQ(f.toolkit.messages(), std::vector<std::string>{"第3行开始的线元无法计算，请检查控制数据!"});
+  ASSERT_EQ(f.toolkit.messages(), std::vector<std::string>{"第3行开始的线元无法计算，请检查控制数据!"});
   EXPECT_TRUE(f.toolkit.shown[0].owned);
   const std::vector<std::string> expected = {
       COORDINATE_HEADER,
