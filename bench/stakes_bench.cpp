@@ -359,7 +359,8 @@ BENCHMARK(BM_RangeRunThroughTheWindow)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Arg(STAKES)
-    ->Arg(10000);
+    ->Arg(10000)
+    ->Arg(1);
 BENCHMARK(BM_PlainLoopWithSnprintf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainLoopArithmeticAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CliStakesToFile)->Unit(benchmark::kMillisecond)->Iterations(3);

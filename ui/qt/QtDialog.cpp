@@ -286,7 +286,11 @@ void QtDialog::setText(int id, std::string_view text) {
     return;
   }
   if (auto* edit = qobject_cast<QLineEdit*>(widget(id))) {
-    edit->setText(FromGbk(text));
+    // A field that already shows the text from its start is left alone: a transfer back
+    // after every command would otherwise repaint every field.
+    const QString shown = FromGbk(text);
+    if (edit->text() == shown && edit->cursorPosition() == 0 && !edit->hasSelectedText()) return;
+    edit->setText(shown);
     edit->setCursorPosition(0);
   }
 }
