@@ -444,16 +444,16 @@ void QtDialog::setChecked(int id, bool checked) {
 void QtDialog::setProgress(int id, int position) {
   auto* bar = qobject_cast<QProgressBar*>(widget(id));
   if (!bar) return;
-  // Long runs do not return to the event loop, so the bar is painted here, but at most once
-  // a frame: a position set in between is painted with the next one, or by the event loop.
-  const bool paintNow = !progressPainted_.isValid() || progressPainted_.elapsed() >= FRAME_MS;
+  // A new position is left to the next paint, which the event loop makes when the command
+  // ends. Long runs do not return to the event loop, so a position left unpainted for a
+  // frame is painted here.
   bar->setUpdatesEnabled(false);  // setValue would paint at once
   bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
-  bar->setUpdatesEnabled(true);   // leaves the bar to the next paint
-  if (paintNow) {
+  bar->setUpdatesEnabled(true);   // marks the bar for the next paint
+  if (!progressUnpainted_.isValid())
+    progressUnpainted_.start();
+  else if (progressUnpainted_.elapsed() >= FRAME_MS)
     bar->repaint();
-    progressPainted_.start();
-  }
 }
 
 int QtDialog::progress(int id) const {
@@ -496,6 +496,8 @@ bool QtDialog::handleKey(QKeyEvent* event) {
 }
 
 bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && qobject_cast<QProgressBar*>(watched))
+    progressUnpainted_.invalidate();
   if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this)
     if (handleKey(static_cast<QKeyEvent*>(event))) return true;

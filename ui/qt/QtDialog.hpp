@@ -107,8 +107,8 @@ class QtDialog : public QDialog, public Window {
   QHash<int, QAction*> actions_;  ///< menu bar items by command
   int top_ = 0;                   ///< pixels of the menu bar above the dialog area
   int programmatic_ = 0;  ///< > 0 while the logic changes a list's selection
-  static constexpr qint64 FRAME_MS = 16;  ///< least time between two paints of the bar
-  QElapsedTimer progressPainted_;         ///< since the bar was last painted
+  static constexpr qint64 FRAME_MS = 16;  ///< longest a new bar position waits for a paint
+  QElapsedTimer progressUnpainted_;       ///< since the bar's first position not yet painted
   bool ended_ = false;
 };
 
