@@ -355,10 +355,11 @@ void BM_WriteSameBytesOnce(benchmark::State& state) {
   std::filesystem::remove(w.toolkit.exportPath);
 }
 
+BENCHMARK(BM_RangeRunThroughTheWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(STAKES);
+// A short run and a one-stake run (the fixed cost), often enough to see past the noise.
 BENCHMARK(BM_RangeRunThroughTheWindow)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Arg(STAKES)
+    ->Iterations(50)
     ->Arg(10000)
     ->Arg(1);
 BENCHMARK(BM_PlainLoopWithSnprintf)->Unit(benchmark::kMillisecond)->Iterations(3);
