@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <locale.h>
 #include <limits>
 #include <random>
 #include <string>
@@ -68,6 +70,38 @@ TEST(FixedText, WritesTheBytesOfPrintfRounding) {
       ASSERT_EQ(written, FormatFixed(value, decimals)) << value << " " << decimals;
     }
   }
+}
+
+TEST(NumberScan, ReadsTheDoubleOfTheCLibrarysScan) {
+  // The C library's scan in the C locale is the reference.
+  const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  auto reference = [c](const std::string& text) { return strtod_l(text.c_str(), nullptr, c); };
+  const char* cases[] = {"+800",  "-0",      "0.1",     "1.",        ".5",          "-.5e1",
+                         "1e999", "-1e999",  "1e-400",  "4.9e-324",  "2.2250738585072011e-308",
+                         "0.30000000000000004", "9007199254740993", "1.00000000000000011102230246251565",
+                         "123456789012345678901234567890", "00012.50"};
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    const double expected = reference(text);
+    const double got = ScanDouble(text);
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << got << " " << expected;
+  }
+  // Random digits, points and exponents, halfway cases among them.
+  std::mt19937_64 random(42);
+  for (int i = 0; i < 200000; ++i) {
+    std::string text = random() % 5 == 0 ? "-" : random() % 9 == 0 ? "+" : "";
+    const int digits = 1 + static_cast<int>(random() % 25);
+    const int point = static_cast<int>(random() % (digits + 1));
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    if (random() % 3 == 0) text += "e" + std::to_string(static_cast<int>(random() % 640) - 330);
+    const double expected = reference(text);
+    const double got = ScanDouble(text);
+    ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text;
+  }
+  freelocale(c);
 }
 
 // A random alignment of `n` change points: every element kind, both turn directions,
