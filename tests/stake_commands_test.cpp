@@ -84,6 +84,22 @@ TEST_F(StakeCommandFailures, ARefusedFieldEndsTheCommandAtOnce) {
   EXPECT_EQ(dialog.startChainage, 0.0);
 }
 
+TEST_F(StakeCommandFailures, AStakeCountThatIsNotANumberIsRefused) {
+  // -1e308 to 1e308 is an infinite length; over an infinite interval the count is inf / inf.
+  addRecord("-1e308", "直线", "∞", "0", "0");
+  addRecord("1e308", "终点", "∞", "0", "1");
+  range("-1e308", "1e308", "1e999");
+  f.window.insertRow(ID_RESULT_LIST, -1, "an old line");
+  dialog.onCommand(ID_COMPUTE);
+  // The interval is refused as a number where the fields refuse infinite values, and as too
+  // many stakes where they take it.
+  ASSERT_EQ(f.toolkit.messages().size(), 1u);
+  const std::string said = f.toolkit.messages()[0];
+  EXPECT_TRUE(said == "桩数过多，请增大桩间距!" || said == "请输入一个数字。") << said;
+  EXPECT_EQ(results(), std::vector<std::string>{COORDINATE_HEADER});
+  EXPECT_EQ(dialog.resultsSaved, 1);
+}
+
 TEST_F(StakeCommandFailures, DeflectionMustBeAnAngleText) {
   addEastStraight();
   range("50", "50", "1");
