@@ -1,4 +1,6 @@
 // Commands of the results group: range run, added stake, export.
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +22,10 @@ namespace {
 
 /// Bytes of a result line, for reserving the list.
 constexpr std::size_t RESULT_ROW_BYTES = COORDINATE_LINE_SIZE;
+/// Export lines handed to the file at once: as much as it buffers, so it writes them itself.
+constexpr std::size_t EXPORT_CHUNK_BYTES = 1 << 20;
+/// Room beyond a chunk for the line that fills it.
+constexpr std::size_t EXPORT_CHUNK_SLACK = 4096;
 
 /// The record texts of control rows 1 to n; `records[0]` is row 1. The views stay valid while
 /// the control list does not change, which no stake command does.
@@ -61,6 +67,52 @@ class ResultRows : public StakeListener {
  private:
   ui::Toolkit& toolkit_;
   ui::Window& window_;
+};
+
+/// The export lines of the result rows, gathered in chunks that the file takes without
+/// copying them again. The tables' lines are the rows themselves and go straight in.
+class ExportLines : public ui::RowVisitor {
+ public:
+  ExportLines(FileReplacer& file, ResultLayout layout)
+      : file_(file), layout_(layout), chunk_(new char[CAPACITY]) {}
+  void row(std::string_view text) override {
+    if (layout_ == ResultLayout::Cad) {
+      line_.clear();
+      AppendResultExportLine(line_, layout_, text);
+      put(line_, {});
+    } else {
+      put(text, LINE_END);
+    }
+  }
+  void finish() { flush(); }
+
+ private:
+  static constexpr std::size_t CAPACITY = EXPORT_CHUNK_BYTES + EXPORT_CHUNK_SLACK;
+  static constexpr std::string_view LINE_END = "\r\n";
+
+  void put(std::string_view text, std::string_view end) {
+    const std::size_t size = text.size() + end.size();
+    if (used_ + size > CAPACITY) flush();
+    if (size > CAPACITY) {  // an overflowed row longer than a whole chunk
+      file_.write(text);
+      file_.write(end);
+      return;
+    }
+    std::memcpy(chunk_.get() + used_, text.data(), text.size());
+    if (!end.empty()) std::memcpy(chunk_.get() + used_ + text.size(), end.data(), end.size());
+    used_ += size;
+    if (used_ >= EXPORT_CHUNK_BYTES) flush();
+  }
+  void flush() {
+    file_.write(std::string_view(chunk_.get(), used_));
+    used_ = 0;
+  }
+
+  FileReplacer& file_;
+  ResultLayout layout_;
+  std::unique_ptr<char[]> chunk_;
+  std::size_t used_ = 0;
+  std::string line_;  ///< one CAD line with its line end
 };
 
 }  // namespace
@@ -210,13 +262,9 @@ void StakeDialog::onSaveResults() {
   // the disk; the old file is still replaced only by a complete new one.
   FileReplacer file(choice.path, /*syncToDisk=*/false);
   file.write(ResultExportHead(layout, choice.name, toolkit_.now()));
-  const int rowCount = window().rowCount(ID_RESULT_LIST);
-  std::string line;
-  for (int row = 1; row < rowCount; ++row) {
-    line.clear();
-    AppendResultExportLine(line, layout, window().rowView(ID_RESULT_LIST, row));
-    file.write(line);
-  }
+  ExportLines lines(file, layout);
+  window().visitRows(ID_RESULT_LIST, 1, lines);
+  lines.finish();
   if (!file.commit()) {
     message("文件保存失败!");
     return;

@@ -22,6 +22,7 @@
 #include "geometry/Constants.hpp"
 #include "geometry/Segment.hpp"
 #include "stakes/ChainageTable.hpp"
+#include "stakes/StakeEngine.hpp"
 #include "stakes/StakeLine.hpp"
 #include "text/NumberText.hpp"
 #include "text/PadRight.hpp"
@@ -285,6 +286,24 @@ void BM_ComputeAndFormatLinesAlone(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * STAKES);
 }
 
+// The engine's lines alone, handed to a listener that only counts their bytes.
+void BM_EngineLinesAlone(benchmark::State& state) {
+  struct Count : StakeListener {
+    std::size_t bytes = 0;
+    void line(std::string_view text) override { bytes += text.size(); }
+    void message(StakeMessage, std::string_view) override {}
+  } count;
+  const std::vector<std::string> records = Alignment();
+  for (auto _ : state) {
+    StakeEngine engine(std::vector<std::string_view>(records.begin(), records.end()));
+    StakeOptions options;
+    options.deflection = ScanDouble("1.570796");
+    engine.run(0.0, (STAKES - 1) * 0.1 + 0.05, 0.1, options, count, 0);
+    benchmark::DoNotOptimize(count.bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * STAKES);
+}
+
 // Emptying a list of n rows with the radio handler, which also steps the progress bar down.
 void BM_EmptyResultList(benchmark::State& state) {
   Window w;
@@ -355,16 +374,19 @@ void BM_WriteSameBytesOnce(benchmark::State& state) {
   std::filesystem::remove(w.toolkit.exportPath);
 }
 
+BENCHMARK(BM_RangeRunThroughTheWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(STAKES);
+// A short run and a one-stake run (the fixed cost), often enough to see past the noise.
 BENCHMARK(BM_RangeRunThroughTheWindow)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Arg(STAKES)
-    ->Arg(10000);
+    ->Iterations(50)
+    ->Arg(10000)
+    ->Arg(1);
 BENCHMARK(BM_PlainLoopWithSnprintf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainLoopArithmeticAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CliStakesToFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TwoStakesOver100000Records)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ComputeAndFormatLinesAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineLinesAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EmptyResultList)
     ->Unit(benchmark::kMillisecond)
     ->RangeMultiplier(2)
@@ -372,8 +394,8 @@ BENCHMARK(BM_EmptyResultList)
     ->Iterations(3)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_MemoryPerResultRow)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ExportThroughTheWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WriteSameBytesOnce)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1);
+BENCHMARK(BM_ExportThroughTheWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_WriteSameBytesOnce)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace kelvane

@@ -12,6 +12,9 @@ void PrintHelp(std::FILE* stream) {
   std::fprintf(stream, "usage: %s COMMAND [ARGS]\n\ncommands:\n", PROGRAM);
   for (const Command& c : Commands()) std::fprintf(stream, "  %s %s %s\n", PROGRAM, c.name, c.usage);
   std::fprintf(stream, "\n  %s --help | --version\n", PROGRAM);
+  std::fprintf(stream,
+               "\nexit status: 0 done (warnings may be printed), 1 refused with a message on "
+               "standard error, 2 usage error\n");
 }
 
 }  // namespace

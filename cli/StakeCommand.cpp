@@ -2,6 +2,8 @@
 
 namespace kelvane::cli {
 
-int RunStake(const Args& args, Io& io) { return RunStakeCommand("stake", false, args, io); }
+int RunStake(const Args& args, Io& io) {
+  return RunStakeCommand("stake", false, args, io);
+}
 
 }  // namespace kelvane::cli

@@ -19,8 +19,7 @@ constexpr std::size_t CHUNK_BYTES = 1 << 20;
 /// or, as UTF-8 with LF, to standard output.
 class ChunkedOutput {
  public:
-  explicit ChunkedOutput(const OutputTarget& target)
-      : standardOutput_(target.standardOutput) {
+  explicit ChunkedOutput(const OutputTarget& target) : standardOutput_(target.standardOutput) {
     if (!target.path.empty()) file_ = std::make_unique<FileReplacer>(target.path, false);
     chunk_.reserve(CHUNK_BYTES + 4096);
   }

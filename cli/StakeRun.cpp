@@ -38,8 +38,8 @@ struct Options {
 /// Splits the arguments; an empty `why` means they are well formed.
 Options Split(const Args& args, bool range, std::string& why) {
   static const char* const rangeOptions[] = {"--from", "--to", "--step"};
-  static const char* const common[] = {"--offset", "--deflection", "--station",
-                                       "--orientation", "--format", "-o"};
+  static const char* const common[] = {"--offset",      "--deflection", "--station",
+                                       "--orientation", "--format",     "-o"};
   auto known = [range](std::string_view name) {
     for (const char* o : common)
       if (name == o) return true;
@@ -54,7 +54,8 @@ Options Split(const Args& args, bool range, std::string& why) {
     std::string name = args[i];
     std::optional<std::string> value;
     if (name.size() > 1 && name[0] == '-') {
-      if (const std::size_t eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+      if (const std::size_t eq = name.find('=');
+          name.starts_with("--") && eq != std::string::npos) {
         value = name.substr(eq + 1);
         name.resize(eq);
       }
@@ -96,9 +97,8 @@ double Number(std::string_view text) {
 /// GBK, at most POINT_NAME_MAX_BYTES of it, then two numbers.
 void Point(const std::string& text, std::string& name, PlanePoint& point) {
   const std::size_t second = text.rfind(',');
-  const std::size_t first = second == std::string::npos || second == 0
-                                ? std::string::npos
-                                : text.rfind(',', second - 1);
+  const std::size_t first =
+      second == std::string::npos || second == 0 ? std::string::npos : text.rfind(',', second - 1);
   if (first == std::string::npos) throw Refused{NOT_A_NUMBER};
   name = Utf8ToGbk(text.substr(0, first));
   if (name.size() > static_cast<std::size_t>(POINT_NAME_MAX_BYTES)) throw Refused{TOO_LONG};
@@ -133,7 +133,9 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
   const Options options = Split(args, range, why);
   if (!why.empty()) return UsageError(io, command, why);
   auto has = [&](const char* name) { return options.values.count(name) != 0; };
-  auto value = [&](const char* name) -> const std::string& { return options.values.find(name)->second; };
+  auto value = [&](const char* name) -> const std::string& {
+    return options.values.find(name)->second;
+  };
   static const std::vector<const char*> rangeRequired{"--from", "--to", "--step"};
   static const std::vector<const char*> stakeRequired{"--at"};
   for (const char* required : range ? rangeRequired : stakeRequired)
@@ -165,8 +167,8 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
   if (!LoadControlRecords(options.file, records, message, &notice)) throw Refused{message};
   if (!notice.empty()) PrintMessage(io, notice);
   StakeEngine engine(std::vector<std::string_view>(records.begin(), records.end()));
-  const StakeRefusal refusal = range ? engine.checkRange(start, end, interval)
-                                     : engine.checkStake(at);
+  const StakeRefusal refusal =
+      range ? engine.checkRange(start, end, interval) : engine.checkStake(at);
   if (refusal != StakeRefusal::None) throw Refused{RefusalMessage(refusal)};
 
   stakeOptions.deflection = ScanDouble(AngleTextToRadiansText(deflection));

@@ -2,6 +2,8 @@
 
 namespace kelvane::cli {
 
-int RunStakes(const Args& args, Io& io) { return RunStakeCommand("stakes", true, args, io); }
+int RunStakes(const Args& args, Io& io) {
+  return RunStakeCommand("stakes", true, args, io);
+}
 
 }  // namespace kelvane::cli

@@ -131,8 +131,7 @@ StakeRefusal StakeEngine::checkRange(double start, double end, double interval) 
   if (!(start >= table_.front().chainage) || !(end <= table_.back().chainage))
     return StakeRefusal::OutOfRange;
   // An interval below the chainages' resolution would never move the running chainage.
-  if (!(start <= end) || !(interval > 0) || start + interval == start ||
-      end + interval == end)
+  if (!(start <= end) || !(interval > 0) || start + interval == start || end + interval == end)
     return StakeRefusal::InvalidRange;
   if (!(StakeCount(start, end, interval) <= MAX_RUN_STAKES)) return StakeRefusal::TooManyStakes;
   return StakeRefusal::None;
@@ -181,9 +180,8 @@ void StakeEngine::prepareBuffer(const StakeOptions& options) {
 
 bool StakeEngine::place(double chainage, const StakeOptions& options, StakeListener& listener) {
   const Element& e = element_;
-  const StakePosition at = EvaluateSegment(e.kind, e.turnSign, e.k1, e.p1, e.r1, e.k2, e.p2,
-                                           e.r2, chainage, options.offset, options.deflection,
-                                           &alarm_);
+  const StakePosition at = EvaluateSegment(e.kind, e.turnSign, e.k1, e.p1, e.r1, e.k2, e.p2, e.r2,
+                                           chainage, options.offset, options.deflection, &alarm_);
   bool finite = Finite(at);
   char* const line = buffer_.data();
   char* p = line;
@@ -191,7 +189,8 @@ bool StakeEngine::place(double chainage, const StakeOptions& options, StakeListe
     const StationSetup& s = options.station;
     const PlanePoint stake(at.x, at.y);
     const double distance = s.station.distanceTo(stake);
-    double angle = s.station.azimuthTo(stake, &alarm_) - s.station.azimuthTo(s.orientation, &alarm_);
+    double angle =
+        s.station.azimuthTo(stake, &alarm_) - s.station.azimuthTo(s.orientation, &alarm_);
     if (angle < 0) angle += PI + PI;
     finite = std::isfinite(distance) && std::isfinite(angle);
     p = PadTo(p, WriteFixed(p, chainage, LENGTH_DECIMALS), STAKE_CHAINAGE_WIDTH);

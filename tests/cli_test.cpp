@@ -1,5 +1,7 @@
 // kelvane-cli stakes and stake: exit statuses, messages, and output that is byte for byte what
 // the window shows and writes.
+#include "cli/Cli.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 
 #include "app/StakeDialog.hpp"
 #include "app/StationDialog.hpp"
-#include "cli/Cli.hpp"
 #include "control/ControlFile.hpp"
 #include "control/ControlRecord.hpp"
 #include "exchange/PointList.hpp"
@@ -50,7 +51,9 @@ Ran RunCli(const cli::Args& args) {
 }
 
 // A UTF-8 line of the program's GBK message.
-std::string Said(const char* gbk) { return GbkToUtf8(gbk) + "\n"; }
+std::string Said(const char* gbk) {
+  return GbkToUtf8(gbk) + "\n";
+}
 
 // Straight, transition, arc, transition, out of row order.
 const std::vector<std::string> RECORDS = {
@@ -120,18 +123,34 @@ TEST(Cli, HelpVersionAndUsage) {
       {{}, cli::EXIT_USAGE, false, "usage: kelvane-cli COMMAND"},
       {{"stakez"}, cli::EXIT_USAGE, false, "unknown command 'stakez'"},
       {{"stakes", "a.kvd", "--from", "0", "--to", "1"}, cli::EXIT_USAGE, false, "missing --step"},
-      {{"stakes", "--from", "0", "--to", "1", "--step", "1"}, cli::EXIT_USAGE, false, "no control file"},
-      {{"stakes", "a.kvd", "b.kvd", "--from", "0", "--to", "1", "--step", "1"}, cli::EXIT_USAGE, false,
+      {{"stakes", "--from", "0", "--to", "1", "--step", "1"},
+       cli::EXIT_USAGE,
+       false,
+       "no control file"},
+      {{"stakes", "a.kvd", "b.kvd", "--from", "0", "--to", "1", "--step", "1"},
+       cli::EXIT_USAGE,
+       false,
        "more than one control file"},
-      {{"stakes", "a.kvd", "--from", "0", "--to", "1", "--step"}, cli::EXIT_USAGE, false,
+      {{"stakes", "a.kvd", "--from", "0", "--to", "1", "--step"},
+       cli::EXIT_USAGE,
+       false,
        "option '--step' needs a value"},
-      {{"stakes", "a.kvd", "--from", "0", "--to", "1", "--step", "1", "--at", "3"}, cli::EXIT_USAGE,
-       false, "unknown option '--at'"},
+      {{"stakes", "a.kvd", "--from", "0", "--to", "1", "--step", "1", "--at", "3"},
+       cli::EXIT_USAGE,
+       false,
+       "unknown option '--at'"},
       {{"stake", "a.kvd", "--at", "1", "--at", "2"}, cli::EXIT_USAGE, false, "given twice"},
-      {{"stake", "a.kvd", "--at", "1", "--station", "S,0,0"}, cli::EXIT_USAGE, false,
+      {{"stake", "a.kvd", "--at", "1", "--station", "S,0,0"},
+       cli::EXIT_USAGE,
+       false,
        "--station and --orientation go together"},
-      {{"stake", "a.kvd", "--at", "1", "--format", "dwg"}, cli::EXIT_USAGE, false, "unknown format 'dwg'"},
-      {{"stake", "a.kvd", "--at", "1", "--format", "cad"}, cli::EXIT_USAGE, false,
+      {{"stake", "a.kvd", "--at", "1", "--format", "dwg"},
+       cli::EXIT_USAGE,
+       false,
+       "unknown format 'dwg'"},
+      {{"stake", "a.kvd", "--at", "1", "--format", "cad"},
+       cli::EXIT_USAGE,
+       false,
        "usage: kelvane-cli stake FILE.kvd --at K"},
   };
   for (const Case& c : cases) {
@@ -153,24 +172,28 @@ TEST_F(CliStakes, RefusalsPrintTheProgramsMessage) {
     cli::Args args;
     const char* message;
   } cases[] = {
-      {{"stakes", (dir / "none.kvd").string(), "--from", "0", "--to", "1", "--step", "1"}, "无法打开文件!"},
+      {{"stakes", (dir / "none.kvd").string(), "--from", "0", "--to", "1", "--step", "1"},
+       "无法打开文件!"},
       {{"stakes", dir.path().string(), "--from", "0", "--to", "1", "--step", "1"}, "无法打开文件!"},
       {{"stakes", one, "--from", "0", "--to", "1", "--step", "1"}, "请检查是否打开控制文件!"},
       {{"stake", one, "--at", "0"}, "请检查是否打开控制文件!"},
       {{"stakes", file, "--from", "-1", "--to", "100", "--step", "10"}, "输入的桩号超出了范围!"},
       {{"stakes", file, "--from", "50", "--to", "40", "--step", "10"}, "输入的起止桩号无效!"},
-      {{"stakes", file, "--from", "0", "--to", "400", "--step", "0.00001"}, "桩数过多，请增大桩间距!"},
+      {{"stakes", file, "--from", "0", "--to", "400", "--step", "0.00001"},
+       "桩数过多，请增大桩间距!"},
       {{"stake", file, "--at", "400.5"}, "输入的桩号超出了范围!"},
       {{"stakes", file, "--from", "0", "--to", "1e999", "--step", "1"}, "请输入一个数字。"},
       {{"stake", file, "--at", "12abc"}, "请输入一个数字。"},
       {{"stake", file, "--at", "1", "--offset", "nan"}, "请输入一个数字。"},
       {{"stake", file, "--at", "1", "--deflection", "90.6000"}, "请输入正确的角度（度.分秒）!"},
-      {{"stake", file, "--at", "1", "--station", "S,0,0", "--orientation", "O,x,1"}, "请输入一个数字。"},
+      {{"stake", file, "--at", "1", "--station", "S,0,0", "--orientation", "O,x,1"},
+       "请输入一个数字。"},
       {{"stake", file, "--at", "1", "--station", "S,0,0", "--orientation", "O,0,0"},
        "设站点与定向点不可相同!"},
       {{"stake", file, "--at", "1", "--station", "S,0,0", "--orientation", "S,1,1"},
        "设站点与定向点不可相同!"},
-      {{"stake", file, "--at", "1", "--station", "\xE6\xB5\x8B\xE7\xAB\x99\xE4\xB8\x80\xE5\x8F\xB7\xE7\x82\xB9\xE4\xBD\x8D,0,0",
+      {{"stake", file, "--at", "1", "--station",
+        "\xE6\xB5\x8B\xE7\xAB\x99\xE4\xB8\x80\xE5\x8F\xB7\xE7\x82\xB9\xE4\xBD\x8D,0,0",
         "--orientation", "O,1,1"},
        "输入内容过长!"},  // six Chinese characters, 12 GBK bytes
       {{"stake", file, "--at", "1", "-o", (dir / "no" / "out.txt").string()}, "文件保存失败!"},
@@ -184,8 +207,9 @@ TEST_F(CliStakes, RefusalsPrintTheProgramsMessage) {
 }
 
 TEST_F(CliStakes, ListTableAndCadAreWhatTheWindowShowsAndWrites) {
-  const cli::Args range = {"stakes", control.string(), "--from", "0",  "--to", "400", "--step", "7.5",
-                           "--offset", "-2.5", "--deflection", "80.3000"};
+  const cli::Args range = {"stakes",       control.string(), "--from", "0",        "--to",
+                           "400",          "--step",         "7.5",    "--offset", "-2.5",
+                           "--deflection", "80.3000"};
   f.window.type(ID_START, "0");
   f.window.type(ID_END, "400");
   f.window.type(ID_INTERVAL, "7.5");
@@ -196,8 +220,10 @@ TEST_F(CliStakes, ListTableAndCadAreWhatTheWindowShowsAndWrites) {
     cli::Args args = range;
     if (settingOut) {
       windowSettingOut();
-      args.insert(args.end(), {"--station", "\xE6\xB5\x8B\xE7\xAB\x99" "1,1150,900", "--orientation",
-                               "O,1400,900"});
+      args.insert(args.end(), {"--station",
+                               "\xE6\xB5\x8B\xE7\xAB\x99"
+                               "1,1150,900",
+                               "--orientation", "O,1400,900"});
     }
     dialog.onCommand(ID_COMPUTE);
     ASSERT_TRUE(f.toolkit.shown.empty());
@@ -226,8 +252,10 @@ TEST_F(CliStakes, ListTableAndCadAreWhatTheWindowShowsAndWrites) {
       f.toolkit.fileChoices.push_back({dir / ("window-" + std::to_string(filter)), name, filter});
       dialog.onCommand(ID_SAVE_RESULTS);
       cli::Args exportArgs = args;
-      const std::filesystem::path out = dir / (filter == 1 ? "\xE7\xBB\x93\xE6\x9E\x9C.txt" : "cad.txt");
-      exportArgs.insert(exportArgs.end(), {"--format", filter == 1 ? "table" : "cad", "-o", out.string()});
+      const std::filesystem::path out =
+          dir / (filter == 1 ? "\xE7\xBB\x93\xE6\x9E\x9C.txt" : "cad.txt");
+      exportArgs.insert(exportArgs.end(),
+                        {"--format", filter == 1 ? "table" : "cad", "-o", out.string()});
       const std::time_t before = std::time(nullptr);
       ran = RunCli(exportArgs);
       const std::time_t after = std::time(nullptr);
@@ -288,7 +316,8 @@ TEST_F(CliStakes, AddedStakeIsOneLineAfterTheHeader) {
     dialog.onCommand(ID_ADD_STAKE);
     ASSERT_EQ(f.window.rows(ID_RESULT_LIST).size(), 2u);
     const std::filesystem::path out = dir / "stake.txt";
-    const Ran ran = RunCli({"stake", control.string(), "--at", at, "--offset", "3", "-o", out.string()});
+    const Ran ran =
+        RunCli({"stake", control.string(), "--at", at, "--offset", "3", "-o", out.string()});
     EXPECT_EQ(ran.status, cli::EXIT_OK);
     EXPECT_EQ(testing::ReadFileBytes(out), windowList());
   }
@@ -309,7 +338,8 @@ TEST_F(CliStakes, WarningsKeepSuccessAndAnUncomputableElementRefuses) {
   const std::filesystem::path bad = dir / "bad.kvd";
   SaveText(bad, ComposeControlFile(0, broken));
   const std::filesystem::path out = dir / "partial.txt";
-  ran = RunCli({"stakes", bad.string(), "--from", "0", "--to", "400", "--step", "100", "-o", out.string()});
+  ran = RunCli(
+      {"stakes", bad.string(), "--from", "0", "--to", "400", "--step", "100", "-o", out.string()});
   EXPECT_EQ(ran.status, cli::EXIT_REFUSED);
   EXPECT_EQ(ran.err, Said("第3行开始的线元无法计算，请检查控制数据!"));
   const std::string list = testing::ReadFileBytes(out);

@@ -76,11 +76,28 @@ TEST_F(StakeCommandFailures, ARefusedFieldEndsTheCommandAtOnce) {
   f.window.type(ID_STAKE, "x20");
   dialog.onCommand(ID_ADD_STAKE);
   dialog.onCommand(ID_SAVE_RESULTS);
-  EXPECT_EQ(f.toolkit.messages(), (std::vector<std::string>{"请输入一个数字。", "请输入一个数字。"}));
+  EXPECT_EQ(f.toolkit.messages(),
+            (std::vector<std::string>{"请输入一个数字。", "请输入一个数字。"}));
   EXPECT_TRUE(f.toolkit.modalRuns.empty());
   EXPECT_TRUE(f.toolkit.fileRequests.empty());
   EXPECT_EQ(results(), std::vector<std::string>{SETTING_OUT_HEADER});
   EXPECT_EQ(dialog.startChainage, 0.0);
+}
+
+TEST_F(StakeCommandFailures, AStakeCountThatIsNotANumberIsRefused) {
+  // -1e308 to 1e308 is an infinite length; over an infinite interval the count is inf / inf.
+  addRecord("-1e308", "直线", "∞", "0", "0");
+  addRecord("1e308", "终点", "∞", "0", "1");
+  range("-1e308", "1e308", "1e999");
+  f.window.insertRow(ID_RESULT_LIST, -1, "an old line");
+  dialog.onCommand(ID_COMPUTE);
+  // The interval is refused as a number where the fields refuse infinite values, and as too
+  // many stakes where they take it.
+  ASSERT_EQ(f.toolkit.messages().size(), 1u);
+  const std::string said = f.toolkit.messages()[0];
+  EXPECT_TRUE(said == "桩数过多，请增大桩间距!" || said == "请输入一个数字。") << said;
+  EXPECT_EQ(results(), std::vector<std::string>{COORDINATE_HEADER});
+  EXPECT_EQ(dialog.resultsSaved, 1);
 }
 
 TEST_F(StakeCommandFailures, DeflectionMustBeAnAngleText) {
@@ -93,10 +110,17 @@ TEST_F(StakeCommandFailures, DeflectionMustBeAnAngleText) {
     bool accepted;
     const char* line;  // when accepted
   } cases[] = {
-      {"", false, nullptr},       {"abc", false, nullptr},   {"nan", false, nullptr},
-      {"1e309", false, nullptr},  {"1,5", false, nullptr},   {"12abc", false, nullptr},
-      {"90.6000", false, nullptr}, {"90.0060", false, nullptr}, {"90.5a", false, nullptr},
-      {"1.5e2", false, nullptr},  {"90.00599", true, "50.000      995.000       1050.000    89.5960   直线段    "},
+      {"", false, nullptr},
+      {"abc", false, nullptr},
+      {"nan", false, nullptr},
+      {"1e309", false, nullptr},
+      {"1,5", false, nullptr},
+      {"12abc", false, nullptr},
+      {"90.6000", false, nullptr},
+      {"90.0060", false, nullptr},
+      {"90.5a", false, nullptr},
+      {"1.5e2", false, nullptr},
+      {"90.00599", true, "50.000      995.000       1050.000    89.5960   直线段    "},
       {"270", true, "50.000      1005.000      1050.000    89.5960   直线段    "},
       {" -90.0000 ", true, "50.000      1005.000      1050.000    89.5960   直线段    "},
       {"90.5", true, "50.000      995.000       1050.000    89.5960   直线段    "},
@@ -114,7 +138,7 @@ TEST_F(StakeCommandFailures, DeflectionMustBeAnAngleText) {
         ASSERT_EQ(results().size(), 2u);
         EXPECT_EQ(results()[1].substr(0, 26), std::string(c.line).substr(0, 26));
       } else {
-        EXPECT_EQ(f.toolkit.messages(), std::vector<std::string>{"请输入正确的角度（度.分秒）!"});
+        ASSERT_EQ(f.toolkit.messages(), std::vector<std::string>{"请输入正确的角度（度.分秒）!"});
         EXPECT_TRUE(f.toolkit.shown[0].owned);
         EXPECT_EQ(f.window.focus, ID_DEFLECTION);
         EXPECT_EQ(results(), std::vector<std::string>{COORDINATE_HEADER});
@@ -131,7 +155,8 @@ TEST_F(StakeCommandFailures, AnElementThatCannotBeComputedStopsTheRun) {
   addRecord("100", "圆曲线", "0", "1100", "1000");
   range("0", "200", "25");
   dialog.onCommand(ID_COMPUTE);
-  EXPECT_EQ(f.toolkit.messages(), std::vector<std::string>{"第3行开始的线元无法计算，请检查控制数据!"});
+  ASSERT_EQ(f.toolkit.messages(),
+            std::vector<std::string>{"第3行开始的线元无法计算，请检查控制数据!"});
   EXPECT_TRUE(f.toolkit.shown[0].owned);
   const std::vector<std::string> expected = {
       COORDINATE_HEADER,
@@ -148,15 +173,17 @@ TEST_F(StakeCommandFailures, AnElementThatCannotBeComputedStopsTheRun) {
   f.toolkit.fileChoices.push_back({dir / "cad.txt", "cad.txt", 2});
   dialog.onCommand(ID_SAVE_RESULTS);
   const std::string file = testing::ReadFileBytes(dir / "cad.txt");
-  EXPECT_TRUE(file.ends_with("X坐标         Y坐标\r\n1000.000,1000.000\r\n1025.000,1000.000\r\n"
-                             "1050.000,1000.000\r\n1075.000,1000.000\r\n"))
+  EXPECT_TRUE(
+      file.ends_with("X坐标         Y坐标\r\n1000.000,1000.000\r\n1025.000,1000.000\r\n"
+                     "1050.000,1000.000\r\n1075.000,1000.000\r\n"))
       << file;
 
   // An added stake on the element is refused the same way and adds nothing.
   f.toolkit.shown.clear();
   f.window.type(ID_STAKE, "150");
   dialog.onCommand(ID_ADD_STAKE);
-  EXPECT_EQ(f.toolkit.messages(), std::vector<std::string>{"第3行开始的线元无法计算，请检查控制数据!"});
+  EXPECT_EQ(f.toolkit.messages(),
+            std::vector<std::string>{"第3行开始的线元无法计算，请检查控制数据!"});
   EXPECT_EQ(results(), expected);
 }
 
@@ -167,9 +194,9 @@ TEST_F(StakeCommandFailures, CadExportOfOverflowedColumnsTakesTheRightFields) {
   dialog.onCommand(ID_COMPUTE);
   ASSERT_EQ(results().size(), 2u);
   ASSERT_GT(results()[1].size(), COORDINATE_LINE_SIZE);  // the columns overflowed
-  const StakePosition at = EvaluateSegment(Straight, 1, 0, PlanePoint(1000, 1000), INFINITE_RADIUS,
-                                           200, PlanePoint(1000, 1200), INFINITE_RADIUS, 50, -3e20,
-                                           ScanDouble("1.570796"));
+  const StakePosition at =
+      EvaluateSegment(Straight, 1, 0, PlanePoint(1000, 1000), INFINITE_RADIUS, 200,
+                      PlanePoint(1000, 1200), INFINITE_RADIUS, 50, -3e20, ScanDouble("1.570796"));
   testing::TempFolder dir;
   f.toolkit.fileChoices.push_back({dir / "cad.txt", "cad.txt", 2});
   dialog.onCommand(ID_SAVE_RESULTS);

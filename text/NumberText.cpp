@@ -43,9 +43,17 @@ locale_t CLocale() {
   return c;
 }
 
-// Converts a validated decimal number text. strtod_l gives the correctly rounded value,
-// infinity on overflow and the C locale's decimal point whatever the process locale is.
+// Converts a validated decimal number text. from_chars gives the same correctly rounded value
+// as the C library without a copy of the text; strtod_l in the C locale takes the texts it
+// does not read whole (a leading '+', a point without digits on one side) and the values out
+// of its range (infinity on overflow, zero or a subnormal on underflow).
 double ConvertDecimal(std::string_view number) {
+  if (!number.empty() && number.front() != '+') {
+    double value = 0.0;
+    const char* end = number.data() + number.size();
+    const auto result = std::from_chars(number.data(), end, value);
+    if (result.ec == std::errc{} && result.ptr == end) return value;
+  }
   const std::string copy(number);
   return strtod_l(copy.c_str(), nullptr, CLocale());
 }

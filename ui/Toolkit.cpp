@@ -4,6 +4,11 @@
 
 namespace kelvane::ui {
 
+void Window::visitRows(int id, int from, RowVisitor& visitor) const {
+  const int n = rowCount(id);
+  for (int row = from < 0 ? 0 : from; row < n; ++row) visitor.row(rowView(id, row));
+}
+
 void Window::swapRows(int id, RowStore& rows) {
   RowStore mine;
   const int n = rowCount(id);

@@ -22,6 +22,14 @@ enum DialogResult : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 /// Buttons of a message box. Every message box of the program bears the warning icon.
 enum class Buttons { Ok, OkCancel, YesNo };
 
+/// Is handed the rows of a list one after another.
+class RowVisitor {
+ public:
+  virtual ~RowVisitor() = default;
+  /// The bytes of one row, valid during the call.
+  virtual void row(std::string_view text) = 0;
+};
+
 /// One dialog on screen.
 class Window {
  public:
@@ -41,6 +49,9 @@ class Window {
   /// The bytes of a row without a copy; valid until the list next changes. Empty when `row`
   /// is out of range.
   virtual std::string_view rowView(int id, int row) const = 0;
+  /// Hands rows `from` to the last to `visitor`, in order, without copies; the list must not
+  /// change meanwhile. The default asks for each row by rowView.
+  virtual void visitRows(int id, int from, RowVisitor& visitor) const;
   /// Inserts at `row`, or at the end for -1; returns the index of the new row.
   virtual int insertRow(int id, int row, std::string_view text) = 0;
   /// Deletes one row; nothing when `row` is out of range.

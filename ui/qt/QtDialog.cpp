@@ -263,8 +263,13 @@ const QtDialog::Combo* QtDialog::combo(int id) const {
 }
 
 const QtDialog::List* QtDialog::list(int id) const {
+  // Runs of a million rows ask for the same list each time; the table is complete once built.
+  if (id == lastListId_ && lastList_) return lastList_;
   auto it = lists_.constFind(id);
-  return it == lists_.constEnd() ? nullptr : &it.value();
+  if (it == lists_.constEnd()) return nullptr;
+  lastListId_ = id;
+  lastList_ = &it.value();
+  return lastList_;
 }
 
 std::string QtDialog::text(int id) const {
@@ -283,7 +288,11 @@ void QtDialog::setText(int id, std::string_view text) {
     return;
   }
   if (auto* edit = qobject_cast<QLineEdit*>(widget(id))) {
-    edit->setText(FromGbk(text));
+    // A field that already shows the text from its start is left alone: a transfer back
+    // after every command would otherwise repaint every field.
+    const QString shown = FromGbk(text);
+    if (edit->text() == shown && edit->cursorPosition() == 0 && !edit->hasSelectedText()) return;
+    edit->setText(shown);
     edit->setCursorPosition(0);
   }
 }
@@ -317,6 +326,13 @@ std::string_view QtDialog::rowView(int id, int row) const {
   const List* l = list(id);
   if (!l || row < 0 || row >= l->model->store().size()) return {};
   return l->model->store().row(row);
+}
+
+void QtDialog::visitRows(int id, int from, RowVisitor& visitor) const {
+  const List* l = list(id);
+  if (!l) return;
+  const RowStore& rows = l->model->store();
+  for (int row = from < 0 ? 0 : from; row < rows.size(); ++row) visitor.row(rows.row(row));
 }
 
 int QtDialog::insertRow(int id, int row, std::string_view text) {

@@ -42,6 +42,7 @@ class QtDialog : public QDialog, public Window {
   int rowCount(int id) const override;
   std::string rowText(int id, int row) const override;
   std::string_view rowView(int id, int row) const override;
+  void visitRows(int id, int from, RowVisitor& visitor) const override;
   int insertRow(int id, int row, std::string_view text) override;
   void deleteRow(int id, int row) override;
   void truncateRows(int id, int keep) override;
@@ -98,7 +99,9 @@ class QtDialog : public QDialog, public Window {
   BaseUnits units_{};
   QHash<int, QWidget*> widgets_;
   QHash<int, Combo> combos_;
-  QHash<int, List> lists_;
+  QHash<int, List> lists_;          ///< complete when the constructor ends
+  mutable int lastListId_ = 0;      ///< the list asked for last
+  mutable const List* lastList_ = nullptr;
   QMenu* menu_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
   QHash<int, QAction*> actions_;  ///< menu bar items by command
