@@ -60,7 +60,7 @@ void BM_ProgressStepsOfOneRun(benchmark::State& state) {
       pending = true;
       QTimer::singleShot(0, &widget, [&] {
         pending = false;
-        widget.update();
+        widget.repaint();  // an expose event is drawn at once
       });
     }
     widget.setProgress(ID_PROGRESS, position);
@@ -121,7 +121,7 @@ void BM_RangeRunWhileExposed(benchmark::State& state) {
   // Each exposure, once handled, queues the next one while `exposing` holds.
   bool exposing = exposed;
   std::function<void()> expose = [&] {
-    widget.update();
+    widget.repaint();  // an expose event is drawn at once
     if (exposing) QTimer::singleShot(0, &widget, expose);
   };
   if (exposing) QTimer::singleShot(0, &widget, expose);

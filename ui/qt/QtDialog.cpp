@@ -425,7 +425,11 @@ void QtDialog::setProgress(int id, int position) {
     if (sinceRepaint_.isValid() && sinceRepaint_.nsecsElapsed() < 49 * repaintCost_) return;
     QElapsedTimer cost;
     cost.start();
+    // The rows appended so far wait for the end of the command: announcing them batch by
+    // batch would cost the view more than the run.
+    for (List& list : lists_) list.model->hold(true);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    for (List& list : lists_) list.model->hold(false);
     repaintCost_ = cost.nsecsElapsed();
     sinceRepaint_.start();
   }

@@ -11,7 +11,7 @@ int RowModel::insert(int row, std::string_view text) {
     store_.append(text);
     if (!flushQueued_) {
       flushQueued_ = true;
-      QMetaObject::invokeMethod(this, &RowModel::flush, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, &RowModel::flushQueued, Qt::QueuedConnection);
     }
     return store_.size() - 1;
   }
@@ -40,6 +40,14 @@ void RowModel::truncate(int keep) {
   store_.truncate(keep);
   shown_ = keep;
   endRemoveRows();
+}
+
+void RowModel::flushQueued() {
+  if (held_) {
+    flushQueued_ = false;  // the next append queues again
+    return;
+  }
+  flush();
 }
 
 void RowModel::flush() {
