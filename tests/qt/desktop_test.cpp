@@ -465,8 +465,13 @@ struct LongRun : ui::DialogHandler {
   void onCommand(int id) override {
     if (id != ID_COMPUTE) return;
     window->truncateRows(ID_RESULT_LIST, 1);
-    for (int p = 1; atStep(); p = p % 100 + 1) window->setProgress(ID_PROGRESS, p);
+    for (int p = 1; atStep(); p = p % 100 + 1) {
+      window->insertRow(ID_RESULT_LIST, -1, "1.000");
+      window->setProgress(ID_PROGRESS, p);
+      ++appended;
+    }
   }
+  int appended = 0;
   int closes = 0;
   void onCancel() override {}
   void onClose() override { ++closes; }
@@ -492,7 +497,7 @@ TEST(QtDesktop, ALongRunRepaintsTheWindowButTakesNoCloseRequest) {
   PaintCounter listPaints, windowPaints;
   view->viewport()->installEventFilter(&listPaints);
   dialog.installEventFilter(&windowPaints);
-  int step = 0;
+  int step = 0, shownInRun = 0;
   QElapsedTimer clock;
   clock.start();
   run.atStep = [&] {
@@ -503,6 +508,7 @@ TEST(QtDesktop, ALongRunRepaintsTheWindowButTakesNoCloseRequest) {
       windowPaints.paints = 0;
     }
     if (step == 2) dialog.close();
+    shownInRun = std::max(shownInRun, view->model()->rowCount());
     QThread::msleep(1);  // the stakes between two steps
     // The run goes on until both the emptied list and the restored window were drawn.
     const bool drawn = listPaints.paints > 0 && windowPaints.paints > 0;
@@ -511,7 +517,10 @@ TEST(QtDesktop, ALongRunRepaintsTheWindowButTakesNoCloseRequest) {
   QTest::mouseClick(Control<QPushButton>(&dialog, ID_COMPUTE), Qt::LeftButton);
   EXPECT_GT(listPaints.paints, 0);
   EXPECT_GT(windowPaints.paints, 0);
-  EXPECT_EQ(view->model()->rowCount(), 1);
+  // The view learns of the appended rows once, when the command ends.
+  EXPECT_EQ(shownInRun, 1);
+  EXPECT_GT(run.appended, 0);
+  EXPECT_EQ(view->model()->rowCount(), 1 + run.appended);
   EXPECT_EQ(run.closes, 0);
   EXPECT_TRUE(dialog.isVisible());
 }
