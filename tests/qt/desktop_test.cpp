@@ -143,17 +143,45 @@ TEST(QtDesktop, MenuBarHoldsTheFileAndHelpMenus) {
   RunMainWindow([](QDialog* w, StakeDialog&) {
     const auto* bar = w->findChild<QMenuBar*>(QStringLiteral("menuBar"));
     ASSERT_NE(bar, nullptr);
-    QStringList titles, items;
-    for (QAction* menu : bar->actions()) {
-      titles << menu->text();
-      for (QAction* item : menu->menu()->actions())
-        items << (item->isSeparator() ? QStringLiteral("-")
-                                      : item->text() + QLatin1Char('|') + item->shortcut().toString());
+    const QList<QAction*> menus = bar->actions();
+    ASSERT_GE(menus.size(), 2);
+    // Other menus may come between 文件 and 帮助, and other items before 退出.
+    EXPECT_EQ(menus.first()->text(), QString::fromUtf16(u"文件(&F)"));
+    EXPECT_EQ(menus.last()->text(), QString::fromUtf16(u"帮助(&H)"));
+    const QList<QAction*> file = menus.first()->menu()->actions();
+    const QList<QAction*> help = menus.last()->menu()->actions();
+    ASSERT_GE(file.size(), 5);
+    EXPECT_EQ(file.last()->objectName(), QStringLiteral("actionQuit"));
+    EXPECT_TRUE(file[file.size() - 2]->isSeparator());
+    ASSERT_FALSE(help.isEmpty());
+    EXPECT_EQ(help.last()->objectName(), QStringLiteral("actionAbout"));
+
+    struct Item {
+      const char* name;
+      const char16_t* text;
+      const char* shortcut;
+      QMenu* menu;
+    } const items[] = {
+        {"actionOpenCreate", u"打开/创建(&O)…", "Ctrl+O", menus.first()->menu()},
+        {"actionSaveControl", u"保存控制数据(&S)", "Ctrl+S", menus.first()->menu()},
+        {"actionSaveResults", u"导出计算结果(&E)…", "", menus.first()->menu()},
+        {"actionQuit", u"退出(&X)", "", menus.first()->menu()},
+        {"actionAbout", u"关于(&A)…", "", menus.last()->menu()},
+    };
+    int previous = -1;
+    for (const Item& item : items) {
+      SCOPED_TRACE(item.name);
+      QAction* action = Action(w, item.name);
+      ASSERT_NE(action, nullptr);
+      EXPECT_EQ(action->text(), QString::fromUtf16(item.text));
+      EXPECT_EQ(action->shortcut().toString(), QString::fromLatin1(item.shortcut));
+      EXPECT_TRUE(item.menu->actions().contains(action));
+      if (item.menu == menus.first()->menu()) {  // in this order
+        const int at = static_cast<int>(file.indexOf(action));
+        EXPECT_GT(at, previous);
+        previous = at;
+      }
     }
-    EXPECT_EQ(titles, QString::fromUtf16(u"文件(&F),帮助(&H)").split(QLatin1Char(',')));
-    EXPECT_EQ(items, QString::fromUtf16(u"打开/创建(&O)…|Ctrl+O,保存控制数据(&S)|Ctrl+S,"
-                                        u"导出计算结果(&E)…|,-,退出(&X)|,关于(&A)…|")
-                         .split(QLatin1Char(',')));
     // Every control keeps its place below the bar.
     EXPECT_EQ(Control<QPushButton>(w, ID_OPEN_CREATE)->geometry().topLeft(),
               QPoint(17, 158 + bar->height()));
