@@ -8,19 +8,17 @@
 #include <QEvent>
 #include <QListView>
 #include <QTimer>
-
-#include <functional>
-
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/StakeDialog.hpp"
 #include "control/ControlRecord.hpp"
 #include "text/NumberText.hpp"
-#include "ui/qt/Gbk.hpp"
 #include "ui/Resources.hpp"
+#include "ui/qt/Gbk.hpp"
 #include "ui/qt/QtDialog.hpp"
 #include "ui/qt/QtToolkit.hpp"
 

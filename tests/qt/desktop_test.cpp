@@ -15,10 +15,11 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QThread>
 #include <QWheelEvent>
-
 #include <filesystem>
 #include <functional>
 
@@ -104,7 +105,11 @@ void ExpectIconPixels(const QImage& image, const QRect& at) {
     const QPoint p(at.x() + int(s.fx * at.width()), at.y() + int(s.fy * at.height()));
     const QColor c = image.pixelColor(p);
     SCOPED_TRACE(QStringLiteral("%1x%2 at %3,%4: %5")
-                     .arg(at.width()).arg(at.height()).arg(p.x()).arg(p.y()).arg(c.name())
+                     .arg(at.width())
+                     .arg(at.height())
+                     .arg(p.x())
+                     .arg(p.y())
+                     .arg(c.name())
                      .toStdString());
     EXPECT_NEAR(c.red(), s.colour.red(), 40);
     EXPECT_NEAR(c.green(), s.colour.green(), 40);
@@ -274,9 +279,10 @@ TEST(QtDesktop, QuitTheCloseBoxAndEscAskTheSameQuestions) {
       {
         Answerer no(QMessageBox::No);
         request(w);
-        EXPECT_EQ(no.texts, QString::fromUtf16(u"控制数据已经改变，需要保存吗?|计算结果已经改变，需要保存吗?|"
-                                               u"确实要退出程序吗?")
-                                .split(QLatin1Char('|')));
+        EXPECT_EQ(no.texts,
+                  QString::fromUtf16(u"控制数据已经改变，需要保存吗?|计算结果已经改变，需要保存吗?|"
+                                     u"确实要退出程序吗?")
+                      .split(QLatin1Char('|')));
       }
       EXPECT_TRUE(w->isVisible());
       dialog.controlSaved = dialog.resultsSaved = 1;
@@ -315,46 +321,53 @@ QList<QPoint> FramePixels(ui::qt::Frame* frame) {
 }
 
 TEST(QtDesktop, FrameLinesAndTitlesStayOutOfEveryControl) {
-  RunMainWindow([](QDialog* w, StakeDialog&) {
-    const QList<ui::qt::Frame*> frames = w->findChildren<ui::qt::Frame*>();
-    ASSERT_EQ(frames.size(), 4);
-    QList<QWidget*> controls;
-    for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      if (!qobject_cast<ui::qt::Frame*>(c) && c->isVisible()) controls << c;
-    for (ui::qt::Frame* frame : frames) {
-      SCOPED_TRACE(frame->title().toStdString());
-      const QList<QPoint> pixels = FramePixels(frame);
-      ASSERT_FALSE(pixels.isEmpty());
-      for (const QWidget* c : controls) {
-        int inside = 0;
-        for (const QPoint& p : pixels) inside += c->geometry().contains(p);
-        EXPECT_EQ(inside, 0) << c->metaObject()->className() << " " << c->objectName().toStdString()
-                             << " " << (qobject_cast<const QLabel*>(c)
-                                            ? qobject_cast<const QLabel*>(c)->text().toStdString()
-                                            : std::string());
+  const QString original = QApplication::style()->name();
+  for (const QString& style : QStyleFactory::keys()) {
+    SCOPED_TRACE(style.toStdString());
+    QApplication::setStyle(style);
+    RunMainWindow([](QDialog* w, StakeDialog&) {
+      const QList<ui::qt::Frame*> frames = w->findChildren<ui::qt::Frame*>();
+      ASSERT_EQ(frames.size(), 4);
+      QList<QWidget*> controls;
+      for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<ui::qt::Frame*>(c) && c->isVisible()) controls << c;
+      for (ui::qt::Frame* frame : frames) {
+        SCOPED_TRACE(frame->title().toStdString());
+        const QList<QPoint> pixels = FramePixels(frame);
+        ASSERT_FALSE(pixels.isEmpty());
+        for (const QWidget* c : controls) {
+          int inside = 0;
+          for (const QPoint& p : pixels) inside += c->geometry().contains(p);
+          EXPECT_EQ(inside, 0) << c->metaObject()->className() << " "
+                               << c->objectName().toStdString() << " "
+                               << (qobject_cast<const QLabel*>(c)
+                                       ? qobject_cast<const QLabel*>(c)->text().toStdString()
+                                       : std::string());
+        }
+        // The title sits on the top line, which leaves a gap for it.
+        const QRect title = frame->titleRect();
+        if (title.isEmpty()) continue;
+        EXPECT_LE(title.top(), frame->topLine());
+        EXPECT_GE(title.bottom(), frame->topLine());
+        int onLine = 0, inTitle = 0;
+        for (const QPoint& p : pixels) {
+          const QPoint local = p - frame->pos();
+          // The line stops short of the title on both sides.
+          onLine += local.y() == frame->topLine() && title.contains(local) &&
+                    (local.x() - title.left() <= 1 || title.right() - local.x() <= 1);
+          inTitle += title.contains(local);
+        }
+        EXPECT_EQ(onLine, 0);
+        EXPECT_GT(inTitle, 20);
+        const int room = frame->width() - title.right();
+        if (frame->title() == QString::fromUtf16(u"******说明******"))
+          EXPECT_LE(std::abs(title.left() - room), 2);
+        else
+          EXPECT_LT(room, 16);  // at the right end
       }
-      // The title sits on the top line, which leaves a gap for it.
-      const QRect title = frame->titleRect();
-      if (title.isEmpty()) continue;
-      EXPECT_LE(title.top(), frame->topLine());
-      EXPECT_GE(title.bottom(), frame->topLine());
-      int onLine = 0, inTitle = 0;
-      for (const QPoint& p : pixels) {
-        const QPoint local = p - frame->pos();
-        // The line stops short of the title on both sides.
-        onLine += local.y() == frame->topLine() && title.contains(local) &&
-                  (local.x() - title.left() <= 1 || title.right() - local.x() <= 1);
-        inTitle += title.contains(local);
-      }
-      EXPECT_EQ(onLine, 0);
-      EXPECT_GT(inTitle, 20);
-      const int room = frame->width() - title.right();
-      if (frame->title() == QString::fromUtf16(u"******说明******"))
-        EXPECT_LE(std::abs(title.left() - room), 2);
-      else
-        EXPECT_LT(room, 16);  // at the right end
-    }
-  });
+    });
+  }
+  QApplication::setStyle(original);
 }
 
 TEST(QtDesktop, ListDigitsAreDarkAndRowsKeepAGap) {
@@ -433,7 +446,8 @@ TEST(QtDesktop, QtsOwnTextsAreChinese) {
   QStringList labels;
   for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
     labels << files.findChild<QLabel*>(QString::fromLatin1(name))->text();
-  EXPECT_EQ(labels, QString::fromUtf16(u"查找范围：,文件名称(&N)：,文件类型：").split(QLatin1Char(',')));
+  EXPECT_EQ(labels,
+            QString::fromUtf16(u"查找范围：,文件名称(&N)：,文件类型：").split(QLatin1Char(',')));
   files.setAcceptMode(QFileDialog::AcceptOpen);
   EXPECT_EQ(files.windowTitle(), QString::fromUtf16(u"打开"));
   files.setAcceptMode(QFileDialog::AcceptSave);
