@@ -528,7 +528,7 @@ class PaintCounter : public QObject {
   }
 };
 
-TEST(QtDesktop, ALongRunRepaintsTheWindowButTakesNoCloseRequest) {
+TEST(QtDesktop, ALongRunRepaintsTheWindowAndHoldsACloseRequestTillItEnds) {
   LongRun run;
   ui::qt::QtDialog dialog(*ui::FindDialog(ui::MAIN_DIALOG), run, nullptr);
   run.onInitDialog(dialog);
@@ -563,7 +563,10 @@ TEST(QtDesktop, ALongRunRepaintsTheWindowButTakesNoCloseRequest) {
   EXPECT_EQ(shownInRun, 1);
   EXPECT_GT(run.appended, 0);
   EXPECT_EQ(view->model()->rowCount(), 1 + run.appended);
+  // The close request made during the run is handled once it is over.
   EXPECT_EQ(run.closes, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(run.closes, 1);
   EXPECT_TRUE(dialog.isVisible());
 }
 

@@ -238,9 +238,16 @@ int QtDialog::run() {
 
 template <typename F>
 void QtDialog::dispatch(F&& call) {
-  Raise busy(busy_);
-  call();
-  for (List& list : lists_) list.model->flush();
+  {
+    Raise busy(busy_);
+    call();
+    for (List& list : lists_) list.model->flush();
+  }
+  // A close request that came while the command ran is handled after it, in its turn.
+  if (busy_ == 0 && closeRequested_) {
+    closeRequested_ = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  }
 }
 
 QWidget* QtDialog::widget(int id) const { return widgets_.value(id, nullptr); }
@@ -494,9 +501,12 @@ void QtDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void QtDialog::closeEvent(QCloseEvent* event) {
-  // A close request that arrives while a command runs (its progress lets paint events
-  // through) is dropped: one command at a time.
-  if (busy_ > 0 && !ended_) return event->ignore();
+  // A close request that arrives while a command runs (its progress lets the window system's
+  // events through) waits for the command to end: one command at a time.
+  if (busy_ > 0 && !ended_) {
+    closeRequested_ = true;
+    return event->ignore();
+  }
   if (!ended_) dispatch([this] { handler_.onClose(); });
   if (ended_)
     event->accept();
