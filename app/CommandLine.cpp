@@ -37,6 +37,8 @@ std::string HelpText() {
          "      --version  print the version and exit\n";
 }
 
-std::string VersionText() { return std::string("kelvane ") + KELVANE_VERSION + "\n"; }
+std::string VersionText() {
+  return std::string("kelvane ") + KELVANE_VERSION + "\n";
+}
 
 }  // namespace kelvane

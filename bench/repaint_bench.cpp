@@ -8,19 +8,17 @@
 #include <QEvent>
 #include <QListView>
 #include <QTimer>
-
-#include <functional>
-
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/StakeDialog.hpp"
 #include "control/ControlRecord.hpp"
 #include "text/NumberText.hpp"
-#include "ui/qt/Gbk.hpp"
 #include "ui/Resources.hpp"
+#include "ui/qt/Gbk.hpp"
 #include "ui/qt/QtDialog.hpp"
 #include "ui/qt/QtToolkit.hpp"
 
@@ -60,7 +58,7 @@ void BM_ProgressStepsOfOneRun(benchmark::State& state) {
       pending = true;
       QTimer::singleShot(0, &widget, [&] {
         pending = false;
-        widget.update();
+        widget.repaint();  // an expose event is drawn at once
       });
     }
     widget.setProgress(ID_PROGRESS, position);
@@ -121,7 +119,7 @@ void BM_RangeRunWhileExposed(benchmark::State& state) {
   // Each exposure, once handled, queues the next one while `exposing` holds.
   bool exposing = exposed;
   std::function<void()> expose = [&] {
-    widget.update();
+    widget.repaint();  // an expose event is drawn at once
     if (exposing) QTimer::singleShot(0, &widget, expose);
   };
   if (exposing) QTimer::singleShot(0, &widget, expose);

@@ -7,6 +7,11 @@ packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-arphic-uming xvfb xauth locales
           qt6-translations-l10n qt6-qpa-plugins dpkg-dev file desktop-file-utils appstream
           python3-ezdxf)
+# With --tools, also what the maintainer scripts use: scripts/screenshot.sh and
+# scripts/render-icons.sh.
+if [ "${1:-}" = "--tools" ]; then
+  packages+=(openbox xdotool imagemagick librsvg2-bin)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

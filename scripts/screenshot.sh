@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Retakes docs/main-window.png and docs/plan-view.png: the built program under a virtual X
 # server with openbox, the sample alignment opened, a range computed, then the plan view with a
-# reverse-computed point. Needs xvfb, openbox, xdotool and imagemagick.
+# reverse-computed point. Needs the tools of
+# `scripts/deps.sh --tools`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 for tool in xvfb-run openbox xdotool import; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install xvfb openbox xdotool imagemagick)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "missing: $tool (run scripts/deps.sh --tools as root)" >&2; exit 1; }
 done
 [ -x build/kelvane ] || { echo "build first: cmake --build build" >&2; exit 1; }
 if [ -z "${KELVANE_IN_XVFB:-}" ]; then

@@ -61,7 +61,8 @@ struct OpenAtStart : testing::MainWindowFixture, ::testing::Test {
 
 TEST_F(OpenAtStart, LoadsTheFileAsOpenCreateWould) {
   const std::filesystem::path file = temp / "road.kvd";
-  std::filesystem::copy_file(std::filesystem::path(KELVANE_SOURCE_DIR) / "examples/sample-road.kvd", file);
+  std::filesystem::copy_file(std::filesystem::path(KELVANE_SOURCE_DIR) / "examples/sample-road.kvd",
+                             file);
   dialog.openAtStart({file, "road.kvd", 1});
   dialog.onInitDialog(window);
   EXPECT_TRUE(toolkit.fileRequests.empty());  // no file dialog

@@ -42,8 +42,8 @@ std::vector<Change> SampleChanges() {
 // The element that begins at change `i`, evaluated on the centre line at chainage `k`.
 StakePosition OnElement(const std::vector<Change>& c, std::size_t i, double k) {
   const RadiusReading r1 = ReadTurningRadius(c[i].radius);
-  return EvaluateSegment(ReadLineType(c[i].lineType).code, r1.turnSign, c[i].chainage,
-                         c[i].point, r1.radius, c[i + 1].chainage, c[i + 1].point,
+  return EvaluateSegment(ReadLineType(c[i].lineType).code, r1.turnSign, c[i].chainage, c[i].point,
+                         r1.radius, c[i + 1].chainage, c[i + 1].point,
                          ReadRadiusMagnitude(c[i + 1].radius), k, 0.0, 1.5707963267948966);
 }
 

@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,8 +26,7 @@ int main(int argc, char** argv) {
     case kelvane::CommandLine::Action::Usage:
       std::fprintf(stderr, "kelvane: %s\n%s", line.error.c_str(), kelvane::HelpText().c_str());
       return 2;
-    case kelvane::CommandLine::Action::Run:
-      break;
+    case kelvane::CommandLine::Action::Run: break;
   }
 
   const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -46,7 +44,8 @@ int main(int argc, char** argv) {
   const QString notice = kelvane::ui::qt::SetUpApplication(app);
   if (!notice.isEmpty()) std::fprintf(stderr, "%s\n", notice.toLocal8Bit().constData());
   kelvane::SetLandXmlCodec(&kelvane::xml::QtLandXmlCodec());
-  kelvane::ui::qt::QtToolkit toolkit(QFileInfo(QApplication::applicationFilePath()).completeBaseName());
+  kelvane::ui::qt::QtToolkit toolkit(
+      QFileInfo(QApplication::applicationFilePath()).completeBaseName());
   kelvane::ui::FileChoice start;
   if (!line.file.empty()) start = kelvane::ui::qt::ChooseFile(QFile::decodeName(line.file.c_str()));
   return kelvane::MainApp::run(toolkit, start);

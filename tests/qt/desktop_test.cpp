@@ -15,10 +15,11 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QThread>
 #include <QWheelEvent>
-
 #include <filesystem>
 #include <functional>
 
@@ -104,7 +105,11 @@ void ExpectIconPixels(const QImage& image, const QRect& at) {
     const QPoint p(at.x() + int(s.fx * at.width()), at.y() + int(s.fy * at.height()));
     const QColor c = image.pixelColor(p);
     SCOPED_TRACE(QStringLiteral("%1x%2 at %3,%4: %5")
-                     .arg(at.width()).arg(at.height()).arg(p.x()).arg(p.y()).arg(c.name())
+                     .arg(at.width())
+                     .arg(at.height())
+                     .arg(p.x())
+                     .arg(p.y())
+                     .arg(c.name())
                      .toStdString());
     EXPECT_NEAR(c.red(), s.colour.red(), 40);
     EXPECT_NEAR(c.green(), s.colour.green(), 40);
@@ -143,19 +148,59 @@ TEST(QtDesktop, MenuBarHoldsTheFileAndHelpMenus) {
   RunMainWindow([](QDialog* w, StakeDialog&) {
     const auto* bar = w->findChild<QMenuBar*>(QStringLiteral("menuBar"));
     ASSERT_NE(bar, nullptr);
-    QStringList titles, items;
-    for (QAction* menu : bar->actions()) {
+    const QList<QAction*> menus = bar->actions();
+    ASSERT_GE(menus.size(), 2);
+    // Other menus may come between 文件 and 帮助, and other items before 退出.
+    EXPECT_EQ(menus.first()->text(), QString::fromUtf16(u"文件(&F)"));
+    EXPECT_EQ(menus.last()->text(), QString::fromUtf16(u"帮助(&H)"));
+    const QList<QAction*> file = menus.first()->menu()->actions();
+    const QList<QAction*> help = menus.last()->menu()->actions();
+    ASSERT_GE(file.size(), 5);
+    EXPECT_EQ(file.last()->objectName(), QStringLiteral("actionQuit"));
+    EXPECT_TRUE(file[file.size() - 2]->isSeparator());
+    ASSERT_FALSE(help.isEmpty());
+    EXPECT_EQ(help.last()->objectName(), QStringLiteral("actionAbout"));
+
+    struct Item {
+      const char* name;
+      const char16_t* text;
+      const char* shortcut;
+      QMenu* menu;
+    } const items[] = {
+        {"actionOpenCreate", u"打开/创建(&O)…", "Ctrl+O", menus.first()->menu()},
+        {"actionSaveControl", u"保存控制数据(&S)", "Ctrl+S", menus.first()->menu()},
+        {"actionSaveResults", u"导出计算结果(&E)…", "", menus.first()->menu()},
+        {"actionQuit", u"退出(&X)", "", menus.first()->menu()},
+        {"actionAbout", u"关于(&A)…", "", menus.last()->menu()},
+    };
+    int previous = -1;
+    for (const Item& item : items) {
+      SCOPED_TRACE(item.name);
+      QAction* action = Action(w, item.name);
+      ASSERT_NE(action, nullptr);
+      EXPECT_EQ(action->text(), QString::fromUtf16(item.text));
+      EXPECT_EQ(action->shortcut().toString(), QString::fromLatin1(item.shortcut));
+      EXPECT_TRUE(item.menu->actions().contains(action));
+      if (item.menu == menus.first()->menu()) {  // in this order
+        const int at = static_cast<int>(file.indexOf(action));
+        EXPECT_GT(at, previous);
+        previous = at;
+      }
+    }
+    // With every feature in: the 工具 menu between them, LandXML in 文件.
+    QStringList titles, all;
+    for (QAction* menu : menus) {
       titles << menu->text();
       for (QAction* item : menu->menu()->actions())
-        items << (item->isSeparator() ? QStringLiteral("-")
-                                      : item->text() + QLatin1Char('|') + item->shortcut().toString());
+        all << (item->isSeparator() ? QStringLiteral("-")
+                                    : item->text() + QLatin1Char('|') + item->shortcut().toString());
     }
     EXPECT_EQ(titles, QString::fromUtf16(u"文件(&F),工具(&T),帮助(&H)").split(QLatin1Char(',')));
-    EXPECT_EQ(items, QString::fromUtf16(u"打开/创建(&O)…|Ctrl+O,保存控制数据(&S)|Ctrl+S,"
-                                        u"导出计算结果(&E)…|,-,导入LandXML(&I)…|,导出LandXML(&L)…|,-,"
-                                        u"退出(&X)|,检查线形(&C)…|F7,坐标反算(&R)…|F8,"
-                                        u"线形图(&P)|F9,关于(&A)…|")
-                         .split(QLatin1Char(',')));
+    EXPECT_EQ(all, QString::fromUtf16(u"打开/创建(&O)…|Ctrl+O,保存控制数据(&S)|Ctrl+S,"
+                                      u"导出计算结果(&E)…|,-,导入LandXML(&I)…|,导出LandXML(&L)…|,-,"
+                                      u"退出(&X)|,检查线形(&C)…|F7,坐标反算(&R)…|F8,"
+                                      u"线形图(&P)|F9,关于(&A)…|")
+                       .split(QLatin1Char(',')));
     // Every control keeps its place below the bar.
     EXPECT_EQ(Control<QPushButton>(w, ID_OPEN_CREATE)->geometry().topLeft(),
               QPoint(17, 158 + bar->height()));
@@ -247,9 +292,10 @@ TEST(QtDesktop, QuitTheCloseBoxAndEscAskTheSameQuestions) {
       {
         Answerer no(QMessageBox::No);
         request(w);
-        EXPECT_EQ(no.texts, QString::fromUtf16(u"控制数据已经改变，需要保存吗?|计算结果已经改变，需要保存吗?|"
-                                               u"确实要退出程序吗?")
-                                .split(QLatin1Char('|')));
+        EXPECT_EQ(no.texts,
+                  QString::fromUtf16(u"控制数据已经改变，需要保存吗?|计算结果已经改变，需要保存吗?|"
+                                     u"确实要退出程序吗?")
+                      .split(QLatin1Char('|')));
       }
       EXPECT_TRUE(w->isVisible());
       dialog.controlSaved = dialog.resultsSaved = 1;
@@ -288,46 +334,53 @@ QList<QPoint> FramePixels(ui::qt::Frame* frame) {
 }
 
 TEST(QtDesktop, FrameLinesAndTitlesStayOutOfEveryControl) {
-  RunMainWindow([](QDialog* w, StakeDialog&) {
-    const QList<ui::qt::Frame*> frames = w->findChildren<ui::qt::Frame*>();
-    ASSERT_EQ(frames.size(), 4);
-    QList<QWidget*> controls;
-    for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      if (!qobject_cast<ui::qt::Frame*>(c) && c->isVisible()) controls << c;
-    for (ui::qt::Frame* frame : frames) {
-      SCOPED_TRACE(frame->title().toStdString());
-      const QList<QPoint> pixels = FramePixels(frame);
-      ASSERT_FALSE(pixels.isEmpty());
-      for (const QWidget* c : controls) {
-        int inside = 0;
-        for (const QPoint& p : pixels) inside += c->geometry().contains(p);
-        EXPECT_EQ(inside, 0) << c->metaObject()->className() << " " << c->objectName().toStdString()
-                             << " " << (qobject_cast<const QLabel*>(c)
-                                            ? qobject_cast<const QLabel*>(c)->text().toStdString()
-                                            : std::string());
+  const QString original = QApplication::style()->name();
+  for (const QString& style : QStyleFactory::keys()) {
+    SCOPED_TRACE(style.toStdString());
+    QApplication::setStyle(style);
+    RunMainWindow([](QDialog* w, StakeDialog&) {
+      const QList<ui::qt::Frame*> frames = w->findChildren<ui::qt::Frame*>();
+      ASSERT_EQ(frames.size(), 4);
+      QList<QWidget*> controls;
+      for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<ui::qt::Frame*>(c) && c->isVisible()) controls << c;
+      for (ui::qt::Frame* frame : frames) {
+        SCOPED_TRACE(frame->title().toStdString());
+        const QList<QPoint> pixels = FramePixels(frame);
+        ASSERT_FALSE(pixels.isEmpty());
+        for (const QWidget* c : controls) {
+          int inside = 0;
+          for (const QPoint& p : pixels) inside += c->geometry().contains(p);
+          EXPECT_EQ(inside, 0) << c->metaObject()->className() << " "
+                               << c->objectName().toStdString() << " "
+                               << (qobject_cast<const QLabel*>(c)
+                                       ? qobject_cast<const QLabel*>(c)->text().toStdString()
+                                       : std::string());
+        }
+        // The title sits on the top line, which leaves a gap for it.
+        const QRect title = frame->titleRect();
+        if (title.isEmpty()) continue;
+        EXPECT_LE(title.top(), frame->topLine());
+        EXPECT_GE(title.bottom(), frame->topLine());
+        int onLine = 0, inTitle = 0;
+        for (const QPoint& p : pixels) {
+          const QPoint local = p - frame->pos();
+          // The line stops short of the title on both sides.
+          onLine += local.y() == frame->topLine() && title.contains(local) &&
+                    (local.x() - title.left() <= 1 || title.right() - local.x() <= 1);
+          inTitle += title.contains(local);
+        }
+        EXPECT_EQ(onLine, 0);
+        EXPECT_GT(inTitle, 20);
+        const int room = frame->width() - title.right();
+        if (frame->title() == QString::fromUtf16(u"******说明******"))
+          EXPECT_LE(std::abs(title.left() - room), 2);
+        else
+          EXPECT_LT(room, 16);  // at the right end
       }
-      // The title sits on the top line, which leaves a gap for it.
-      const QRect title = frame->titleRect();
-      if (title.isEmpty()) continue;
-      EXPECT_LE(title.top(), frame->topLine());
-      EXPECT_GE(title.bottom(), frame->topLine());
-      int onLine = 0, inTitle = 0;
-      for (const QPoint& p : pixels) {
-        const QPoint local = p - frame->pos();
-        // The line stops short of the title on both sides.
-        onLine += local.y() == frame->topLine() && title.contains(local) &&
-                  (local.x() - title.left() <= 1 || title.right() - local.x() <= 1);
-        inTitle += title.contains(local);
-      }
-      EXPECT_EQ(onLine, 0);
-      EXPECT_GT(inTitle, 20);
-      const int room = frame->width() - title.right();
-      if (frame->title() == QString::fromUtf16(u"******说明******"))
-        EXPECT_LE(std::abs(title.left() - room), 2);
-      else
-        EXPECT_LT(room, 16);  // at the right end
-    }
-  });
+    });
+  }
+  QApplication::setStyle(original);
 }
 
 TEST(QtDesktop, ListDigitsAreDarkAndRowsKeepAGap) {
@@ -406,7 +459,8 @@ TEST(QtDesktop, QtsOwnTextsAreChinese) {
   QStringList labels;
   for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
     labels << files.findChild<QLabel*>(QString::fromLatin1(name))->text();
-  EXPECT_EQ(labels, QString::fromUtf16(u"查找范围：,文件名称(&N)：,文件类型：").split(QLatin1Char(',')));
+  EXPECT_EQ(labels,
+            QString::fromUtf16(u"查找范围：,文件名称(&N)：,文件类型：").split(QLatin1Char(',')));
   files.setAcceptMode(QFileDialog::AcceptOpen);
   EXPECT_EQ(files.windowTitle(), QString::fromUtf16(u"打开"));
   files.setAcceptMode(QFileDialog::AcceptSave);
@@ -466,8 +520,13 @@ struct LongRun : ui::DialogHandler {
   void onCommand(int id) override {
     if (id != ID_COMPUTE) return;
     window->truncateRows(ID_RESULT_LIST, 1);
-    for (int p = 1; atStep(); p = p % 100 + 1) window->setProgress(ID_PROGRESS, p);
+    for (int p = 1; atStep(); p = p % 100 + 1) {
+      window->insertRow(ID_RESULT_LIST, -1, "1.000");
+      window->setProgress(ID_PROGRESS, p);
+      ++appended;
+    }
   }
+  int appended = 0;
   int closes = 0;
   void onCancel() override {}
   void onClose() override { ++closes; }
@@ -482,7 +541,7 @@ class PaintCounter : public QObject {
   }
 };
 
-TEST(QtDesktop, ALongRunRepaintsTheWindowButTakesNoCloseRequest) {
+TEST(QtDesktop, ALongRunRepaintsTheWindowAndHoldsACloseRequestTillItEnds) {
   LongRun run;
   ui::qt::QtDialog dialog(*ui::FindDialog(ui::MAIN_DIALOG), run, nullptr);
   run.onInitDialog(dialog);
@@ -493,7 +552,7 @@ TEST(QtDesktop, ALongRunRepaintsTheWindowButTakesNoCloseRequest) {
   PaintCounter listPaints, windowPaints;
   view->viewport()->installEventFilter(&listPaints);
   dialog.installEventFilter(&windowPaints);
-  int step = 0;
+  int step = 0, shownInRun = 0;
   QElapsedTimer clock;
   clock.start();
   run.atStep = [&] {
@@ -504,6 +563,7 @@ TEST(QtDesktop, ALongRunRepaintsTheWindowButTakesNoCloseRequest) {
       windowPaints.paints = 0;
     }
     if (step == 2) dialog.close();
+    shownInRun = std::max(shownInRun, view->model()->rowCount());
     QThread::msleep(1);  // the stakes between two steps
     // The run goes on until both the emptied list and the restored window were drawn.
     const bool drawn = listPaints.paints > 0 && windowPaints.paints > 0;
@@ -512,8 +572,14 @@ TEST(QtDesktop, ALongRunRepaintsTheWindowButTakesNoCloseRequest) {
   QTest::mouseClick(Control<QPushButton>(&dialog, ID_COMPUTE), Qt::LeftButton);
   EXPECT_GT(listPaints.paints, 0);
   EXPECT_GT(windowPaints.paints, 0);
-  EXPECT_EQ(view->model()->rowCount(), 1);
+  // The view learns of the appended rows once, when the command ends.
+  EXPECT_EQ(shownInRun, 1);
+  EXPECT_GT(run.appended, 0);
+  EXPECT_EQ(view->model()->rowCount(), 1 + run.appended);
+  // The close request made during the run is handled once it is over.
   EXPECT_EQ(run.closes, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(run.closes, 1);
   EXPECT_TRUE(dialog.isVisible());
 }
 

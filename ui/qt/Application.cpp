@@ -12,7 +12,9 @@
 
 // The resources live in a static library: nothing refers to them, so the linker would drop
 // them unless they are registered by name. Q_INIT_RESOURCE must be used outside a namespace.
-static void InitKelvaneResources() { Q_INIT_RESOURCE(kelvane); }
+static void InitKelvaneResources() {
+  Q_INIT_RESOURCE(kelvane);
+}
 
 namespace kelvane::ui::qt {
 
@@ -27,8 +29,9 @@ QIcon AppIcon() {
 
 QString MissingFaceNotice(const QStringList& families) {
   if (families.contains(DialogFaceFamily())) return {};
-  return QStringLiteral("kelvane: the font \"%1\" is missing, so Chinese and ASCII columns "
-                        "may not line up; install the package fonts-arphic-uming")
+  return QStringLiteral(
+             "kelvane: the font \"%1\" is missing, so Chinese and ASCII columns "
+             "may not line up; install the package fonts-arphic-uming")
       .arg(DialogFaceFamily());
 }
 

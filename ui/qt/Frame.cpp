@@ -10,7 +10,9 @@ Frame::Frame(const QString& title, Qt::Alignment alignment, QWidget* parent)
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-int Frame::topLine() const { return fontMetrics().height() / 2; }
+int Frame::topLine() const {
+  return fontMetrics().height() / 2;
+}
 
 QRect Frame::titleRect() const {
   if (title_.isEmpty()) return {};

@@ -240,13 +240,20 @@ int QtDialog::run() {
 
 template <typename F>
 void QtDialog::dispatch(F&& call) {
-  Raise busy(busy_);
-  // The handlers stop their own failures; this keeps anything left out of the event loop.
-  try {
-    call();
-    for (List& list : lists_) list.model->flush();
-  } catch (const std::exception&) {
-    QMessageBox::warning(this, FromGbk(MESSAGE_CAPTION), FromGbk(OUT_OF_MEMORY_MESSAGE));
+  {
+    Raise busy(busy_);
+    // The handlers stop their own failures; this keeps anything left out of the event loop.
+    try {
+      call();
+      for (List& list : lists_) list.model->flush();
+    } catch (const std::exception&) {
+      QMessageBox::warning(this, FromGbk(MESSAGE_CAPTION), FromGbk(OUT_OF_MEMORY_MESSAGE));
+    }
+  }
+  // A close request that came while the command ran is handled after it, in its turn.
+  if (busy_ == 0 && closeRequested_) {
+    closeRequested_ = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
   }
 }
 
@@ -455,7 +462,11 @@ void QtDialog::setProgress(int id, int position) {
     if (sinceRepaint_.isValid() && sinceRepaint_.nsecsElapsed() < 49 * repaintCost_) return;
     QElapsedTimer cost;
     cost.start();
+    // The rows appended so far wait for the end of the command: announcing them batch by
+    // batch would cost the view more than the run.
+    for (List& list : lists_) list.model->hold(true);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    for (List& list : lists_) list.model->hold(false);
     repaintCost_ = cost.nsecsElapsed();
     sinceRepaint_.start();
   }
@@ -520,9 +531,12 @@ void QtDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void QtDialog::closeEvent(QCloseEvent* event) {
-  // A close request that arrives while a command runs (its progress lets paint events
-  // through) is dropped: one command at a time.
-  if (busy_ > 0 && !ended_) return event->ignore();
+  // A close request that arrives while a command runs (its progress lets the window system's
+  // events through) waits for the command to end: one command at a time.
+  if (busy_ > 0 && !ended_) {
+    closeRequested_ = true;
+    return event->ignore();
+  }
   if (!ended_) dispatch([this] { handler_.onClose(); });
   if (ended_)
     event->accept();

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
-
 #include <string>
 #include <vector>
 
@@ -106,10 +105,11 @@ class QtDialog : public QDialog, public Window {
   QMenuBar* menuBar_ = nullptr;
   QHash<int, QAction*> actions_;  ///< menu bar items by command
   int top_ = 0;                   ///< pixels of the menu bar above the dialog area
-  int programmatic_ = 0;  ///< > 0 while the logic changes a list's selection
-  int busy_ = 0;          ///< > 0 while a handler runs
-  QElapsedTimer sinceRepaint_;  ///< since the last repaint during a command
-  qint64 repaintCost_ = 0;      ///< nanoseconds that repaint took
+  int programmatic_ = 0;          ///< > 0 while the logic changes a list's selection
+  int busy_ = 0;                  ///< > 0 while a handler runs
+  bool closeRequested_ = false;   ///< a close request came while a handler ran
+  QElapsedTimer sinceRepaint_;    ///< since the last repaint during a command
+  qint64 repaintCost_ = 0;        ///< nanoseconds that repaint took
   bool ended_ = false;
 };
 

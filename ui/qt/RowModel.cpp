@@ -13,7 +13,7 @@ int RowModel::insert(int row, std::string_view text) {
     store_.append(text);
     if (!flushQueued_) {
       flushQueued_ = true;
-      QMetaObject::invokeMethod(this, &RowModel::flush, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, &RowModel::flushQueued, Qt::QueuedConnection);
     }
     return store_.size() - 1;
   }
@@ -50,6 +50,14 @@ void RowModel::swap(RowStore& rows) {
   shown_ = store_.size();
   flushQueued_ = false;
   endResetModel();
+}
+
+void RowModel::flushQueued() {
+  if (held_) {
+    flushQueued_ = false;  // the next append queues again
+    return;
+  }
+  flush();
 }
 
 void RowModel::flush() {

@@ -27,6 +27,9 @@ class RowModel : public QAbstractListModel {
   void swap(RowStore& rows);
   /// Announces pending appends to the views now.
   void flush();
+  /// While held, a due announcement of appends is dropped (the next append queues it again):
+  /// the window's repaints during a long run do not announce its rows batch by batch.
+  void hold(bool held) { held_ = held; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -35,6 +38,9 @@ class RowModel : public QAbstractListModel {
   RowStore store_;
   int shown_ = 0;  ///< rows the views know of
   bool flushQueued_ = false;
+  bool held_ = false;
+
+  void flushQueued();
 };
 
 }  // namespace kelvane::ui::qt
