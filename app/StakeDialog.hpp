@@ -115,10 +115,9 @@ class StakeDialog : public ui::DialogHandler {
   ui::Window& window() { return *window_; }
 
  private:
-  /// Copies fields to members (ToMembers) or members to fields; false when a field is refused.
+  /// Copies fields to members (ToMembers) or members to fields; false when a field is refused,
+  /// and then no member changes.
   bool transfer(ui::Direction direction);
-  /// Copies the fields into the members; when one is refused, no member changes.
-  bool fetchFields();
   /// Refuses a deflection angle that is not an angle text, with the focus on its field.
   bool checkDeflection();
   /// The close questions, then the end of the run.

@@ -117,41 +117,6 @@ class ExportLines : public ui::RowVisitor {
 
 }  // namespace
 
-bool StakeDialog::fetchFields() {
-  // Exchange stops at a refused field with the earlier members already set; they are put
-  // back so that a refused command changes no member.
-  struct Value {
-    std::string text;
-    double number = 0.0;
-    int integer = 0;
-  };
-  std::vector<Value> saved(bindings_.size());
-  for (std::size_t i = 0; i < bindings_.size(); ++i) {
-    const ui::Binding& b = bindings_[i];
-    switch (b.kind) {
-      case ui::Binding::Text:
-      case ui::Binding::ListSelection: saved[i].text = *static_cast<std::string*>(b.member); break;
-      case ui::Binding::Number: saved[i].number = *static_cast<double*>(b.member); break;
-      case ui::Binding::Integer:
-      case ui::Binding::RadioGroup: saved[i].integer = *static_cast<int*>(b.member); break;
-    }
-  }
-  if (transfer(ui::Direction::ToMembers)) return true;
-  for (std::size_t i = 0; i < bindings_.size(); ++i) {
-    const ui::Binding& b = bindings_[i];
-    switch (b.kind) {
-      case ui::Binding::Text:
-      case ui::Binding::ListSelection:
-        *static_cast<std::string*>(b.member) = std::move(saved[i].text);
-        break;
-      case ui::Binding::Number: *static_cast<double*>(b.member) = saved[i].number; break;
-      case ui::Binding::Integer:
-      case ui::Binding::RadioGroup: *static_cast<int*>(b.member) = saved[i].integer; break;
-    }
-  }
-  return false;
-}
-
 bool StakeDialog::checkDeflection() {
   if (IsAngleText(deflectionAngleText)) return true;
   message("请输入正确的角度（度.分秒）!");
@@ -176,7 +141,7 @@ void StakeDialog::onCompute() {
 }
 
 void StakeDialog::computeRange() {
-  if (!fetchFields() || !checkDeflection()) return;
+  if (!transfer(ui::Direction::ToMembers) || !checkDeflection()) return;
   const int n = window().rowCount(ID_CONTROL_LIST) - 1;
   if (n < 2) {
     message(RefusalMessage(StakeRefusal::TooFewRecords));
@@ -209,7 +174,7 @@ void StakeDialog::computeRange() {
 }
 
 void StakeDialog::onAddStake() {
-  if (!fetchFields() || !checkDeflection()) return;
+  if (!transfer(ui::Direction::ToMembers) || !checkDeflection()) return;
   const int n = window().rowCount(ID_CONTROL_LIST) - 1;
   if (n < 2) return;
   StakeEngine engine(ControlRecords(window(), n));
@@ -244,7 +209,7 @@ void StakeDialog::onAddStake() {
 }
 
 void StakeDialog::onSaveResults() {
-  if (!fetchFields()) return;
+  if (!transfer(ui::Direction::ToMembers)) return;
   ui::FileDialogRequest request;
   request.open = false;
   request.filter = WithPointExportFilters(RESULT_FILE_FILTER);
