@@ -40,13 +40,19 @@ constexpr int STEPS = 32;
 /// Range runs longer than this are skipped: they only repeat the same lines.
 constexpr double MAX_FUZZ_STAKES = 200.0;
 
+/// The folder of this process's files, removed again when the process ends normally.
+struct FuzzFolder {
+  fs::path path = fs::temp_directory_path() / ("kelvane-fuzz-" + std::to_string(::getpid()));
+  FuzzFolder() { fs::create_directories(path); }
+  ~FuzzFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
 const fs::path& Folder() {
-  static const fs::path folder = [] {
-    fs::path p = fs::temp_directory_path() / ("kelvane-fuzz-" + std::to_string(::getpid()));
-    fs::create_directories(p);
-    return p;
-  }();
-  return folder;
+  static const FuzzFolder folder;
+  return folder.path;
 }
 
 void EmptyFolder() {
