@@ -1,17 +1,12 @@
 #include "exchange/PointList.hpp"
 
-#include "stakes/StakeLine.hpp"
+#include "stakes/ResultExport.hpp"
 #include "text/NumberText.hpp"
 
 namespace kelvane {
 namespace {
 
 constexpr int DECIMALS = 3;  ///< "%.3lf"
-
-double Column(std::string_view row, std::size_t offset, std::size_t width) {
-  if (offset >= row.size()) return 0.0;
-  return ScanDouble(row.substr(offset, width));
-}
 
 }  // namespace
 
@@ -20,10 +15,10 @@ const char* const POINT_EXPORT_FILTERS = "DXF 图形 (*.dxf)|*.dxf|坐标点列�
 std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows) {
   std::vector<ResultPoint> points;
   points.reserve(rows.size());
-  for (const std::string& row : rows)
-    points.push_back({Column(row, 0, STAKE_CHAINAGE_WIDTH),
-                      Column(row, STAKE_X_OFFSET, STAKE_X_WIDTH),
-                      Column(row, STAKE_Y_OFFSET, STAKE_Y_WIDTH)});
+  for (const std::string& row : rows) {
+    const CoordinateRowNumbers n = ReadCoordinateRow(row);
+    points.push_back({n.chainage, n.x, n.y});
+  }
   return points;
 }
 

@@ -16,8 +16,7 @@ struct ResultPoint {
 };
 
 /// The stakes of coordinate result lines (rows 1 onward of the result list, without the
-/// header): chainage from bytes 0 to 11, X from 12 to 25, Y from 26 to 37, each the number
-/// at the front of its columns (0 where none stands).
+/// header), read as the CAD export reads them (ReadCoordinateRow).
 std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows);
 
 /// The point list of coordinate result lines: per stake "<chainage>,,<Y>,<X>," with CR LF,

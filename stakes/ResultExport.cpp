@@ -98,18 +98,21 @@ std::string ResultExportTitleLines(std::string_view fileName, std::time_t when) 
   return out;
 }
 
+CoordinateRowNumbers ReadCoordinateRow(std::string_view row) {
+  if (InColumns(row))
+    return {ColumnNumber(row, 0, STAKE_CHAINAGE_WIDTH),
+            ColumnNumber(row, STAKE_X_OFFSET, STAKE_X_WIDTH),
+            ColumnNumber(row, STAKE_Y_OFFSET, STAKE_Y_WIDTH)};
+  double fields[3];  // chainage, X, Y
+  SplitFields(row, fields, 3);
+  return {fields[0], fields[1], fields[2]};
+}
+
 void AppendResultExportLine(std::string& out, ResultLayout layout, std::string_view row) {
   if (layout == ResultLayout::Cad) {
-    double x = 0.0, y = 0.0;
-    if (InColumns(row)) {
-      x = ColumnNumber(row, STAKE_X_OFFSET, STAKE_X_WIDTH);
-      y = ColumnNumber(row, STAKE_Y_OFFSET, STAKE_Y_WIDTH);
-    } else {
-      double fields[3];  // chainage, X, Y
-      SplitFields(row, fields, 3);
-      x = fields[1];
-      y = fields[2];
-    }
+    const CoordinateRowNumbers numbers = ReadCoordinateRow(row);
+    const double x = numbers.x;
+    const double y = numbers.y;
     char text[FIXED_TEXT_MAX];
     out.append(text, WriteFixed(text, x, LENGTH_DECIMALS));
     out.push_back(',');

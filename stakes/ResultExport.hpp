@@ -36,6 +36,18 @@ std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std
 /// program share with the result export.
 std::string ResultExportTitleLines(std::string_view fileName, std::time_t when);
 
+/// The chainage, X and Y of a coordinate result row, metres.
+struct CoordinateRowNumbers {
+  double chainage;
+  double x;
+  double y;
+};
+
+/// Reads a coordinate result row as the CAD form does: from the fixed columns (bytes 0 to 11,
+/// 12 to 25, 26 to 37; 0 where no number stands), or, when a column overflowed, from the first
+/// three fields split at blanks and after each number's three decimals.
+CoordinateRowNumbers ReadCoordinateRow(std::string_view row);
+
 /// Appends the export line of one result row (rows 1 onward of the list) and CR LF to `out`.
 /// The tables copy the row whole; the CAD form reads X from bytes 12 to 25 and Y from bytes 26
 /// to 37 (0 where no number stands) and writes "X,Y" with "%.3lf". When a column of the row

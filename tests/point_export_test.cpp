@@ -50,6 +50,9 @@ TEST(PointList, NameCodeEastingNorthingHeight) {
       {"0.000       123456789012.0000.000       0.0000    直线段    ",
        "0.000,,0.000,123456789012.000,\r\n"},
       {"7", "7.000,,0.000,0.000,\r\n"},
+      // An X that overflowed its column shifts Y: both are read as the CAD export reads them.
+      {"0.000       -1234567890123.4565000.000    0.0000    直线段    ",
+       "0.000,,5000.000,-1234567890123.456,\r\n"},
   };
   std::vector<std::string> rows;
   std::string all;
