@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QListView>
 #include <QTimer>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -125,12 +126,20 @@ void BM_RangeRunWhileExposed(benchmark::State& state) {
   if (exposing) QTimer::singleShot(0, &widget, expose);
   QApplication::processEvents();
   counter.paints = 0;
+  const qint64 repaintBefore = widget.repaintNanoseconds();
+  std::chrono::nanoseconds runs{0};
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     dialog.onCompute();
+    runs += std::chrono::steady_clock::now() - start;
     if (widget.rowCount(ID_RESULT_LIST) != 1000001) state.SkipWithError("wrong number of stakes");
   }
   state.counters["paints_per_run"] =
       static_cast<double>(counter.paints) / static_cast<double>(state.iterations());
+  // The share of the runs' time spent repainting at their progress steps.
+  state.counters["repaint_percent"] =
+      100.0 * static_cast<double>(widget.repaintNanoseconds() - repaintBefore) /
+      static_cast<double>(runs.count());
   exposing = false;
   QApplication::processEvents();
 }

@@ -241,6 +241,7 @@ int QtDialog::run() {
 template <typename F>
 void QtDialog::dispatch(F&& call) {
   {
+    if (busy_ == 0) sinceRepaint_.start();  // a command's first frame is not repainted
     Raise busy(busy_);
     // The handlers stop their own failures; this keeps anything left out of the event loop.
     try {
@@ -454,12 +455,16 @@ void QtDialog::setProgress(int id, int position) {
   if (auto* bar = qobject_cast<QProgressBar*>(widget(id))) {
     const int value = std::clamp(position, bar->minimum(), bar->maximum());
     if (value == bar->value()) return;
+    bar->setUpdatesEnabled(false);  // setValue would paint the bar at once
     bar->setValue(value);
+    bar->setUpdatesEnabled(true);   // leaves it to the next paint
     // A long run does not return to the event loop: at a step let the window repaint
     // (exposure after a restore, the emptied or growing lists, the bar), never user input.
-    // After a repaint that took t the next one waits 49 t, so repainting takes at most a
-    // fiftieth of the run however much there is to draw.
-    if (sinceRepaint_.isValid() && sinceRepaint_.nsecsElapsed() < 49 * repaintCost_) return;
+    // Not within a frame of the command's start or of the last repaint, and after a repaint
+    // that took t not before 49 t, so repainting takes at most a fiftieth of the run however
+    // much there is to draw, and a short command none.
+    const qint64 wait = std::max(FRAME_NS, 49 * repaintCost_);
+    if (sinceRepaint_.isValid() && sinceRepaint_.nsecsElapsed() < wait) return;
     QElapsedTimer cost;
     cost.start();
     // The rows appended so far wait for the end of the command: announcing them batch by
@@ -468,6 +473,7 @@ void QtDialog::setProgress(int id, int position) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     for (List& list : lists_) list.model->hold(false);
     repaintCost_ = cost.nsecsElapsed();
+    repaintTotal_ += repaintCost_;
     sinceRepaint_.start();
   }
 }

@@ -65,6 +65,8 @@ class QtDialog : public QDialog, public Window {
   /// The window menu (on the home platform the system menu).
   QMenu* windowMenu() const { return menu_; }
   const BaseUnits& baseUnits() const { return units_; }
+  /// Nanoseconds spent so far repainting at progress steps, for the benchmarks.
+  qint64 repaintNanoseconds() const { return repaintTotal_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -108,8 +110,10 @@ class QtDialog : public QDialog, public Window {
   int programmatic_ = 0;          ///< > 0 while the logic changes a list's selection
   int busy_ = 0;                  ///< > 0 while a handler runs
   bool closeRequested_ = false;   ///< a close request came while a handler ran
-  QElapsedTimer sinceRepaint_;    ///< since the last repaint during a command
+  static constexpr qint64 FRAME_NS = 33'000'000;  ///< least time between two repaints (30 a second)
+  QElapsedTimer sinceRepaint_;    ///< since the last repaint during a command, or its start
   qint64 repaintCost_ = 0;        ///< nanoseconds that repaint took
+  qint64 repaintTotal_ = 0;       ///< nanoseconds of every repaint during commands
   bool ended_ = false;
 };
 
