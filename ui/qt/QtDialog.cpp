@@ -461,9 +461,9 @@ void QtDialog::setProgress(int id, int position) {
     // A long run does not return to the event loop: at a step let the window repaint
     // (exposure after a restore, the emptied or growing lists, the bar), never user input.
     // Not within a frame of the command's start or of the last repaint, and after a repaint
-    // that took t not before 49 t, so repainting takes at most a fiftieth of the run however
+    // that took t not before 99 t, so repainting takes at most a hundredth of the run however
     // much there is to draw, and a short command none.
-    const qint64 wait = std::max(FRAME_NS, 49 * repaintCost_);
+    const qint64 wait = std::max(FRAME_NS, 99 * repaintCost_);
     if (sinceRepaint_.isValid() && sinceRepaint_.nsecsElapsed() < wait) return;
     QElapsedTimer cost;
     cost.start();
