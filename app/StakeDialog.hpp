@@ -13,6 +13,8 @@
 
 namespace kelvane {
 
+struct StakeOptions;
+
 /// Control IDs of the main window.
 enum MainControl : int {
   ID_OPEN_CREATE = 1,
@@ -120,6 +122,9 @@ class StakeDialog : public ui::DialogHandler {
   bool transfer(ui::Direction direction);
   /// Refuses a deflection angle that is not an angle text, with the focus on its field.
   bool checkDeflection();
+  /// The run's options from the members, in setting-out mode with the station dialog's
+  /// points (remembered for the plan view); false when that dialog is cancelled.
+  bool askStakeOptions(StakeOptions& options);
   /// The close questions, then the end of the run.
   void closeSequence();
   /// The range run after the result list was emptied.

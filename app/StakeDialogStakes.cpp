@@ -124,6 +124,16 @@ bool StakeDialog::checkDeflection() {
   return false;
 }
 
+bool StakeDialog::askStakeOptions(StakeOptions& options) {
+  options.offset = lateralOffset;
+  options.deflection = DeflectionRadians(deflectionAngleText);
+  options.mode = resultMode;
+  if (!AskStation(toolkit_, resultMode, options.station)) return false;
+  const StationSetup& s = options.station;
+  rememberPlanStation({s.stationName, s.orientationName, s.station, s.orientation});
+  return true;
+}
+
 void StakeDialog::onCompute() {
   // Empty the results, showing the positions a row-by-row deletion from the top would. The
   // old rows are kept aside until the command has finished, to be put back if it fails.
@@ -154,12 +164,7 @@ void StakeDialog::computeRange() {
     return;
   }
   StakeOptions options;
-  options.offset = lateralOffset;
-  options.deflection = DeflectionRadians(deflectionAngleText);
-  options.mode = resultMode;
-  if (!AskStation(toolkit_, resultMode, options.station)) return;
-  const StationSetup& s = options.station;
-  rememberPlanStation({s.stationName, s.orientationName, s.station, s.orientation});
+  if (!askStakeOptions(options)) return;
 
   const double stakes = StakeEngine::StakeCount(startChainage, endChainage, stakeInterval);
   window().reserveRows(ID_RESULT_LIST, static_cast<std::size_t>(stakes), RESULT_ROW_BYTES);
@@ -184,13 +189,7 @@ void StakeDialog::onAddStake() {
     return;
   }
   StakeOptions options;
-  options.offset = lateralOffset;
-  options.deflection = DeflectionRadians(deflectionAngleText);
-  options.mode = resultMode;
-  if (!AskStation(toolkit_, resultMode, options.station)) return;
-
-  const StationSetup& s = options.station;
-  rememberPlanStation({s.stationName, s.orientationName, s.station, s.orientation});
+  if (!askStakeOptions(options)) return;
 
   const int before = window().rowCount(ID_RESULT_LIST);
   ResultRows rows(toolkit_, window());
