@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,31 +10,14 @@
 #include "control/ControlFile.hpp"
 #include "control/ControlRecord.hpp"
 #include "support/TestFiles.hpp"
+#include "tests/support/CliRun.hpp"
 #include "text/Utf8.hpp"
 
 namespace kelvane {
 namespace {
 
-// Runs kelvane-cli with `args`; standard output and error come back as GBK.
-struct CliRun {
-  int status;
-  std::string out, err;
-};
-
-CliRun RunCli(const cli::Args& args) {
-  char* outBuffer = nullptr;
-  char* errBuffer = nullptr;
-  std::size_t outSize = 0, errSize = 0;
-  cli::Io io{open_memstream(&outBuffer, &outSize), open_memstream(&errBuffer, &errSize)};
-  const int status = cli::Main(args, io);
-  std::fclose(io.out);
-  std::fclose(io.err);
-  CliRun run{status, Utf8ToGbk(std::string(outBuffer, outSize)),
-             Utf8ToGbk(std::string(errBuffer, errSize))};
-  std::free(outBuffer);
-  std::free(errBuffer);
-  return run;
-}
+using testing::CliRun;
+using testing::RunCliGbk;
 
 // Two straights of 100 m meeting at row 2 with a bend of about 41", and a last point 6 mm
 // beyond its chainage: a kink on row 2 and a gap on row 2's element.
@@ -57,7 +38,7 @@ class CheckCommand : public ::testing::Test {
 };
 
 TEST_F(CheckCommand, FindingsOneALine) {
-  const CliRun run = RunCli({"check", write(kRecords)});
+  const CliRun run = RunCliGbk({"check", write(kRecords)});
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.out,
             "2\t100\tgap\t0.0060\t线元端点偏离控制点\n"
@@ -67,7 +48,7 @@ TEST_F(CheckCommand, FindingsOneALine) {
   std::vector<std::string> bad = kRecords;
   // Read as 300, the bad record follows the end point, which then blocks the element before it.
   bad.push_back(ControlRecord::compose("300a", "终点", "∞", "abc", "1000"));
-  const CliRun worse = RunCli({"check", write(bad, "b.kvd"), "--gap", "0.01"});
+  const CliRun worse = RunCliGbk({"check", write(bad, "b.kvd"), "--gap", "0.01"});
   EXPECT_EQ(worse.status, 3);
   EXPECT_EQ(worse.out,
             "3\t200\tend-point\t\t终点之后还有记录\n"
@@ -76,10 +57,10 @@ TEST_F(CheckCommand, FindingsOneALine) {
 
 TEST_F(CheckCommand, TolerancesAndNoFinding) {
   const std::string path = write(kRecords);
-  const CliRun wide = RunCli({"check", path, "--gap", "0.01", "--kink", "41.5"});
+  const CliRun wide = RunCliGbk({"check", path, "--gap", "0.01", "--kink", "41.5"});
   EXPECT_EQ(wide.status, 0);
   EXPECT_EQ(wide.out, "");
-  const CliRun kinkOnly = RunCli({"check", "--kink", "41.2", path, "--gap", "0.0061"});
+  const CliRun kinkOnly = RunCliGbk({"check", "--kink", "41.2", path, "--gap", "0.0061"});
   EXPECT_EQ(kinkOnly.status, 3);
   EXPECT_EQ(kinkOnly.out, "2\t100\tkink\t41.3\t前后线元方位角不连续\n");
 }
@@ -102,7 +83,7 @@ TEST_F(CheckCommand, RefusedFilesAndArguments) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "no file");
-    const CliRun run = RunCli(c.args);
+    const CliRun run = RunCliGbk(c.args);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
     EXPECT_EQ(run.out, "");

@@ -17,6 +17,7 @@
 #include "control/ControlRecord.hpp"
 #include "exchange/PointList.hpp"
 #include "stakes/ResultHeaders.hpp"
+#include "tests/support/CliRun.hpp"
 #include "tests/support/FakeToolkit.hpp"
 #include "tests/support/TestFiles.hpp"
 #include "text/Utf8.hpp"
@@ -28,27 +29,8 @@ namespace {
 using testing::FakeWindow;
 using testing::MainWindowFixture;
 
-struct Ran {
-  int status;
-  std::string out;  ///< UTF-8
-  std::string err;  ///< UTF-8
-};
-
-Ran RunCli(const cli::Args& args) {
-  char* outBytes = nullptr;
-  char* errBytes = nullptr;
-  std::size_t outSize = 0, errSize = 0;
-  std::FILE* out = open_memstream(&outBytes, &outSize);
-  std::FILE* err = open_memstream(&errBytes, &errSize);
-  cli::Io io{out, err};
-  const int status = cli::Main(args, io);
-  std::fclose(out);
-  std::fclose(err);
-  Ran ran{status, std::string(outBytes, outSize), std::string(errBytes, errSize)};
-  std::free(outBytes);
-  std::free(errBytes);
-  return ran;
-}
+using Ran = testing::CliRun;
+using testing::RunCli;
 
 // A UTF-8 line of the program's GBK message.
 std::string Said(const char* gbk) {

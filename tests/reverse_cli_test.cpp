@@ -1,8 +1,6 @@
 // kelvane-cli reverse: output lines, messages and exit statuses.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -10,30 +8,19 @@
 #include "cli/Cli.hpp"
 #include "control/ControlFile.hpp"
 #include "control/ControlRecord.hpp"
+#include "tests/support/CliRun.hpp"
 #include "tests/support/TestFiles.hpp"
 #include "text/Utf8.hpp"
 
 namespace kelvane {
 namespace {
 
-// Runs the program with memory streams; the error text comes back as GBK for comparison.
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing::CliRun;
 
+// Standard output as printed (UTF-8), the error text as GBK for comparison.
 CliRun RunCli(const cli::Args& args) {
-  char* outBuffer = nullptr;
-  char* errBuffer = nullptr;
-  std::size_t outSize = 0, errSize = 0;
-  cli::Io io{open_memstream(&outBuffer, &outSize), open_memstream(&errBuffer, &errSize)};
-  const int status = cli::Main(args, io);
-  std::fclose(io.out);
-  std::fclose(io.err);
-  CliRun run{status, std::string(outBuffer, outSize), Utf8ToGbk(std::string(errBuffer, errSize))};
-  std::free(outBuffer);
-  std::free(errBuffer);
+  CliRun run = testing::RunCli(args);
+  run.err = Utf8ToGbk(run.err);
   return run;
 }
 
