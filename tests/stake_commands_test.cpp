@@ -13,6 +13,7 @@
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeLine.hpp"
 #include "tests/support/FakeToolkit.hpp"
+#include "tests/support/StakeCommandsFixture.hpp"
 #include "tests/support/TestFiles.hpp"
 #include "text/NumberText.hpp"
 #include "ui/Resources.hpp"
@@ -20,35 +21,15 @@
 namespace kelvane {
 namespace {
 
-using testing::FakeWindow;
-using testing::MainWindowFixture;
 
-class StakeCommandFailures : public ::testing::Test {
+// The stake commands' refusals and failures, over a short straight.
+class StakeCommandFailures : public StakeCommands {
  protected:
-  StakeCommandFailures() { dialog.onInitDialog(f.window); }
-  void addRecord(const char* chainage, const char* type, const char* radius, const char* x,
-                 const char* y) {
-    f.window.insertRow(ID_CONTROL_LIST, -1, ControlRecord::compose(chainage, type, radius, x, y));
-  }
   // A straight heading east from (1000, 1000), chainage 0 to 200.
   void addEastStraight() {
     addRecord("0", "直线", "∞", "1000", "1000");
     addRecord("200", "终点", "∞", "1000", "1200");
   }
-  void range(const char* start, const char* end, const char* interval) {
-    f.window.type(ID_START, start);
-    f.window.type(ID_END, end);
-    f.window.type(ID_INTERVAL, interval);
-  }
-  void clickSettingOut() {
-    f.window.setChecked(ID_COORDINATES_MODE, false);
-    f.window.setChecked(ID_SETTING_OUT_MODE, true);
-    dialog.onCommand(ID_SETTING_OUT_MODE);
-  }
-  std::vector<std::string> results() const { return f.window.rows(ID_RESULT_LIST); }
-
-  MainWindowFixture f;
-  StakeDialog dialog{f.toolkit};
 };
 
 TEST_F(StakeCommandFailures, ARefusedFieldEndsTheCommandAtOnce) {
