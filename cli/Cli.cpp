@@ -19,6 +19,30 @@ void PrintHelp(std::FILE* stream) {
 
 }  // namespace
 
+std::string ArgumentGbk(std::string_view argument) {
+  return IsValidUtf8(argument) ? Utf8ToGbk(argument) : std::string(argument);
+}
+
+std::string Named(std::string_view message, std::string_view about) {
+  return NamedGbk(message, ArgumentGbk(about));
+}
+
+std::string NamedGbk(std::string_view message, std::string_view gbkName) {
+  // The start of the last character: GBK has lead bytes from 0x81, each with one trail byte.
+  std::size_t last = message.size();
+  for (std::size_t i = 0; i < message.size();) {
+    last = i;
+    i += static_cast<unsigned char>(message[i]) >= 0x81 && i + 1 < message.size() ? 2 : 1;
+  }
+  std::string_view text = message;
+  const std::string_view end = message.substr(last);
+  if (end == "!" || end == "。" || end == "！") text = message.substr(0, last);
+  std::string named(text);
+  named += ": ";
+  named += gbkName;
+  return named;
+}
+
 void PrintGbk(std::FILE* stream, std::string_view gbk) {
   std::string utf8 = GbkToUtf8(gbk);
   std::string text;
@@ -47,7 +71,9 @@ const Command* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-int Main(const Args& args, Io& io) {
+namespace {
+
+int Dispatch(const Args& args, Io& io) {
   if (args.empty()) {
     PrintHelp(io.err);
     return EXIT_USAGE;
@@ -68,6 +94,19 @@ int Main(const Args& args, Io& io) {
     return EXIT_USAGE;
   }
   return command->run(Args(args.begin() + 1, args.end()), io);
+}
+
+}  // namespace
+
+int Main(const Args& args, Io& io) {
+  const int status = Dispatch(args, io);
+  // Whatever a subcommand printed must have arrived: a full disk or a closed terminal is a
+  // failure, not success. (A pipe whose reader has gone ends the process with SIGPIPE.)
+  if (std::fflush(io.out) != 0 || std::ferror(io.out)) {
+    PrintMessage(io, NamedGbk("无法写入!", STANDARD_OUTPUT));
+    return EXIT_REFUSED;
+  }
+  return status;
 }
 
 }  // namespace kelvane::cli
