@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -161,17 +160,8 @@ TEST_F(FileSave, LinkLoopsAndFoldersAreRefused) {
   EXPECT_EQ(filesInFolder(), 6u);  // nothing was created
 }
 
-/// Makes a character device like /dev/null (minor 3) or /dev/full (minor 7) at `path`; false
-/// where the process may not, or the file system does not open devices.
-bool MakeMemoryDevice(const fs::path& path, unsigned minor) {
-  if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) != 0) return false;
-  const int fd = ::open(path.c_str(), O_WRONLY);
-  if (fd >= 0) ::close(fd);
-  return fd >= 0;
-}
-
 TEST_F(FileSave, DevicesAreWrittenInPlaceAndTheirErrorsReported) {
-  if (!MakeMemoryDevice(folder / "null", 3) || !MakeMemoryDevice(folder / "full", 7))
+  if (!testing::MakeMemoryDevice(folder / "null", 3) || !testing::MakeMemoryDevice(folder / "full", 7))
     GTEST_SKIP() << "no permission to make device nodes";
   fs::create_symlink("null", folder / "to-null");
   const struct {
