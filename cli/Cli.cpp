@@ -10,11 +10,23 @@ constexpr const char* VERSION = "1.1";
 
 void PrintHelp(std::FILE* stream) {
   std::fprintf(stream, "usage: %s COMMAND [ARGS]\n\ncommands:\n", PROGRAM);
-  for (const Command& c : Commands()) std::fprintf(stream, "  %s %s %s\n", PROGRAM, c.name, c.usage);
+  for (const Command& c : Commands()) {
+    std::fprintf(stream, "  %s %s %s\n", PROGRAM, c.name, c.usage);
+    if (c.summary) std::fprintf(stream, "      %s\n", c.summary);
+  }
   std::fprintf(stream, "\n  %s --help | --version\n", PROGRAM);
-  std::fprintf(stream,
-               "\nexit status: 0 done (warnings may be printed), 1 refused with a message on "
-               "standard error, 2 usage error\n");
+  std::fputs(
+      "\n"
+      "Control data files (.kvd) are GBK; point files GBK or UTF-8. -o OUT writes a\n"
+      "file (GBK, CR LF; LandXML in UTF-8) that replaces OUT only when the run completes; a\n"
+      "device or FIFO is written in place. -o - writes the same bytes to standard output.\n"
+      "An output that is one of the command's inputs is refused. Without -o, text for the\n"
+      "terminal is UTF-8 with LF line ends. Each option may be given once.\n"
+      "The plan view is in the window program only (kelvane, F9).\n"
+      "\n"
+      "exit status: 0 done (warnings may be printed), 1 refused or a failed write, with a\n"
+      "message on standard error, 2 usage error, 3 check found something\n",
+      stream);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ struct Command {
   const char* name;
   const char* usage;  ///< the arguments after the name, UTF-8
   int (*run)(const Args& args, Io& io);
+  const char* summary = nullptr;  ///< what it does, for --help (ASCII)
 };
 
 /// Every subcommand, in the order --help lists them.
