@@ -46,6 +46,10 @@ bool Output::open(std::span<const std::string> inputs, bool refuseExisting,
     chunk_.reserve(CHUNK_BYTES + 4096);
     return true;
   }
+  if (path_.empty()) {
+    message = Named("请输入文件名!", "-o");
+    return false;
+  }
   for (const std::string& input : inputs)
     if (input != "-" && SameFile(input, path_)) {
       message = Named("输出文件与输入文件相同!", path_);

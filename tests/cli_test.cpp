@@ -188,6 +188,7 @@ TEST_F(CliStakes, RefusalsNameWhatTheyAreAbout) {
       {{"stake", file, "--at", "1", "-o", dir.path().string()},
        "不是普通文件，无法保存: " + dir.path().string()},
       {{"stake", file, "--at", "1", "-o", file}, "输出文件与输入文件相同: " + file},
+      {{"stake", file, "--at", "1", "-o", ""}, "请输入文件名: -o"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(GbkToUtf8(c.message));
