@@ -1,6 +1,9 @@
 #pragma once
 // kelvane-cli: the window's computations without a window. Each subcommand is one function
-// in its own file, listed in Commands.cpp.
+// in its own file, listed in Commands.cpp. A subcommand splits its arguments with
+// ParseCommandLine (cli/Options.hpp: each option once, usage errors alike) and writes a result
+// through Output (cli/Output.hpp: -o FILE replaced only on success, -o -, outputs onto inputs
+// refused); Main() checks the standard output after every subcommand.
 
 #include <cstdio>
 #include <string>
