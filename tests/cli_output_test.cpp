@@ -96,7 +96,9 @@ TEST_F(CliOutput, DashWritesEveryFormatsFileToStandardOutput) {
       EXPECT_EQ(Timeless(ran.out), Timeless(file));
     else
       EXPECT_EQ(After(ran.out, c.dropLines), After(file, c.dropLines));  // GBK, CR LF
-    if (c.dropLines == 2) EXPECT_TRUE(ran.out.starts_with("工 程 名  \r\n")) << ran.out;
+    if (c.dropLines == 2) {
+      EXPECT_TRUE(ran.out.starts_with("工 程 名  \r\n")) << ran.out;
+    }
   }
   // Without -o the list is text for the terminal.
   const CliRun terminal = RunCli(stakes({}));
@@ -242,7 +244,9 @@ TEST_F(CliOutput, DevicesFifosAndLinkLoopsAsOutputs) {
     SCOPED_TRACE(c.args.back());
     ran = RunCli(c.args);
     EXPECT_EQ(ran.status, c.err.empty() ? cli::EXIT_OK : cli::EXIT_REFUSED);
-    if (!c.err.empty()) EXPECT_EQ(ran.err, c.err);
+    if (!c.err.empty()) {
+      EXPECT_EQ(ran.err, c.err);
+    }
   }
   EXPECT_TRUE(fs::is_character_file(dir / "null"));
   EXPECT_TRUE(fs::is_character_file(dir / "full"));
