@@ -174,10 +174,12 @@ bool FileReplacer::openTemporary() {
     temp_ = (FolderOf(target_) / (TemporaryPrefix(target_) + "XXXXXX")).string();
     fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
     if (fd_ < 0) return false;
-    // The lock tells a later save that this file is in use. Should a cleaner have taken the
-    // file in the moment before the lock, it is gone: make another.
+    // The lock tells a later save that this file is in use (where the file system has no
+    // locks, the save goes on without). Should another save have removed the file in the
+    // moment before the lock, it is gone: make another.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
     struct stat st {};
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd_, &st) != 0 || st.st_nlink == 0) {
+    if (::fstat(fd_, &st) == 0 && st.st_nlink == 0) {
       ::close(fd_);
       fd_ = -1;
     }
