@@ -5,6 +5,7 @@
 
 #include "cli/Cli.hpp"
 #include "cli/ControlInput.hpp"
+#include "cli/Options.hpp"
 #include "stakes/AlignmentCheck.hpp"
 #include "text/NumberText.hpp"
 #include "text/Utf8.hpp"
@@ -23,24 +24,22 @@ bool ReadTolerance(const std::string& text, double& value) {
 }  // namespace
 
 int RunCheck(const Args& args, Io& io) {
+  static const OptionSpec options[] = {{"--gap"}, {"--kink"}};
   const Command& self = *FindCommand("check");
-  std::string path;
+  ParsedArgs parsed;
+  int status = EXIT_OK;
+  if (!ParseCommandLine(args, options, io, self, 1, 1, "control file", parsed, status))
+    return status;
+  const std::string& path = parsed.operands.front();
   CheckTolerances tolerances;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--gap" || a == "--kink") {
-      if (i + 1 >= args.size()) return UsageError(io, self, a + " needs a value");
-      if (!ReadTolerance(args[++i], a == "--gap" ? tolerances.gap : tolerances.kink))
-        return UsageError(io, self, a + " needs a number of 0 or more");
-    } else if (!a.empty() && a[0] == '-' && a != "-") {
-      return UsageError(io, self, "unknown option " + a);
-    } else if (path.empty()) {
-      path = a;
-    } else {
-      return UsageError(io, self, "one file only");
-    }
-  }
-  if (path.empty()) return UsageError(io, self, "no file");
+  const struct {
+    const char* option;
+    double& value;
+  } given[] = {{"--gap", tolerances.gap}, {"--kink", tolerances.kink}};
+  for (const auto& g : given)
+    if (const std::string* text = parsed.find(g.option); text && !ReadTolerance(*text, g.value))
+      return UsageError(io, self,
+                        std::string("option '") + g.option + "' needs a number of 0 or more");
 
   std::vector<std::string> records;
   std::string message, notice;
@@ -50,7 +49,7 @@ int RunCheck(const Args& args, Io& io) {
   }
   if (!notice.empty()) PrintMessage(io, notice);
   if (records.empty()) {
-    PrintMessage(io, "请检查是否打开控制文件!");
+    PrintMessage(io, Named("请检查是否打开控制文件!", path));
     return EXIT_REFUSED;
   }
 

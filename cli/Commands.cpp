@@ -15,15 +15,26 @@ const std::vector<Command>& Commands() {
       {"stakes",
        "FILE.kvd --from K --to K --step S [--offset D] [--deflection D.MMSS] "
        "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points] [-o OUT]",
-       RunStakes},
+       RunStakes,
+       "stakes from K to K every S metres: coordinates and azimuth, or with --station the\n"
+       "      setting-out angle and distance. list: the result rows; table, cad: the result\n"
+       "      export; dxf: a DXF drawing; points: a point list name,code,Y,X,H (dxf and points\n"
+       "      need coordinates)"},
       {"stake",
        "FILE.kvd --at K [--offset D] [--deflection D.MMSS] "
        "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points] [-o OUT]",
-       RunStake},
-      {"check", "FILE.kvd [--gap M] [--kink SEC]", RunCheck},
-      {"reverse", "FILE.kvd (--point X,Y | --points FILE)", RunReverse},
-      {"import-landxml", "FILE.xml [--alignment NAME] -o OUT.kvd", RunImportLandXml},
-      {"export-landxml", "FILE.kvd -o OUT.xml", RunExportLandXml},
+       RunStake, "one added stake at chainage K, in the forms of stakes"},
+      {"check", "FILE.kvd [--gap M] [--kink SEC]", RunCheck,
+       "alignment check: one finding a line, row TAB chainage TAB kind TAB value TAB message;\n"
+       "      exit status 3 when something is found"},
+      {"reverse", "FILE.kvd (--point X,Y | --points FILE)", RunReverse,
+       "chainage and offset of points: name,X,Y,chainage,offset,status a line; a point file\n"
+       "      holds name X Y a line, --points - reads it from standard input"},
+      {"import-landxml", "FILE.xml [--alignment NAME] [--force] -o OUT.kvd", RunImportLandXml,
+       "a LandXML 1.2 alignment as a control data file; without --alignment a file of\n"
+       "      several lists their names (exit status 2); an existing OUT needs --force"},
+      {"export-landxml", "FILE.kvd -o OUT.xml", RunExportLandXml,
+       "the control data as one LandXML 1.2 alignment"},
   };
   return commands;
 }

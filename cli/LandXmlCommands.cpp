@@ -2,14 +2,16 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "cli/Cli.hpp"
 #include "cli/ControlInput.hpp"
+#include "cli/Options.hpp"
+#include "cli/Output.hpp"
 #include "control/BoundedRead.hpp"
 #include "control/ControlFile.hpp"
-#include "control/FileSave.hpp"
 #include "exchange/LandXml.hpp"
 #include "exchange/LandXmlAlignment.hpp"
 #include "exchange/xml/LandXmlXml.hpp"
@@ -18,35 +20,16 @@
 namespace kelvane::cli {
 namespace {
 
-struct Options {
-  std::string input;
-  std::string output;
-  std::string alignment;
-  bool hasAlignment = false;
-};
+const OptionSpec IMPORT_OPTIONS[] = {{"-o", true, "--output"}, {"--alignment"}, {"--force", false}};
+const OptionSpec EXPORT_OPTIONS[] = {{"-o", true, "--output"}};
 
-/// FILE [--alignment NAME] -o OUT; false with the reason in `why`.
-bool ParseOptions(const Args& args, bool allowAlignment, Options& o, std::string& why) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "-o" || a == "--output") {
-      if (i + 1 >= args.size()) return why = a + " needs a file name", false;
-      o.output = args[++i];
-    } else if (allowAlignment && a == "--alignment") {
-      if (i + 1 >= args.size()) return why = "--alignment needs a name", false;
-      o.alignment = args[++i];
-      o.hasAlignment = true;
-    } else if (!a.empty() && a[0] == '-' && a != "-") {
-      return why = "unknown option " + a, false;
-    } else if (o.input.empty()) {
-      o.input = a;
-    } else {
-      return why = "more than one input file", false;
-    }
-  }
-  if (o.input.empty()) return why = "no input file", false;
-  if (o.output.empty()) return why = "no output file (-o)", false;
-  return true;
+/// FILE and its options, -o required; false with the status of the usage error.
+bool ParseOptions(const Args& args, std::span<const OptionSpec> options, Io& io,
+                  const Command& self, ParsedArgs& parsed, int& status) {
+  if (!ParseCommandLine(args, options, io, self, 1, 1, "input file", parsed, status)) return false;
+  if (parsed.has("-o")) return true;
+  status = UsageError(io, self, "no output file (-o)");
+  return false;
 }
 
 void PrintNames(Io& io, const LandXmlDocument& document) {
@@ -60,29 +43,41 @@ void PrintNames(Io& io, const LandXmlDocument& document) {
 
 int RunImportLandXml(const Args& args, Io& io) {
   const Command& self = *FindCommand("import-landxml");
-  Options o;
-  std::string why;
-  if (!ParseOptions(args, true, o, why)) return UsageError(io, self, why);
+  ParsedArgs parsed;
+  int status = EXIT_OK;
+  if (!ParseOptions(args, IMPORT_OPTIONS, io, self, parsed, status)) return status;
+  const std::string& input = parsed.operands.front();
+
+  // An existing control data file is replaced only when asked to (the window asks first).
+  Output output(io, parsed.find("-o"), /*syncToDisk=*/true);
+  std::string message;
+  const std::string inputs[] = {input};
+  if (!output.open(inputs, !parsed.has("--force"), message)) {
+    PrintMessage(io, message);
+    return EXIT_REFUSED;
+  }
 
   std::string bytes;
-  switch (ReadBoundedFile(o.input, MAX_LANDXML_BYTES, bytes)) {
+  switch (ReadBoundedFile(input, MAX_LANDXML_BYTES, bytes)) {
     case BoundedReadStatus::Ok: break;
-    case BoundedReadStatus::TooLarge: PrintMessage(io, "LandXML文件过大!"); return EXIT_REFUSED;
-    default: PrintMessage(io, "无法读取文件!"); return EXIT_REFUSED;
+    case BoundedReadStatus::TooLarge:
+      PrintMessage(io, Named("LandXML文件过大!", input));
+      return EXIT_REFUSED;
+    default: PrintMessage(io, Named("无法读取文件!", input)); return EXIT_REFUSED;
   }
   LandXmlDocument document;
   std::string error;
   if (!xml::ReadLandXml(bytes, document, error)) {
-    PrintMessage(io, error);
+    PrintMessage(io, Named(error, input));
     return EXIT_REFUSED;
   }
   if (document.alignments.empty()) {
-    PrintMessage(io, "文件中没有线路(Alignment)!");
+    PrintMessage(io, Named("文件中没有线路(Alignment)!", input));
     return EXIT_REFUSED;
   }
   const LandXmlAlignment* chosen = nullptr;
-  if (o.hasAlignment) {
-    const std::string wanted = Utf8ToGbk(o.alignment);
+  if (parsed.has("--alignment")) {
+    const std::string wanted = Utf8ToGbk(parsed.value("--alignment"));
     for (const LandXmlAlignment& a : document.alignments)
       if (a.name == wanted) {
         chosen = &a;
@@ -104,11 +99,12 @@ int RunImportLandXml(const Args& args, Io& io) {
   const LandXmlImport imported = ImportLandXmlAlignment(document, *chosen);
   for (const std::string& warning : imported.warnings) PrintMessage(io, warning);
   if (!imported.error.empty()) {
-    PrintMessage(io, imported.error);
+    PrintMessage(io, Named(imported.error, input));
     return EXIT_REFUSED;
   }
-  if (!SaveFileReplacing(o.output, ComposeControlFile(std::time(nullptr), imported.records))) {
-    PrintMessage(io, "文件保存失败!");
+  output.write(ComposeControlFile(std::time(nullptr), imported.records));
+  if (!output.commit(message)) {
+    PrintMessage(io, message);
     return EXIT_REFUSED;
   }
   return EXIT_OK;
@@ -116,27 +112,36 @@ int RunImportLandXml(const Args& args, Io& io) {
 
 int RunExportLandXml(const Args& args, Io& io) {
   const Command& self = *FindCommand("export-landxml");
-  Options o;
-  std::string why;
-  if (!ParseOptions(args, false, o, why)) return UsageError(io, self, why);
+  ParsedArgs parsed;
+  int status = EXIT_OK;
+  if (!ParseOptions(args, EXPORT_OPTIONS, io, self, parsed, status)) return status;
+  const std::string& input = parsed.operands.front();
 
+  Output output(io, parsed.find("-o"), /*syncToDisk=*/true);
+  std::string message;
+  const std::string inputs[] = {input};
+  if (!output.open(inputs, false, message)) {
+    PrintMessage(io, message);
+    return EXIT_REFUSED;
+  }
   std::vector<std::string> records;
-  std::string message, notice;
-  if (!LoadControlRecords(o.input, records, message, &notice)) {
+  std::string notice;
+  if (!LoadControlRecords(input, records, message, &notice)) {
     PrintMessage(io, message);
     return EXIT_REFUSED;
   }
   if (!notice.empty()) PrintMessage(io, notice);
-  const std::string name = Utf8ToGbk(std::filesystem::path(o.input).stem().string());
+  const std::string name = Utf8ToGbk(std::filesystem::path(input).stem().string());
   LandXmlExport exported = ExportLandXmlAlignment(records, name);
   if (!exported.error.empty()) {
-    PrintMessage(io, exported.error);
+    PrintMessage(io, Named(exported.error, input));
     return EXIT_REFUSED;
   }
   const LandXmlDocument document =
       LandXmlDocumentFor(std::move(exported.alignment), static_cast<long long>(std::time(nullptr)));
-  if (!SaveFileReplacing(o.output, xml::WriteLandXml(document))) {
-    PrintMessage(io, "文件保存失败!");
+  output.write(xml::WriteLandXml(document));
+  if (!output.commit(message)) {
+    PrintMessage(io, message);
     return EXIT_REFUSED;
   }
   return EXIT_OK;

@@ -5,7 +5,8 @@
 
 #include "cli/Cli.hpp"
 #include "cli/ControlInput.hpp"
-#include "exchange/PointFile.hpp"
+#include "cli/Options.hpp"
+#include "cli/PointInput.hpp"
 #include "stakes/Reverse.hpp"
 #include "text/NumberText.hpp"
 #include "text/Utf8.hpp"
@@ -40,31 +41,21 @@ const char* StatusText(ReverseStatus status) {
 }  // namespace
 
 int RunReverse(const Args& args, Io& io) {
+  static const OptionSpec options[] = {{"--point"}, {"--points"}};
   const Command& self = *FindCommand("reverse");
-  std::string controlPath, pointText, pointsPath;
-  bool havePoint = false, havePoints = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--point" || a == "--points") {
-      if (i + 1 == args.size()) return UsageError(io, self, a + " needs a value");
-      if (havePoint || havePoints) return UsageError(io, self, "give one --point or --points");
-      (a == "--point" ? havePoint : havePoints) = true;
-      (a == "--point" ? pointText : pointsPath) = args[++i];
-    } else if (!a.empty() && a[0] == '-') {
-      return UsageError(io, self, "unknown option " + a);
-    } else if (controlPath.empty()) {
-      controlPath = a;
-    } else {
-      return UsageError(io, self, "more than one control file");
-    }
-  }
-  if (controlPath.empty()) return UsageError(io, self, "no control file");
-  if (!havePoint && !havePoints) return UsageError(io, self, "no --point or --points");
+  ParsedArgs parsed;
+  int status = EXIT_OK;
+  if (!ParseCommandLine(args, options, io, self, 1, 1, "control file", parsed, status))
+    return status;
+  const std::string& controlPath = parsed.operands.front();
+  const bool havePoints = parsed.has("--points");
+  if (parsed.has("--point") == havePoints)
+    return UsageError(io, self, havePoints ? "give one --point or --points" : "no --point or --points");
 
   std::vector<NamedPoint> points;
-  if (havePoint) {
+  if (!havePoints) {
     PlanePoint p;
-    if (!ParsePoint(pointText, p)) return UsageError(io, self, "--point wants X,Y");
+    if (!ParsePoint(parsed.value("--point"), p)) return UsageError(io, self, "--point wants X,Y");
     points.push_back({"P", p});
   }
 
@@ -76,18 +67,17 @@ int RunReverse(const Args& args, Io& io) {
   }
   if (!notice.empty()) PrintMessage(io, notice);
   if (records.size() < 2) {
-    PrintMessage(io, "请检查是否打开控制文件!");
+    PrintMessage(io, Named("请检查是否打开控制文件!", controlPath));
     return EXIT_REFUSED;
   }
   if (havePoints) {
-    PointFileContent content;
-    const PointFileStatus status = ReadPointFile(pointsPath, content);
-    if (status != PointFileStatus::Read) {
-      PrintMessage(io, PointFileStatusMessage(status));
+    std::string skipped;
+    const bool read = LoadPoints(io, parsed.value("--points"), points, message, skipped);
+    if (!skipped.empty()) PrintMessage(io, skipped);
+    if (!read) {
+      PrintMessage(io, message);
       return EXIT_REFUSED;
     }
-    if (!content.badLines.empty()) PrintMessage(io, BadPointLinesMessage(content.badLines));
-    points = std::move(content.points);
   }
 
   const ReverseAlignment alignment(records);

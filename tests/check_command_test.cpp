@@ -71,15 +71,24 @@ TEST_F(CheckCommand, RefusedFilesAndArguments) {
     int status;
     std::string err;  // the start of the error output
   } cases[] = {
-      {{"check", (folder / "missing.kvd").string()}, 1, "无法打开文件!\n"},
-      {{"check", folder.path().string()}, 1, "无法打开文件!\n"},
-      {{"check", write({}, "empty.kvd")}, 1, "请检查是否打开控制文件!\n"},
-      {{"check"}, 2, "kelvane-cli: no file\n"},
-      {{"check", "a.kvd", "b.kvd"}, 2, "kelvane-cli: one file only\n"},
-      {{"check", "a.kvd", "--gap"}, 2, "kelvane-cli: --gap needs a value\n"},
-      {{"check", "a.kvd", "--kink", "-1"}, 2, "kelvane-cli: --kink needs a number of 0 or more\n"},
-      {{"check", "a.kvd", "--gap", "1e999"}, 2, "kelvane-cli: --gap needs a number of 0 or more\n"},
-      {{"check", "a.kvd", "--step", "1"}, 2, "kelvane-cli: unknown option --step\n"},
+      {{"check", (folder / "missing.kvd").string()},
+       1,
+       "无法打开文件: " + (folder / "missing.kvd").string() + "\n"},
+      {{"check", folder.path().string()}, 1, "无法打开文件: " + folder.path().string() + "\n"},
+      {{"check", write({}, "empty.kvd")},
+       1,
+       "请检查是否打开控制文件: " + (folder / "empty.kvd").string() + "\n"},
+      {{"check"}, 2, "kelvane-cli: no control file\n"},
+      {{"check", "a.kvd", "b.kvd"}, 2, "kelvane-cli: more than one control file\n"},
+      {{"check", "a.kvd", "--gap"}, 2, "kelvane-cli: option '--gap' needs a value\n"},
+      {{"check", "a.kvd", "--kink", "-1"},
+       2,
+       "kelvane-cli: option '--kink' needs a number of 0 or more\n"},
+      {{"check", "a.kvd", "--gap", "1e999"},
+       2,
+       "kelvane-cli: option '--gap' needs a number of 0 or more\n"},
+      {{"check", "a.kvd", "--step", "1"}, 2, "kelvane-cli: unknown option '--step'\n"},
+      {{"check", "a.kvd", "--gap", "1", "--gap=2"}, 2, "kelvane-cli: option '--gap' given twice\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "no file");

@@ -72,10 +72,19 @@ TEST(ReverseCommand, PrintsOneLinePerPointAndExitsWithItsStatus) {
        0,
        "P,1050.0000,2003.0000,50.0000,3.0000,ok\n",
        "第2行开始的线元无法计算，请检查控制数据!\n"},
-      {{"reverse", (folder / "missing.kvd").string(), "--point", "1,2"}, 1, "", "无法打开文件!\n"},
-      {{"reverse", folder.path().string(), "--point", "1,2"}, 1, "", "无法打开文件!\n"},
-      {{"reverse", one, "--point", "1,2"}, 1, "", "请检查是否打开控制文件!\n"},
-      {{"reverse", kvd, "--points", (folder / "none.txt").string()}, 1, "", "无法打开文件!\n"},
+      {{"reverse", (folder / "missing.kvd").string(), "--point", "1,2"},
+       1,
+       "",
+       "无法打开文件: " + (folder / "missing.kvd").string() + "\n"},
+      {{"reverse", folder.path().string(), "--point", "1,2"},
+       1,
+       "",
+       "无法打开文件: " + folder.path().string() + "\n"},
+      {{"reverse", one, "--point", "1,2"}, 1, "", "请检查是否打开控制文件: " + one + "\n"},
+      {{"reverse", kvd, "--points", (folder / "none.txt").string()},
+       1,
+       "",
+       "无法打开文件: " + (folder / "none.txt").string() + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.size() > 2 ? c.args[2] + " " + c.args.back() : "");
