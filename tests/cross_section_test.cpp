@@ -78,3 +78,30 @@ TEST(CrossSection, WritesWhatItReads) {
 
 }  // namespace
 }  // namespace kelvane
+
+#include "road/DesignSurface.hpp"
+
+namespace kelvane {
+namespace {
+
+TEST(DesignSurface, CentreElevationCarriedByTheCrossFallOfTheOffsetSide) {
+  Profile profile;
+  ASSERT_EQ(profile.assign({{0, 100, 0}, {200, 104, 0}}).message, "");
+  const CrossSection cross = Table("0,3.75,3.75,-2,-2\n200,3.75,3.75,4,-4\n");
+  DesignElevation d;
+  const DesignSurface centreOnly(&profile, nullptr);
+  ASSERT_TRUE(centreOnly.at(100, -3.75, d));
+  EXPECT_NEAR(d.elevation, 102.0, 1e-12);
+  EXPECT_FALSE(d.atOffset);
+  const DesignSurface surface(&profile, &cross);
+  ASSERT_TRUE(surface.at(100, -3.75, d));  // left: 1 % there
+  EXPECT_NEAR(d.elevation, 102.0 + 3.75 * 0.01, 1e-12);
+  EXPECT_TRUE(d.atOffset);
+  ASSERT_TRUE(surface.at(100, 3.75, d));  // right: -3 %
+  EXPECT_NEAR(d.elevation, 102.0 - 3.75 * 0.03, 1e-12);
+  EXPECT_FALSE(surface.at(250, 0, d));  // beyond the profile: none, never extrapolated
+  EXPECT_FALSE(DesignSurface(nullptr, &cross).at(100, 0, d));
+}
+
+}  // namespace
+}  // namespace kelvane
