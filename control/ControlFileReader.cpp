@@ -57,8 +57,9 @@ ControlFileReading ParseLines(std::string_view bytes) {
   ForEachRecordLine(bytes, [&](std::size_t lineNumber, std::string_view line) {
     if (line.size() > CONTROL_RECORD_SIZE) {
       // Bytes of another kind (an image, a document) are no damaged control data file.
-      reading.status = recordSeen || BeginsAsControlHeader(bytes) ? ControlReadStatus::LineTooLong
-                                                                  : ControlReadStatus::NotControlData;
+      reading.status = recordSeen || BeginsAsControlHeader(bytes)
+                           ? ControlReadStatus::LineTooLong
+                           : ControlReadStatus::NotControlData;
       if (reading.status == ControlReadStatus::LineTooLong) reading.badLine = lineNumber;
       return false;
     }
@@ -70,7 +71,8 @@ ControlFileReading ParseLines(std::string_view bytes) {
     return true;
   });
   if (reading.status != ControlReadStatus::Ok) return reading;
-  if (count == 0 && !BeginsAsControlHeader(bytes)) return Refused(ControlReadStatus::NotControlData);
+  if (count == 0 && !BeginsAsControlHeader(bytes))
+    return Refused(ControlReadStatus::NotControlData);
 
   reading.records.reserve(count);
   ForEachRecordLine(bytes, [&](std::size_t, std::string_view line) {

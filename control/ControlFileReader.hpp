@@ -15,11 +15,11 @@ inline constexpr std::size_t MAX_CONTROL_FILE_BYTES = std::size_t{256} << 20;
 
 enum class ControlReadStatus {
   Ok,
-  Missing,      ///< no file of that name
-  Unreadable,   ///< exists but cannot be opened or read
-  NotRegular,   ///< a folder, FIFO, device or socket
-  TooLarge,     ///< more than MAX_CONTROL_FILE_BYTES
-  LineTooLong,  ///< a record line of more than 58 bytes (line-by-line reading only)
+  Missing,         ///< no file of that name
+  Unreadable,      ///< exists but cannot be opened or read
+  NotRegular,      ///< a folder, FIFO, device or socket
+  TooLarge,        ///< more than MAX_CONTROL_FILE_BYTES
+  LineTooLong,     ///< a record line of more than 58 bytes (line-by-line reading only)
   NotControlData,  ///< content that is neither records nor a control data header
 };
 

@@ -95,7 +95,8 @@ TEST_F(WindowState, ChangesOfTheRoadDropTheMarksOfTheOldOneAndFitThePlanView) {
          dialog.onCommand(ID_ADD_MODIFY);
        },
        false},
-      {"计算", [&] {
+      {"计算",
+       [&] {
          window.type(ID_END, "100");
          dialog.onCommand(ID_COMPUTE);
        },
@@ -117,9 +118,8 @@ TEST_F(WindowState, ChangesOfTheRoadDropTheMarksOfTheOldOneAndFitThePlanView) {
     EXPECT_EQ(shown.reversePoints.empty(), c.changesRoad);
     EXPECT_EQ(dialog.planData().findings.empty(), c.changesRoad);
     // Fitted once, after the view got the new data.
-    EXPECT_EQ(toolkit.planFits,
-              c.changesRoad ? std::vector<std::size_t>{toolkit.planUpdates.size()}
-                            : std::vector<std::size_t>{});
+    EXPECT_EQ(toolkit.planFits, c.changesRoad ? std::vector<std::size_t>{toolkit.planUpdates.size()}
+                                              : std::vector<std::size_t>{});
   }
   SetLandXmlCodec(nullptr);
 }

@@ -19,8 +19,7 @@ struct FieldValue {
   int integer = 0;
 };
 
-bool Read(Toolkit& toolkit, Window& window, const Binding& b, FieldValue& v,
-          const char* caption) {
+bool Read(Toolkit& toolkit, Window& window, const Binding& b, FieldValue& v, const char* caption) {
   switch (b.kind) {
     case Binding::Text:
       v.text = window.text(b.id);

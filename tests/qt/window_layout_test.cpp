@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-
 #include <filesystem>
 #include <map>
 
@@ -86,7 +85,8 @@ TEST(QtWindowLayout, ListsGrowWithTheWindowAndEverythingElseKeepsItsPlace) {
       else if (name == QString::number(ID_RESULT_LIST) ||
                name.startsWith(QString::fromUtf16(u"frame 计算结果")))
         expected.setSize(was.size() + QSize(dw, dh));
-      else if (name == QString::number(ID_PROGRESS) || name.startsWith(QStringLiteral("frame ") + help))
+      else if (name == QString::number(ID_PROGRESS) ||
+               name.startsWith(QStringLiteral("frame ") + help))
         expected = QRect(was.topLeft() + QPoint(dw, 0), was.size() + QSize(0, dh));
       else if (name == QStringLiteral("menuBar"))
         expected.setWidth(w->width());
@@ -100,7 +100,8 @@ TEST(QtWindowLayout, ListsGrowWithTheWindowAndEverythingElseKeepsItsPlace) {
       if (a.startsWith(QStringLiteral("frame ")) || a.startsWith(QStringLiteral("label ")))
         continue;
       for (const auto& [b, rb] : after)
-        if (a < b && !b.startsWith(QStringLiteral("frame ")) && !b.startsWith(QStringLiteral("label ")))
+        if (a < b && !b.startsWith(QStringLiteral("frame ")) &&
+            !b.startsWith(QStringLiteral("label ")))
           EXPECT_FALSE(ra.intersects(rb)) << a.toStdString() << " " << b.toStdString();
     }
 

@@ -54,8 +54,9 @@ QtDialog::QtDialog(const DialogResource& resource, DialogHandler& handler, QWidg
   buildMenuBar(FindMenuBar(resource.id));
   // The menu bar sits above the dialog area, which keeps its size and places.
   leastSize_ = ToPixels(units_, 0, 0, resource.width, resource.height).size() + QSize(0, top_);
-  const bool resizable = std::any_of(resource.controls.begin(), resource.controls.end(),
-                                     [](const ControlResource& c) { return c.style & RESIZE_STYLES; });
+  const bool resizable =
+      std::any_of(resource.controls.begin(), resource.controls.end(),
+                  [](const ControlResource& c) { return c.style & RESIZE_STYLES; });
   if (resizable) {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setMinimumSize(leastSize_);
