@@ -99,10 +99,12 @@ TEST(QtWindowLayout, ListsGrowWithTheWindowAndEverythingElseKeepsItsPlace) {
       EXPECT_TRUE(w->rect().contains(ra)) << a.toStdString();
       if (a.startsWith(QStringLiteral("frame ")) || a.startsWith(QStringLiteral("label ")))
         continue;
-      for (const auto& [b, rb] : after)
+      for (const auto& [b, rb] : after) {
         if (a < b && !b.startsWith(QStringLiteral("frame ")) &&
-            !b.startsWith(QStringLiteral("label ")))
+            !b.startsWith(QStringLiteral("label "))) {
           EXPECT_FALSE(ra.intersects(rb)) << a.toStdString() << " " << b.toStdString();
+        }
+      }
     }
 
     // The layout of the resource is the least size, and coming back restores it.
