@@ -73,7 +73,7 @@ namespace {
 // Commands that change the control list in place; it is copied before they run.
 bool ChangesControlList(int id) {
   return id == ID_OPEN_CREATE || id == ID_ADD_MODIFY || id == ID_DELETE ||
-         id == ui::MENU_IMPORT_LANDXML || id == ui::MENU_SAVE_CONTROL_AS;
+         id == ui::MENU_IMPORT_LANDXML;
 }
 
 }  // namespace
