@@ -17,6 +17,7 @@
 #include "tests/support/TestFiles.hpp"
 #include "ui/Resources.hpp"
 #include "ui/qt/Frame.hpp"
+#include "ui/qt/PlanView.hpp"
 #include "ui/qt/QtToolkit.hpp"
 
 namespace kelvane {
@@ -155,6 +156,45 @@ TEST(QtWindowLayout, TitleNamesTheFileAndStarsUnsavedChanges) {
     EXPECT_EQ(testing::ReadFileBytes(temp / "copy.kvd").substr(32),
               testing::ReadFileBytes(file).substr(32));
   });
+}
+
+TEST(QtWindowLayout, PlanViewShowsAllThatRemainsAfterTheRoadChanged) {
+  const testing::TempFolder temp;
+  const fs::path file = temp / "road.kvd";
+  fs::copy_file(fs::path(KELVANE_SOURCE_DIR) / "examples/sample-road.kvd", file);
+  ui::qt::QtToolkit toolkit(QStringLiteral("kelvane"));
+  StakeDialog dialog(toolkit);
+  dialog.openAtStart(ui::qt::ChooseFile(QString::fromStdString(file.string())));
+  bool ran = false;
+  OnModal<QDialog>([&](QDialog* w) {
+    w->findChild<QAction*>(QStringLiteral("actionPlanView"))->trigger();
+    ui::qt::PlanView* view = toolkit.planView();
+    ASSERT_NE(view, nullptr);
+    ui::qt::PlanCanvas* canvas = view->canvas();
+    dialog.setPlanReversePoints({{"P1", 3457000.0, 513500.0, false, 0.0, 0.0}});
+    auto* list = w->findChild<QListView*>(QString::number(ID_CONTROL_LIST));
+    list->setCurrentIndex(list->model()->index(6, 0));  // centres the view on the end point
+    // Zoomed in on the start of the road, which stays: the view would keep it.
+    canvas->centreOn(3456120.0, 512340.0);
+    canvas->setView(canvas->viewport().centre, canvas->viewport().metresPerPixel / 8);
+    const double zoomed = canvas->viewport().metresPerPixel;
+    AnswerMessage(QMessageBox::Yes, nullptr, w);
+    QTest::mouseClick(w->findChild<QPushButton*>(QString::number(ID_DELETE)), Qt::LeftButton);
+    EXPECT_EQ(canvas->data().records.size(), 5u);
+    EXPECT_TRUE(canvas->data().reversePoints.empty());
+    const ui::qt::PlanViewport shown = canvas->viewport();
+    EXPECT_GT(shown.metresPerPixel, zoomed);
+    canvas->fit();
+    EXPECT_EQ(canvas->viewport().metresPerPixel, shown.metresPerPixel);
+    EXPECT_EQ(canvas->viewport().centre.x, shown.centre.x);
+    EXPECT_EQ(canvas->viewport().centre.y, shown.centre.y);
+    ran = true;
+    dialog.controlSaved = 1;
+    AnswerMessage(QMessageBox::Yes, nullptr, w);
+    w->close();
+  });
+  toolkit.runModal(ui::MAIN_DIALOG, dialog);
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace
