@@ -81,10 +81,11 @@ void ReverseDialog::append(ReversePoint point) {
 }
 
 void ReverseDialog::onCompute() {
-  if (!ui::Exchange(toolkit_, *window_, bindings_, ui::Direction::ToMembers)) return;
+  if (!ui::Exchange(toolkit_, *window_, bindings_, ui::Direction::ToMembers, ui::MESSAGE_CAPTION))
+    return;
   for (const ui::Binding& b : bindings_) {
     if (std::isfinite(*static_cast<double*>(b.member))) continue;
-    toolkit_.messageBox("请输入一个数字。", toolkit_.appTitle(), ui::Buttons::Ok, window_);
+    message("请输入一个数字。");
     window_->focusAndSelect(b.id);
     return;
   }

@@ -58,7 +58,14 @@ bool StakeDialog::onInitDialog(ui::Window& window) {
     transfer(ui::Direction::ToMembers);
     openChosen(startChoice_);
   }
+  showTitle();
   return true;
+}
+
+void StakeDialog::showTitle() {
+  std::string title = ui::FindDialog(ui::MAIN_DIALOG)->caption;
+  if (!fileName.empty()) title = fileName + (controlSaved == 0 ? "*" : "") + " - " + title;
+  window_->setTitle(title);
 }
 
 namespace {
@@ -92,6 +99,7 @@ void StakeDialog::guarded(int id, Command&& command) {
 
 void StakeDialog::onCommand(int id) {
   guarded(id, [this, id] { runCommand(id); });
+  showTitle();
   // The plan view follows the lists.
   switch (id) {
     case ID_OPEN_CREATE:
@@ -102,6 +110,7 @@ void StakeDialog::onCommand(int id) {
     case ID_COORDINATES_MODE:
     case ID_SETTING_OUT_MODE:
     case ui::MENU_IMPORT_LANDXML:
+    case ui::MENU_SAVE_CONTROL_AS:
       return refreshPlanView();
     case ID_CONTROL_LIST:
     case ID_RESULT_LIST:
@@ -129,6 +138,7 @@ void StakeDialog::runCommand(int id) {
     case ui::MENU_PLAN_VIEW: return onPlanView();
     case ui::MENU_IMPORT_LANDXML: return onImportLandXml();
     case ui::MENU_EXPORT_LANDXML: return onExportLandXml();
+    case ui::MENU_SAVE_CONTROL_AS: return onSaveControlAs();
     default: return;
   }
 }
@@ -138,6 +148,7 @@ void StakeDialog::onCancel() { onClose(); }
 
 void StakeDialog::onClose() {
   guarded(ui::MENU_QUIT, [this] { closeSequence(); });
+  showTitle();
 }
 
 void StakeDialog::closeSequence() {

@@ -88,6 +88,8 @@ class StakeDialog : public ui::DialogHandler {
   void onControlSelChange();
   void onDeleteRecord();
   void onSaveControl();
+  /// 文件 → 另存为: writes the control list into a file chosen now, which becomes the open one.
+  void onSaveControlAs();
   void onCompute();
   void onAddStake();
   void onSaveResults();
@@ -144,6 +146,14 @@ class StakeDialog : public ui::DialogHandler {
   void openChosen(const ui::FileChoice& choice);
   /// Writes the results as a DXF drawing or a point list (the file types after the tables).
   void savePointExport(const ui::FileChoice& choice);
+  /// Puts `records` into the control list as the content of the file at `path`.
+  void showControlFile(const std::vector<std::string>& records, std::filesystem::path path,
+                       std::string name);
+  /// The control records changed: the marks of the last check and of the reverse computation
+  /// belong to the old ones and are dropped, and the plan view is fitted to what remains.
+  void roadChanged();
+  /// The title bar: the control data file's name, with "*" while it holds unsaved changes.
+  void showTitle();
 
   void runCommand(int id);
   /// Centres the plan view on the selected row of the control list or the result list.
@@ -162,6 +172,7 @@ class StakeDialog : public ui::DialogHandler {
   std::vector<std::pair<int, PlanStation>> planStations_;
   std::vector<PlanFinding> planFindings_;
   std::vector<PlanReversePoint> planReversePoints_;
+  bool refitPlan_ = false;  ///< the plan view is fitted again when it next shows the data
 };
 
 }  // namespace kelvane

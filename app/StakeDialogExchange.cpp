@@ -21,8 +21,8 @@
 namespace kelvane {
 namespace {
 
-constexpr const char* LANDXML_FILTER = "LandXML (*.xml)|*.xml||";
-constexpr const char* KVD_FILTER = "Data Files (*.kvd)|*.kvd||";
+constexpr const char* LANDXML_FILTER = "LandXML 文件 (*.xml)|*.xml||";
+constexpr const char* KVD_FILTER = "控制数据文件 (*.kvd)|*.kvd||";
 /// Findings shown in one message; the rest are counted.
 constexpr std::size_t MAX_SHOWN_WARNINGS = 15;
 
@@ -39,6 +39,26 @@ std::vector<std::string> Rows(ui::Window& window, int id) {
 std::string Stem(const std::string& name) {
   const std::size_t dot = name.rfind('.');
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+/// The name of the file an alignment is imported into: the alignment's name where it has one
+/// that can name a file, `fallback` otherwise. Bytes that no file name may hold become "_".
+std::string ImportFileStem(const std::string& alignment, const std::string& fallback) {
+  std::string stem;
+  for (std::size_t i = 0; i < alignment.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(alignment[i]);
+    if (c >= 0x81 && c <= 0xFE && i + 1 < alignment.size()) {  // a GBK pair stays whole
+      stem += alignment.substr(i, 2);
+      ++i;
+    } else {
+      stem += c < 0x20 || c == 0x7F || c == '/' || c == '\\' ? '_' : static_cast<char>(c);
+    }
+  }
+  const std::size_t first = stem.find_first_not_of(" .");
+  if (first == std::string::npos) return fallback;
+  stem.erase(0, first);
+  stem.erase(stem.find_last_not_of(' ') + 1);
+  return stem;
 }
 
 std::string JoinWarnings(const std::vector<std::string>& warnings) {
@@ -101,37 +121,29 @@ void StakeDialog::onImportLandXml() {
     return;
   }
   if (!imported.warnings.empty()) message(JoinWarnings(imported.warnings).c_str());
-  const std::string question = "将用导入的" +
-                               FormatInt(static_cast<long long>(imported.records.size())) +
-                               "条记录替换控制数据，是否继续?";
-  if (message(question.c_str(), ui::Buttons::YesNo) != ui::IDYES) return;
+
+  // The records become a control data file of their own; the open one is left as it is.
+  ui::FileDialogRequest target;
+  target.open = false;
+  target.filter = KVD_FILTER;
+  target.defaultExtension = "kvd";
+  target.defaultName =
+      ImportFileStem(document.alignments[index].name, Stem(choice.name)) + CONTROL_FILE_EXTENSION;
+  const ui::FileChoice kvd = toolkit_.fileDialog(target);
+  if (kvd.path.empty()) return;
+  // The window turns to the new file, so unsaved edits go to their own file first.
   if (controlSaved == 0 &&
       message("控制数据已经改变，需要保存吗?", ui::Buttons::YesNo) == ui::IDYES) {
     onSaveControl();
     if (controlSaved == 0) return;
   }
-  // Without an open control data file the records need one to be saved into later.
-  if (controlPath.empty()) {
-    ui::FileDialogRequest target;
-    target.open = false;
-    target.filter = KVD_FILTER;
-    target.defaultExtension = "kvd";
-    target.defaultName = Stem(choice.name) + CONTROL_FILE_EXTENSION;
-    const ui::FileChoice kvd = toolkit_.fileDialog(target);
-    if (kvd.path.empty()) return;
-    controlPath = kvd.path;
-    fileName = kvd.name;
+  if (!SaveFileReplacing(kvd.path, ComposeControlFile(toolkit_.now(), imported.records))) {
+    message("文件保存失败!");
+    return;
   }
-
-  window_->truncateRows(ID_CONTROL_LIST, 1);
-  window_->reserveRows(ID_CONTROL_LIST, imported.records.size(), CONTROL_RECORD_SIZE);
-  for (const std::string& record : imported.records)
-    window_->insertRow(ID_CONTROL_LIST, -1, record);
-  controlSaved = 0;
-  segmentCount = static_cast<int>(imported.records.size());
-  window_->setEnabled(ID_SAVE_CONTROL, true);
+  controlSaved = 1;
+  showControlFile(imported.records, kvd.path, kvd.name);
   window_->setEnabled(ID_DELETE, false);
-  transfer(ui::Direction::ToWindow);
 }
 
 void StakeDialog::onExportLandXml() {

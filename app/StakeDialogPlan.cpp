@@ -63,10 +63,22 @@ const PlanStation* StakeDialog::planStationOfRow(int row) const {
 
 void StakeDialog::onPlanView() {
   toolkit_.showPlanView(planData());
+  if (refitPlan_) toolkit_.fitPlanView();
+  refitPlan_ = false;
 }
 
 void StakeDialog::refreshPlanView() {
-  if (toolkit_.planViewShown()) toolkit_.updatePlanView(planData());
+  if (!toolkit_.planViewShown()) return;
+  toolkit_.updatePlanView(planData());
+  if (refitPlan_) toolkit_.fitPlanView();
+  refitPlan_ = false;
+}
+
+void StakeDialog::roadChanged() {
+  // Findings are marked by row number, reverse points by feet on the old centre line.
+  planFindings_.clear();
+  planReversePoints_.clear();
+  refitPlan_ = true;
 }
 
 void StakeDialog::setPlanFindings(std::vector<PlanFinding> findings) {

@@ -211,7 +211,9 @@ void StakeDialog::onSaveResults() {
   if (!transfer(ui::Direction::ToMembers)) return;
   ui::FileDialogRequest request;
   request.open = false;
-  request.filter = WithPointExportFilters(RESULT_FILE_FILTER);
+  // Setting-out lines hold no coordinates: the drawing and the point list are not offered.
+  request.filter = resultMode == SettingOut ? std::string(RESULT_FILE_FILTER)
+                                            : WithPointExportFilters(RESULT_FILE_FILTER);
   request.defaultExtension = RESULT_FILE_EXTENSION;
   request.defaultName =
       DefaultResultFileName(startChainage, endChainage, stakeInterval, lateralOffset);

@@ -5,8 +5,9 @@
 namespace kelvane::ui {
 namespace {
 
-bool Fail(Toolkit& toolkit, Window& window, int id, const char* message) {
-  toolkit.messageBox(message, toolkit.appTitle(), Buttons::Ok, &window);
+bool Fail(Toolkit& toolkit, Window& window, int id, const char* message, const char* caption) {
+  toolkit.messageBox(message, caption ? std::string(caption) : toolkit.appTitle(), Buttons::Ok,
+                     &window);
   window.focusAndSelect(id);
   return false;
 }
@@ -18,21 +19,21 @@ struct FieldValue {
   int integer = 0;
 };
 
-bool Read(Toolkit& toolkit, Window& window, const Binding& b, FieldValue& v) {
+bool Read(Toolkit& toolkit, Window& window, const Binding& b, FieldValue& v, const char* caption) {
   switch (b.kind) {
     case Binding::Text:
       v.text = window.text(b.id);
       if (b.maxBytes > 0 && v.text.size() > static_cast<std::size_t>(b.maxBytes))
-        return Fail(toolkit, window, b.id, "输入内容过长!");
+        return Fail(toolkit, window, b.id, "输入内容过长!", caption);
       return true;
     case Binding::Number:
       // A value beyond the double range is no number the program can compute with.
       if (!ParseFiniteDouble(window.text(b.id), v.number))
-        return Fail(toolkit, window, b.id, "请输入一个数字。");
+        return Fail(toolkit, window, b.id, "请输入一个数字。", caption);
       return true;
     case Binding::Integer:
       if (!ParseInt(window.text(b.id), v.integer))
-        return Fail(toolkit, window, b.id, "请输入一个整数。");
+        return Fail(toolkit, window, b.id, "请输入一个整数。", caption);
       return true;
     case Binding::ListSelection: {
       const int row = window.selectedRow(b.id);
@@ -97,7 +98,7 @@ void ToWindow(Window& window, const Binding& b) {
 }  // namespace
 
 bool Exchange(Toolkit& toolkit, Window& window, const std::vector<Binding>& bindings,
-              Direction direction) {
+              Direction direction, const char* caption) {
   if (direction == Direction::ToWindow) {
     for (const Binding& b : bindings) ToWindow(window, b);
     return true;
@@ -105,7 +106,7 @@ bool Exchange(Toolkit& toolkit, Window& window, const std::vector<Binding>& bind
   // Every field is read before any member changes, so a refused field leaves them all.
   std::vector<FieldValue> values(bindings.size());
   for (std::size_t i = 0; i < bindings.size(); ++i)
-    if (!Read(toolkit, window, bindings[i], values[i])) return false;
+    if (!Read(toolkit, window, bindings[i], values[i], caption)) return false;
   for (std::size_t i = 0; i < bindings.size(); ++i) Store(bindings[i], values[i]);
   return true;
 }

@@ -40,8 +40,9 @@ enum class Direction { ToMembers, ToWindow };
 
 /// Copies every binding in table order. From the window, the first field that holds no finite
 /// number (or a text over its limit) is reported with the toolkit's message and gets the focus
-/// with its text selected; no member changes then, and the result is false.
+/// with its text selected; no member changes then, and the result is false. The message bears
+/// `caption`, or the application's title when it is null.
 bool Exchange(Toolkit& toolkit, Window& window, const std::vector<Binding>& bindings,
-              Direction direction);
+              Direction direction, const char* caption = nullptr);
 
 }  // namespace kelvane::ui

@@ -5,8 +5,13 @@ namespace {
 
 using K = ControlKind;
 
-ControlResource Label(const char* text, int x, int y, int width) {
-  return {STATIC_ID, K::Label, text, x, y, width, 8, NoStyle, 0};
+ControlResource Label(const char* text, int x, int y, int width, unsigned style = NoStyle) {
+  return {STATIC_ID, K::Label, text, x, y, width, 8, style, 0};
+}
+
+/// A line of the help panel, which keeps its distance from the window's right edge.
+ControlResource HelpLine(const char* text, int x, int y, int width) {
+  return Label(text, x, y, width, FollowRight);
 }
 
 const DialogResource kAbout{
@@ -36,7 +41,7 @@ const DialogResource kMain{
         {1002, K::DropList, "", 32, 27, 86, 63, TabStop | Sorted, 0},
         {1004, K::Edit, "", 32, 55, 86, 14, TabStop, 12},
         {1005, K::Edit, "", 32, 71, 86, 14, TabStop, 12},
-        {1006, K::ListBox, "", 122, 23, 250, 113, TabStop, 0},
+        {1006, K::ListBox, "", 122, 23, 250, 113, TabStop | GrowWidth, 0},
         {1007, K::Edit, "", 32, 87, 86, 14, TabStop | ReadOnly, 0},
         {1008, K::PushButton, "添加/修改", 68, 105, 50, 14, TabStop, 0},
         {1009, K::PushButton, "删除", 11, 123, 50, 14, TabStop, 0},
@@ -51,10 +56,10 @@ const DialogResource kMain{
         {1019, K::PushButton, "保存", 68, 228, 50, 14, TabStop, 0},
         {1020, K::Edit, "", 31, 252, 49, 14, TabStop, 0},
         {1021, K::PushButton, "加桩", 85, 253, 33, 26, TabStop, 0},
-        {1022, K::ListBox, "", 122, 166, 237, 121, TabStop, 0},
+        {1022, K::ListBox, "", 122, 166, 237, 121, TabStop | GrowWidth | GrowHeight, 0},
         {1023, K::Edit, "", 172, 154, 40, 12, TabStop | ReadOnly | NoBorder, 0},
         {1024, K::Edit, "", 38, 269, 42, 14, TabStop, 0},
-        {1029, K::ProgressBar, "", 363, 166, 9, 121, Vertical, 0},
+        {1029, K::ProgressBar, "", 363, 166, 9, 121, Vertical | FollowRight | GrowHeight, 0},
         {1030, K::RadioButton, "逐桩坐标", 226, 153, 48, 10, FirstOfGroup, 0},
         {1031, K::RadioButton, "放样元素", 281, 153, 48, 10, NoStyle, 0},
         Label("里程", 11, 15, 18),
@@ -71,25 +76,27 @@ const DialogResource kMain{
         Label("桩号", 11, 254, 18),
         Label("结果总个数：", 123, 154, 48),
         Label("偏向角", 11, 271, 26),
-        {STATIC_ID, K::GroupBox, "控制数据", 5, 2, 371, 140, TitleRight, 0},
-        {STATIC_ID, K::GroupBox, "计算结果", 5, 145, 371, 148, TitleRight, 0},
-        {STATIC_ID, K::GroupBox, "******说明******", 379, 2, 85, 291, TitleCentre, 0},
-        Label("里程：是指线型变换点", 381, 20, 81),
-        Label("的桩号。", 381, 32, 81),
-        Label("线型：是指过了该变换", 381, 44, 81),
-        Label("点的线型。", 381, 56, 81),
-        Label("半径：是指该变换点处", 381, 68, 81),
-        Label("的曲率半径，线路即将", 381, 80, 81),
-        Label("左转时半径为负值（当", 381, 92, 81),
-        Label("线型是\"直线\"时，半径", 381, 104, 81),
-        Label("只能是\"∞\"）。", 381, 116, 81),
-        Label("X、Y：变换点处的坐标", 381, 128, 81),
-        Label("偏移量：偏离中线的距", 381, 140, 81),
-        Label("离，中线左边为负。", 381, 152, 81),
-        Label("偏向角：与路线前进方", 381, 164, 81),
-        Label("向的夹角，顺时针为正", 381, 176, 81),
-        {STATIC_ID, K::GroupBox, "", 379, 184, 85, 43, NoStyle, 0},
-        Label("版本信息  V1.1", 393, 193, 60),
+        {STATIC_ID, K::GroupBox, "控制数据", 5, 2, 371, 140, TitleRight | GrowWidth, 0},
+        {STATIC_ID, K::GroupBox, "计算结果", 5, 145, 371, 148,
+         TitleRight | GrowWidth | GrowHeight, 0},
+        {STATIC_ID, K::GroupBox, "******说明******", 379, 2, 85, 291,
+         TitleCentre | FollowRight | GrowHeight, 0},
+        HelpLine("里程：是指线型变换点", 381, 20, 81),
+        HelpLine("的桩号。", 381, 32, 81),
+        HelpLine("线型：是指过了该变换", 381, 44, 81),
+        HelpLine("点的线型。", 381, 56, 81),
+        HelpLine("半径：是指该变换点处", 381, 68, 81),
+        HelpLine("的曲率半径，线路即将", 381, 80, 81),
+        HelpLine("左转时半径为负值（当", 381, 92, 81),
+        HelpLine("线型是\"直线\"时，半径", 381, 104, 81),
+        HelpLine("只能是\"∞\"）。", 381, 116, 81),
+        HelpLine("X、Y：变换点处的坐标", 381, 128, 81),
+        HelpLine("偏移量：偏离中线的距", 381, 140, 81),
+        HelpLine("离，中线左边为负。", 381, 152, 81),
+        HelpLine("偏向角：与路线前进方", 381, 164, 81),
+        HelpLine("向的夹角，顺时针为正", 381, 176, 81),
+        {STATIC_ID, K::GroupBox, "", 379, 184, 85, 43, FollowRight, 0},
+        HelpLine("版本信息  V1.1", 393, 193, 60),
     }};
 
 const DialogResource kStation{
@@ -193,6 +200,7 @@ const std::vector<MenuResource>& FindMenuBar(int id) {
        {
            {1, "打开/创建(&O)…", "Ctrl+O", "actionOpenCreate"},
            {1011, "保存控制数据(&S)", "Ctrl+S", "actionSaveControl"},
+           {MENU_SAVE_CONTROL_AS, "另存为(&A)…", "Ctrl+Shift+S", "actionSaveControlAs"},
            {1019, "导出计算结果(&E)…", "", "actionSaveResults"},
            {0, "", "", ""},
            {MENU_IMPORT_LANDXML, "导入LandXML(&I)…", "", "actionImportLandXml"},

@@ -31,7 +31,16 @@ enum Style : unsigned {
   TitleRight = 1u << 5,
   TitleCentre = 1u << 6,
   Vertical = 1u << 7,
+  // In a dialog that may be resized (one whose controls carry any of these), the place of a
+  // control follows the dialog's size: its right edge, its bottom edge, or the whole control
+  // moves with the dialog's right edge. The resource's size is the least size.
+  GrowWidth = 1u << 8,
+  GrowHeight = 1u << 9,
+  FollowRight = 1u << 10,
 };
+
+/// Style bits that make a dialog resizable.
+inline constexpr unsigned RESIZE_STYLES = GrowWidth | GrowHeight | FollowRight;
 
 inline constexpr int STATIC_ID = -1;  ///< ID of labels, frames and icons
 
@@ -87,6 +96,7 @@ inline constexpr int MENU_REVERSE = 40102;           ///< 工具 → 坐标反�
 inline constexpr int MENU_PLAN_VIEW = 40103;         ///< 工具 → 线形图
 inline constexpr int MENU_IMPORT_LANDXML = 40201;    ///< 文件 → 导入LandXML
 inline constexpr int MENU_EXPORT_LANDXML = 40202;    ///< 文件 → 导出LandXML
+inline constexpr int MENU_SAVE_CONTROL_AS = 40203;   ///< 文件 → 另存为: the control data
 
 /// The menu bar of dialog `id`, left to right; empty when it has none.
 const std::vector<MenuResource>& FindMenuBar(int id);

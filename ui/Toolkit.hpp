@@ -95,6 +95,9 @@ class Window {
 
   /// Ends the dialog's modal run with `result`.
   virtual void endDialog(int result) = 0;
+
+  /// Sets the text of the window's title bar.
+  virtual void setTitle(std::string_view title) { (void)title; }
 };
 
 /// The logic of one dialog. The toolkit calls it while the dialog runs modally.
@@ -159,6 +162,8 @@ class Toolkit {
   virtual void updatePlanView(const PlanData& data) { (void)data; }
   /// Centres the open plan view on the plane point (x northing, y easting), metres.
   virtual void centrePlanView(double x, double y) { (void)x, (void)y; }
+  /// Shows everything the open plan view holds, as its own "全图" does.
+  virtual void fitPlanView() {}
 };
 
 }  // namespace kelvane::ui

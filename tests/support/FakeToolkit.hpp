@@ -47,6 +47,7 @@ class FakeWindow : public ui::Window {
   std::vector<int> progressTrail;   ///< every position set, in order
   std::vector<std::pair<int, std::string>> systemMenu;
   int icon = 0;
+  std::string title;                ///< as the title bar shows it
   bool ended = false;
   /// Inserts that still succeed before every further one throws std::bad_alloc, as a list
   /// out of memory would; -1 for never.
@@ -80,6 +81,7 @@ class FakeWindow : public ui::Window {
   void appendSystemMenuItem(int command, std::string_view text) override;
   void setIcon(int iconId) override;
   void endDialog(int result) override;
+  void setTitle(std::string_view text) override { title = text; }
 
  private:
   std::map<int, Control> controls_;
@@ -130,6 +132,9 @@ class FakeToolkit : public ui::Toolkit {
   bool planViewShown() const override { return planOpen; }
   void updatePlanView(const PlanData& data) override { planUpdates.push_back(data); }
   void centrePlanView(double x, double y) override { planCentres.emplace_back(x, y); }
+  /// updatePlanView calls (their count at the time) after which the view was fitted.
+  std::vector<std::size_t> planFits;
+  void fitPlanView() override { planFits.push_back(planUpdates.size()); }
 
   /// Texts of the message boxes shown so far.
   std::vector<std::string> messages() const;

@@ -126,6 +126,10 @@ void QtToolkit::centrePlanView(double x, double y) {
   if (plan_) plan_->centreOn(x, y);
 }
 
+void QtToolkit::fitPlanView() {
+  if (plan_) plan_->canvas()->fit();
+}
+
 void UseCLocaleForNumbersAndTime() {
   std::setlocale(LC_NUMERIC, "C");
   std::setlocale(LC_TIME, "C");

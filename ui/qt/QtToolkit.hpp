@@ -30,6 +30,7 @@ class QtToolkit : public Toolkit {
   bool planViewShown() const override;
   void updatePlanView(const PlanData& data) override;
   void centrePlanView(double x, double y) override;
+  void fitPlanView() override;
 
   /// The open plan view, or nullptr.
   PlanView* planView() const;
