@@ -158,11 +158,11 @@ TEST_F(WindowState, ContentThatIsNoControlDataIsRefusedAndTheListStays) {
     // The command line reads with the same reader.
     const testing::CliRun check = testing::RunCliGbk({"check", (dir / name).string()});
     EXPECT_EQ(check.status, 1);
-    EXPECT_NE(check.err.find("不是控制数据文件!"), std::string::npos) << check.err;
+    EXPECT_NE(check.err.find("不是控制数据文件"), std::string::npos) << check.err;
     const testing::CliRun stakes = testing::RunCliGbk(
         {"stakes", (dir / name).string(), "--from", "0", "--to", "10", "--step", "5"});
     EXPECT_EQ(stakes.status, 1);
-    EXPECT_NE(stakes.err.find("不是控制数据文件!"), std::string::npos) << stakes.err;
+    EXPECT_NE(stakes.err.find("不是控制数据文件"), std::string::npos) << stakes.err;
   }
   // An empty file and a new file's header still open as an empty road.
   write("empty.kvd", "");
