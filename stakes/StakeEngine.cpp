@@ -93,7 +93,7 @@ char* WriteAzimuthColumn(char* out, double azimuth) {
   double v = AngleTextValue(AngleTextPartsOf(RadiansTextValue(azimuth)));
   const double magnitude = std::fabs(v);
   if (magnitude >= FULL_CIRCLE_DEGREES) v = (magnitude - FULL_CIRCLE_DEGREES) * v / magnitude;
-  return WriteFixed(out, v, AZIMUTH_DECIMALS);
+  return CarrySixtySeconds(out, WriteFixed(out, v, AZIMUTH_DECIMALS));
 }
 
 bool Finite(const StakePosition& at) {

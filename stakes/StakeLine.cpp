@@ -53,7 +53,8 @@ std::string AzimuthColumnText(double azimuth) {
   double v = ScanDouble(RadiansTextToAngleText(FormatFixed(azimuth, RADIANS_DECIMALS)));
   const double magnitude = std::fabs(v);
   if (magnitude >= FULL_CIRCLE_DEGREES) v = (magnitude - FULL_CIRCLE_DEGREES) * v / magnitude;
-  return FormatFixed(v, AZIMUTH_DECIMALS);
+  char text[FIXED_TEXT_MAX + 1];
+  return std::string(text, CarrySixtySeconds(text, WriteFixed(text, v, AZIMUTH_DECIMALS)));
 }
 
 std::string ComputeStakeLine(double chainage, std::string_view firstRecord,

@@ -50,7 +50,8 @@ RadiusReading ReadTurningRadius(std::string_view radius);
 double ReadRadiusMagnitude(std::string_view radius);
 
 /// The azimuth column's text for an azimuth in radians: "%lf", then angle text, reduced once
-/// by 360 degrees when its magnitude is 360 or more, then "%.4lf". Not padded.
+/// by 360 degrees when its magnitude is 360 or more, then "%.4lf"; where that rounding shows 60
+/// seconds the minute is carried (CarrySixtySeconds). Not padded.
 std::string AzimuthColumnText(double azimuth);
 
 /// The result line for the stake at `chainage` (metres) on the element that begins at

@@ -99,7 +99,7 @@ TEST_F(RangeRun, RunningSumStopsOnceItPassesTheEnd) {
   }
   EXPECT_TRUE(f.toolkit.shown.empty());
   // The last run's lines lie on the straight: X stays, Y grows with the chainage.
-  EXPECT_EQ(results()[2], "2000.000    1000.000      3000.000    89.5960   直线段    ");
+  EXPECT_EQ(results()[2], "2000.000    1000.000      3000.000    90.0000   直线段    ");
 }
 
 // Both ends advance by the interval (ties round to even there), but the sum one step in
@@ -122,8 +122,8 @@ TEST_F(RangeRun, UsesTheControlRowsOfEachElementInAnyRowOrder) {
   dialog.onCompute();
   const std::vector<std::string> expected = {
       COORDINATE_HEADER,
-      "0.000       1000.000      1000.000    89.5960   直线段    ",
-      "50.000      1000.000      1050.000    89.5960   直线段    ",
+      "0.000       1000.000      1000.000    90.0000   直线段    ",
+      "50.000      1000.000      1050.000    90.0000   直线段    ",
       "100.000     1000.000      1100.000    0.0000    直线段    ",  // begins the next element
       "150.000     1050.000      1100.000    0.0000    直线段    ",
       "200.000     1100.000      1100.000    0.0000    直线段    ",  // ends the last one
@@ -136,10 +136,10 @@ TEST_F(RangeRun, OffsetAndDeflectionReachEveryStake) {
   range("50", "50", "1");
   f.window.type(ID_OFFSET, "5");
   dialog.onCompute();
-  EXPECT_EQ(results()[1], "50.000      995.000       1050.000    89.5960   直线段    ");
+  EXPECT_EQ(results()[1], "50.000      995.000       1050.000    90.0000   直线段    ");
   f.window.type(ID_DEFLECTION, "270.0000");  // to the left of the road, north here
   dialog.onCompute();
-  EXPECT_EQ(results()[1], "50.000      1005.000      1050.000    89.5960   直线段    ");
+  EXPECT_EQ(results()[1], "50.000      1005.000      1050.000    90.0000   直线段    ");
 }
 
 TEST_F(RangeRun, ChecksInTheirOrder) {
@@ -274,7 +274,7 @@ TEST_F(AddStake, AppendsAfterTheExistingLinesWhateverItsChainage) {
   dialog.onAddStake();
   EXPECT_EQ(chainages(), (std::vector<std::string>{"0.000       ", "50.000      ", "100.000     ",
                                                    "20.000      "}));
-  EXPECT_EQ(results().back(), "20.000      1000.000      1020.000    89.5960   直线段    ");
+  EXPECT_EQ(results().back(), "20.000      1000.000      1020.000    90.0000   直线段    ");
   EXPECT_EQ(f.window.text(ID_RESULT_COUNT), "4");
   EXPECT_EQ(dialog.resultsSaved, 0);
   EXPECT_TRUE(f.window.progressTrail.empty());
@@ -291,7 +291,7 @@ TEST_F(AddStake, OnAnInnerChangePointUsesTheElementThatBeginsThere) {
   }
   const std::vector<std::string> expected = {
       COORDINATE_HEADER,
-      "0.000       1000.000      1000.000    89.5960   直线段    ",
+      "0.000       1000.000      1000.000    90.0000   直线段    ",
       "100.000     1000.000      1100.000    0.0000    直线段    ",
       "200.000     1100.000      1100.000    0.0000    直线段    ",
   };
