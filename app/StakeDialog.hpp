@@ -97,6 +97,8 @@ class StakeDialog : public ui::DialogHandler {
   void onCheckAlignment();
   /// 工具 → 坐标反算: the reverse computation dialog.
   void onReverse();
+  /// 工具 → 含主点与终点: keeps the item's new mark for the next runs of the program.
+  void onIncludeMainPoints();
 
   /// Opens `choice` once the window is up, as "打开/创建" does with that file chosen.
   void openAtStart(ui::FileChoice choice) { startChoice_ = std::move(choice); }
@@ -122,6 +124,8 @@ class StakeDialog : public ui::DialogHandler {
   bool transfer(ui::Direction direction);
   /// Refuses a deflection angle that is not an angle text, with the focus on its field.
   bool checkDeflection();
+  /// Marks 含主点与终点 as the user left it.
+  void restoreIncludeMainPoints();
   /// The run's options from the members, in setting-out mode with the station dialog's
   /// points (remembered for the plan view); false when that dialog is cancelled.
   bool askStakeOptions(StakeOptions& options);

@@ -20,6 +20,9 @@
 namespace kelvane {
 namespace {
 
+/// The setting that keeps the mark of 含主点与终点: "1" checked, anything else unchecked.
+constexpr const char* MAIN_POINTS_SETTING = "stakes/includeMainPoints";
+
 /// Bytes of a result line, for reserving the list.
 constexpr std::size_t RESULT_ROW_BYTES = COORDINATE_LINE_SIZE;
 /// Export lines handed to the file at once: as much as it buffers, so it writes them itself.
@@ -117,6 +120,15 @@ class ExportLines : public ui::RowVisitor {
 
 }  // namespace
 
+void StakeDialog::restoreIncludeMainPoints() {
+  window().setChecked(ui::MENU_INCLUDE_MAIN_POINTS, toolkit_.setting(MAIN_POINTS_SETTING) == "1");
+}
+
+void StakeDialog::onIncludeMainPoints() {
+  toolkit_.setSetting(MAIN_POINTS_SETTING,
+                      window().isChecked(ui::MENU_INCLUDE_MAIN_POINTS) ? "1" : "0");
+}
+
 bool StakeDialog::checkDeflection() {
   if (IsAngleText(deflectionAngleText)) return true;
   message("请输入正确的角度（度.分秒）!");
@@ -165,8 +177,10 @@ void StakeDialog::computeRange() {
   }
   StakeOptions options;
   if (!askStakeOptions(options)) return;
+  options.mainPoints = window().isChecked(ui::MENU_INCLUDE_MAIN_POINTS);
 
-  const double stakes = StakeEngine::StakeCount(startChainage, endChainage, stakeInterval);
+  const double stakes = StakeEngine::StakeCount(startChainage, endChainage, stakeInterval) +
+                        (options.mainPoints ? engine.recordCount() : 0);
   window().reserveRows(ID_RESULT_LIST, static_cast<std::size_t>(stakes), RESULT_ROW_BYTES);
   ResultRows rows(toolkit_, window());
   // A run stopped at an element that cannot be computed keeps the lines made before it.

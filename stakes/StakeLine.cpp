@@ -49,6 +49,13 @@ double ReadRadiusMagnitude(std::string_view radius) {
   return std::fabs(ScanDouble(radius));
 }
 
+bool RecordNumbersReadable(std::string_view chainage, std::string_view radius,
+                           std::string_view x, std::string_view y) {
+  double value = 0.0;
+  return ParseFiniteDouble(chainage, value) && ParseFiniteDouble(x, value) &&
+         ParseFiniteDouble(y, value) && (IsInfinity(radius) || ParseFiniteDouble(radius, value));
+}
+
 std::string AzimuthColumnText(double azimuth) {
   double v = ScanDouble(RadiansTextToAngleText(FormatFixed(azimuth, RADIANS_DECIMALS)));
   const double magnitude = std::fabs(v);

@@ -72,20 +72,25 @@ TEST(ChainageTable, BracketRowsAreTheRowsOfTheElementThatBeginsAtOrBeforeTheStak
 using RangeRun = StakeCommands;
 using AddStake = StakeCommands;
 
-TEST_F(RangeRun, RunningSumStopsOnceItPassesTheEnd) {
+// The stakes follow the running sum; when the range is a whole multiple of the interval up to
+// the sum's drift, the last stake is placed at the end even where the sum passed it.
+TEST_F(RangeRun, RunningSumEndsAtTheEndOfAWholeMultiple) {
   struct Case {
     const char *start, *end, *interval;
     std::vector<std::string> chainages;
   } cases[] = {
       // 0.1 added three times is 0.30000000000000004, above 0.3.
-      {"0", "0.3", "0.1", {"0.000       ", "0.100       ", "0.200       "}},
+      {"0", "0.3", "0.1", {"0.000       ", "0.100       ", "0.200       ", "0.300       "}},
       {"1000",
        "1001",
        "0.1",
        {"1000.000    ", "1000.100    ", "1000.200    ", "1000.300    ", "1000.400    ",
-        "1000.500    ", "1000.600    ", "1000.700    ", "1000.800    ", "1000.900    "}},
+        "1000.500    ", "1000.600    ", "1000.700    ", "1000.800    ", "1000.900    ",
+        "1001.000    "}},
       {"20", "20", "50", {"20.000      "}},
       {"0", "100", "30", {"0.000       ", "30.000      ", "60.000      ", "90.000      "}},
+      // 1e-7 short of a whole multiple is beyond the drift: the end is no stake.
+      {"0", "0.2999999", "0.1", {"0.000       ", "0.100       ", "0.200       "}},
       {"1990", "2000", "10", {"1990.000    ", "2000.000    "}},
   };
   addEastStraight();

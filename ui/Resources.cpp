@@ -205,6 +205,8 @@ const std::vector<MenuResource>& FindMenuBar(int id) {
            {MENU_CHECK_ALIGNMENT, "检查线形(&C)…", "F7", "actionCheckAlignment"},
            {MENU_REVERSE, "坐标反算(&R)…", "F8", "actionReverse"},
            {MENU_PLAN_VIEW, "线形图(&P)", "F9", "actionPlanView"},
+           {0, "", "", ""},
+           {MENU_INCLUDE_MAIN_POINTS, "含主点与终点(&M)", "", "actionIncludeMainPoints", true},
        }},
       {"帮助(&H)",
        {
