@@ -2,6 +2,7 @@
 // The main window "道路中/边桩计算": owner of all state of a run, and its command handlers.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -164,6 +165,10 @@ class StakeDialog : public ui::DialogHandler {
 
   /// Stations of the result rows: each from its first row up to the next one's.
   std::vector<std::pair<int, PlanStation>> planStations_;
+  /// The different stations of the result rows there are, in the order of their rows.
+  std::vector<PlanStation> resultStations() const;
+  /// The last station and orientation confirmed in the station dialog, offered by the next.
+  std::optional<PlanStation> lastStation_;
   std::vector<PlanFinding> planFindings_;
   std::vector<PlanReversePoint> planReversePoints_;
 };

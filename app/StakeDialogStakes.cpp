@@ -1,6 +1,7 @@
 // Commands of the results group: range run, added stake, export.
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,15 +40,26 @@ std::vector<std::string_view> ControlRecords(ui::Window& window, int n) {
   return records;
 }
 
-/// In setting-out mode asks for the station and orientation points; false on Cancel.
-bool AskStation(ui::Toolkit& toolkit, int resultMode, StationSetup& setup) {
+/// In setting-out mode asks for the station and orientation points, offering the `last`
+/// ones confirmed, which it then replaces; false on Cancel.
+bool AskStation(ui::Toolkit& toolkit, int resultMode, std::optional<PlanStation>& last,
+                StationSetup& setup) {
   if (resultMode != SettingOut) return true;
   StationDialog dialog(toolkit);
+  if (last) {
+    dialog.stationName = last->stationName;
+    dialog.stationX = last->station.x;
+    dialog.stationY = last->station.y;
+    dialog.orientationName = last->orientationName;
+    dialog.orientationX = last->orientation.x;
+    dialog.orientationY = last->orientation.y;
+  }
   if (toolkit.runModal(ui::STATION_DIALOG, dialog) != ui::IDOK) return false;
   setup.stationName = dialog.stationName;
   setup.orientationName = dialog.orientationName;
   setup.station = dialog.station();
   setup.orientation = dialog.orientation();
+  last = PlanStation{setup.stationName, setup.orientationName, setup.station, setup.orientation};
   return true;
 }
 
@@ -140,7 +152,7 @@ bool StakeDialog::askStakeOptions(StakeOptions& options) {
   options.offset = lateralOffset;
   options.deflection = DeflectionRadians(deflectionAngleText);
   options.mode = resultMode;
-  if (!AskStation(toolkit_, resultMode, options.station)) return false;
+  if (!AskStation(toolkit_, resultMode, lastStation_, options.station)) return false;
   const StationSetup& s = options.station;
   rememberPlanStation({s.stationName, s.orientationName, s.station, s.orientation});
   return true;
@@ -239,7 +251,10 @@ void StakeDialog::onSaveResults() {
   // An export can be made again from the control data at any time, so it is not synced to
   // the disk; the old file is still replaced only by a complete new one.
   FileReplacer file(choice.path, /*syncToDisk=*/false);
-  file.write(ResultExportHead(layout, choice.name, toolkit_.now()));
+  std::vector<StationSetup> stations;
+  for (const PlanStation& s : resultStations())
+    stations.push_back({s.stationName, s.orientationName, s.station, s.orientation});
+  file.write(ResultExportHead(layout, choice.name, toolkit_.now(), stations));
   ExportLines lines(file, layout);
   window().visitRows(ID_RESULT_LIST, 1, lines);
   lines.finish();

@@ -59,11 +59,19 @@ Options Split(const Args& args, bool range, std::string& why) {
         value = name.substr(eq + 1);
         name.resize(eq);
       }
-      if (!known(name)) {
+      // The one flag: the range run's main points.
+      const bool flag = range && name == "--main-points";
+      if (!flag && !known(name)) {
         why = "unknown option '" + name + "'";
         return options;
       }
-      if (!value) {
+      if (flag && value) {
+        why = "option '" + name + "' takes no value";
+        return options;
+      }
+      if (flag) {
+        value = "";
+      } else if (!value) {
         if (i + 1 >= args.size()) {
           why = "option '" + name + "' needs a value";
           return options;
@@ -156,6 +164,7 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
     at = Number(value("--at"));
   }
   StakeOptions stakeOptions;
+  stakeOptions.mainPoints = has("--main-points");
   if (has("--offset")) stakeOptions.offset = Number(value("--offset"));
   if (range) interval = Number(value("--step"));
   const std::string deflection =
@@ -187,6 +196,7 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
     throw Refused{POINT_EXPORT_NEEDS_COORDINATES};
   OutputTarget target;
   target.mode = stakeOptions.mode;
+  target.station = stakeOptions.station;
   target.standardOutput = io.out;
   target.records = &records;
   if (has("-o")) {
