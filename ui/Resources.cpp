@@ -101,10 +101,11 @@ const DialogResource kStation{
     10,
     {
         {1, K::DefaultPushButton, "确定", 14, 61, 50, 14, TabStop, 0},
-        {1032, K::Edit, "", 27, 12, 41, 12, TabStop, 10},
+        // The names take any length; the dialog refuses one beyond 10 bytes with a message.
+        {1032, K::Edit, "", 27, 12, 41, 12, TabStop, 0},
         {1033, K::Edit, "", 20, 26, 48, 12, TabStop, 0},
         {1034, K::Edit, "", 20, 40, 48, 12, TabStop, 0},
-        {1038, K::Edit, "", 102, 12, 41, 12, TabStop, 10},
+        {1038, K::Edit, "", 102, 12, 41, 12, TabStop, 0},
         {1039, K::Edit, "", 95, 26, 48, 12, TabStop, 0},
         {1040, K::Edit, "", 95, 40, 48, 12, TabStop, 0},
         {2, K::PushButton, "退出", 84, 61, 50, 14, TabStop, 0},
