@@ -280,14 +280,10 @@ bool StakeEngine::run(double start, double end, double interval, const StakeOpti
     q = end;
     return true;
   };
-  auto takePoint = [&](double q) {
-    if (nextPoint <= last && table_[nextPoint].chainage == q) {
-      while (nextPoint <= last && table_[nextPoint].chainage == q) ++nextPoint;
-    }
-    if (q == end) endPending = false;
-  };
+  // Stakes the pending point `q`, once for all entries of its chainage.
   auto stakePoint = [&](double q) {
-    takePoint(q);
+    while (nextPoint <= last && table_[nextPoint].chainage == q) ++nextPoint;
+    if (q == end) endPending = false;
     return stake(q, q == back ? &endText : nullptr);
   };
 
@@ -304,6 +300,7 @@ bool StakeEngine::run(double start, double end, double interval, const StakeOpti
     }
     const bool atEnd = index == endIndex;
     const double at = atEnd ? end : c;
+    // Main points before this stake, then one at it (within the sum's drift) in its place.
     double q = 0.0;
     while (pendingPoint(q) && q < at - near)
       if (!stakePoint(q)) return false;
