@@ -48,6 +48,7 @@ bool StakeDialog::onInitDialog(ui::Window& window) {
   window.setIcon(ui::APP_ICON);
   window.setEnabled(ID_DELETE, false);
   window.setEnabled(ID_SAVE_CONTROL, false);
+  restoreIncludeMainPoints();
   for (const char* type : {"终点", "直线", "圆曲线", "缓和曲线"}) window.addComboEntry(ID_LINE_TYPE, type);
   window.selectComboEntry(ID_LINE_TYPE, 0);
   window.addComboEntry(ID_RADIUS, "∞");
@@ -136,6 +137,7 @@ void StakeDialog::runCommand(int id) {
     case ui::MENU_CHECK_ALIGNMENT: return onCheckAlignment();
     case ui::MENU_REVERSE: return onReverse();
     case ui::MENU_PLAN_VIEW: return onPlanView();
+    case ui::MENU_INCLUDE_MAIN_POINTS: return onIncludeMainPoints();
     case ui::MENU_IMPORT_LANDXML: return onImportLandXml();
     case ui::MENU_EXPORT_LANDXML: return onExportLandXml();
     case ui::MENU_SAVE_CONTROL_AS: return onSaveControlAs();

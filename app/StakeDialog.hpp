@@ -2,6 +2,7 @@
 // The main window "道路中/边桩计算": owner of all state of a run, and its command handlers.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +100,8 @@ class StakeDialog : public ui::DialogHandler {
   void onCheckAlignment();
   /// 工具 → 坐标反算: the reverse computation dialog.
   void onReverse();
+  /// 工具 → 含主点与终点: keeps the item's new mark for the next runs of the program.
+  void onIncludeMainPoints();
 
   /// Opens `choice` once the window is up, as "打开/创建" does with that file chosen.
   void openAtStart(ui::FileChoice choice) { startChoice_ = std::move(choice); }
@@ -124,6 +127,8 @@ class StakeDialog : public ui::DialogHandler {
   bool transfer(ui::Direction direction);
   /// Refuses a deflection angle that is not an angle text, with the focus on its field.
   bool checkDeflection();
+  /// Marks 含主点与终点 as the user left it.
+  void restoreIncludeMainPoints();
   /// The run's options from the members, in setting-out mode with the station dialog's
   /// points (remembered for the plan view); false when that dialog is cancelled.
   bool askStakeOptions(StakeOptions& options);
@@ -170,6 +175,10 @@ class StakeDialog : public ui::DialogHandler {
 
   /// Stations of the result rows: each from its first row up to the next one's.
   std::vector<std::pair<int, PlanStation>> planStations_;
+  /// The different stations of the result rows there are, in the order of their rows.
+  std::vector<PlanStation> resultStations() const;
+  /// The last station and orientation confirmed in the station dialog, offered by the next.
+  std::optional<PlanStation> lastStation_;
   std::vector<PlanFinding> planFindings_;
   std::vector<PlanReversePoint> planReversePoints_;
   bool refitPlan_ = false;  ///< the plan view is fitted again when it next shows the data

@@ -54,6 +54,26 @@ void StakeDialog::rememberPlanStation(PlanStation station) {
   planStations_.emplace_back(first, std::move(station));
 }
 
+std::vector<PlanStation> StakeDialog::resultStations() const {
+  std::vector<PlanStation> stations;
+  const int rows = window_->rowCount(ID_RESULT_LIST);
+  auto same = [](const PlanStation& a, const PlanStation& b) {
+    return a.stationName == b.stationName && a.orientationName == b.orientationName &&
+           a.station.x == b.station.x && a.station.y == b.station.y &&
+           a.orientation.x == b.orientation.x && a.orientation.y == b.orientation.y;
+  };
+  for (std::size_t i = 0; i < planStations_.size(); ++i) {
+    const int first = planStations_[i].first;
+    const int next = i + 1 < planStations_.size() ? planStations_[i + 1].first : rows;
+    if (first >= rows || next <= first) continue;  // no row of its own left
+    const PlanStation& s = planStations_[i].second;
+    bool known = false;
+    for (const PlanStation& t : stations) known = known || same(s, t);
+    if (!known) stations.push_back(s);
+  }
+  return stations;
+}
+
 const PlanStation* StakeDialog::planStationOfRow(int row) const {
   const PlanStation* station = nullptr;
   for (const auto& [first, s] : planStations_)

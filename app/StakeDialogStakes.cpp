@@ -1,6 +1,7 @@
 // Commands of the results group: range run, added stake, export.
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@
 namespace kelvane {
 namespace {
 
+/// The setting that keeps the mark of 含主点与终点: "1" checked, anything else unchecked.
+constexpr const char* MAIN_POINTS_SETTING = "stakes/includeMainPoints";
+
 /// Bytes of a result line, for reserving the list.
 constexpr std::size_t RESULT_ROW_BYTES = COORDINATE_LINE_SIZE;
 /// Export lines handed to the file at once: as much as it buffers, so it writes them itself.
@@ -36,15 +40,26 @@ std::vector<std::string_view> ControlRecords(ui::Window& window, int n) {
   return records;
 }
 
-/// In setting-out mode asks for the station and orientation points; false on Cancel.
-bool AskStation(ui::Toolkit& toolkit, int resultMode, StationSetup& setup) {
+/// In setting-out mode asks for the station and orientation points, offering the `last`
+/// ones confirmed, which it then replaces; false on Cancel.
+bool AskStation(ui::Toolkit& toolkit, int resultMode, std::optional<PlanStation>& last,
+                StationSetup& setup) {
   if (resultMode != SettingOut) return true;
   StationDialog dialog(toolkit);
+  if (last) {
+    dialog.stationName = last->stationName;
+    dialog.stationX = last->station.x;
+    dialog.stationY = last->station.y;
+    dialog.orientationName = last->orientationName;
+    dialog.orientationX = last->orientation.x;
+    dialog.orientationY = last->orientation.y;
+  }
   if (toolkit.runModal(ui::STATION_DIALOG, dialog) != ui::IDOK) return false;
   setup.stationName = dialog.stationName;
   setup.orientationName = dialog.orientationName;
   setup.station = dialog.station();
   setup.orientation = dialog.orientation();
+  last = PlanStation{setup.stationName, setup.orientationName, setup.station, setup.orientation};
   return true;
 }
 
@@ -117,6 +132,15 @@ class ExportLines : public ui::RowVisitor {
 
 }  // namespace
 
+void StakeDialog::restoreIncludeMainPoints() {
+  window().setChecked(ui::MENU_INCLUDE_MAIN_POINTS, toolkit_.setting(MAIN_POINTS_SETTING) == "1");
+}
+
+void StakeDialog::onIncludeMainPoints() {
+  toolkit_.setSetting(MAIN_POINTS_SETTING,
+                      window().isChecked(ui::MENU_INCLUDE_MAIN_POINTS) ? "1" : "0");
+}
+
 bool StakeDialog::checkDeflection() {
   if (IsAngleText(deflectionAngleText)) return true;
   message("请输入正确的角度（度.分秒）!");
@@ -128,7 +152,7 @@ bool StakeDialog::askStakeOptions(StakeOptions& options) {
   options.offset = lateralOffset;
   options.deflection = DeflectionRadians(deflectionAngleText);
   options.mode = resultMode;
-  if (!AskStation(toolkit_, resultMode, options.station)) return false;
+  if (!AskStation(toolkit_, resultMode, lastStation_, options.station)) return false;
   const StationSetup& s = options.station;
   rememberPlanStation({s.stationName, s.orientationName, s.station, s.orientation});
   return true;
@@ -165,8 +189,10 @@ void StakeDialog::computeRange() {
   }
   StakeOptions options;
   if (!askStakeOptions(options)) return;
+  options.mainPoints = window().isChecked(ui::MENU_INCLUDE_MAIN_POINTS);
 
-  const double stakes = StakeEngine::StakeCount(startChainage, endChainage, stakeInterval);
+  const double stakes = StakeEngine::StakeCount(startChainage, endChainage, stakeInterval) +
+                        (options.mainPoints ? engine.recordCount() : 0);
   window().reserveRows(ID_RESULT_LIST, static_cast<std::size_t>(stakes), RESULT_ROW_BYTES);
   ResultRows rows(toolkit_, window());
   // A run stopped at an element that cannot be computed keeps the lines made before it.
@@ -227,7 +253,10 @@ void StakeDialog::onSaveResults() {
   // An export can be made again from the control data at any time, so it is not synced to
   // the disk; the old file is still replaced only by a complete new one.
   FileReplacer file(choice.path, /*syncToDisk=*/false);
-  file.write(ResultExportHead(layout, choice.name, toolkit_.now()));
+  std::vector<StationSetup> stations;
+  for (const PlanStation& s : resultStations())
+    stations.push_back({s.stationName, s.orientationName, s.station, s.orientation});
+  file.write(ResultExportHead(layout, choice.name, toolkit_.now(), stations));
   ExportLines lines(file, layout);
   window().visitRows(ID_RESULT_LIST, 1, lines);
   lines.finish();

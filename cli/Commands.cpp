@@ -13,7 +13,7 @@ int RunExportLandXml(const Args& args, Io& io);
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands{
       {"stakes",
-       "FILE.kvd --from K --to K --step S [--offset D] [--deflection D.MMSS] "
+       "FILE.kvd --from K --to K --step S [--main-points] [--offset D] [--deflection D.MMSS] "
        "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points] [-o OUT]",
        RunStakes,
        "stakes from K to K every S metres: coordinates and azimuth, or with --station the\n"

@@ -34,7 +34,9 @@ class ExportWriter : public RowWriter {
  public:
   ExportWriter(const OutputTarget& target, int filterIndex)
       : out_(*target.output), layout_(ChooseResultLayout(target.mode, filterIndex)) {
-    out_.write(ResultExportHead(layout_, out_.name(), std::time(nullptr)));
+    out_.write(ResultExportHead(
+        layout_, out_.name(), std::time(nullptr),
+        std::span<const StationSetup>(&target.station, target.mode == SettingOut ? 1 : 0)));
   }
   void header(std::string_view) override {}  // the export writes its own column line
   void row(std::string_view row) override {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/Segment.hpp"
+#include "stakes/StakeEngine.hpp"
 
 namespace kelvane::cli {
 
@@ -18,6 +19,7 @@ struct OutputTarget {
   Output* output = nullptr;  ///< opened
   int mode = 0;              ///< ResultMode of the rows
   const std::vector<std::string>* records = nullptr;  ///< the control records, for drawings
+  StationSetup station;  ///< of setting-out rows, for the export's head
 };
 
 /// Receives a command's result rows, the header row first, and writes them in one form.

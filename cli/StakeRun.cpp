@@ -32,6 +32,7 @@ struct Refused {
 const OptionSpec RANGE_OPTIONS[] = {
     {"--from"},    {"--to"},          {"--step"},   {"--offset"}, {"--deflection"},
     {"--station"}, {"--orientation"}, {"--format"}, {"-o"},
+    {"--main-points", false},
 };
 const OptionSpec STAKE_OPTIONS[] = {
     {"--at"},      {"--offset"},      {"--deflection"}, {"--station"},
@@ -118,6 +119,7 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
     at = Number(value("--at"), "--at");
   }
   StakeOptions stakeOptions;
+  stakeOptions.mainPoints = has("--main-points");
   if (has("--offset")) stakeOptions.offset = Number(value("--offset"), "--offset");
   if (range) interval = Number(value("--step"), "--step");
   const std::string deflection =
@@ -157,6 +159,7 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
   OutputTarget target;
   target.output = &output;
   target.mode = stakeOptions.mode;
+  target.station = stakeOptions.station;
   target.records = &records;
   std::unique_ptr<RowWriter> writer = format->open(target);
   writer->header(stakeOptions.mode == SettingOut ? SETTING_OUT_HEADER : COORDINATE_HEADER);

@@ -16,6 +16,8 @@ namespace {
 constexpr const char* LINE_END = "\r\n";          ///< every line of the file, any platform
 constexpr const char* TITLE_LEAD = "工 程 名  ";  ///< 10 bytes before the file name
 constexpr const char* DATE_LEAD = "计算日期：";   ///< 10 bytes before the date
+constexpr const char* STATION_LEAD = "设 站 点  ";      ///< 10 bytes before the station
+constexpr const char* ORIENTATION_LEAD = "定 向 点  ";  ///< 10 bytes before the orientation
 constexpr const char* DATE_FORMAT = "  20%y年%m月%d日%H时%M分%S秒";  ///< 28 bytes; century fixed
 constexpr const char* CAD_COLUMNS = "X坐标         Y坐标";  ///< column line of the CAD form
 constexpr int LENGTH_DECIMALS = 3;                          ///< "%.3lf"
@@ -26,6 +28,12 @@ double ColumnNumber(std::string_view row, std::size_t offset, std::size_t width)
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+void AppendPointLine(std::string& out, const char* lead, std::string_view name, PlanePoint p) {
+  out.append(lead).append(name);
+  out.append("  X=").append(FormatFixed(p.x, LENGTH_DECIMALS));
+  out.append("  Y=").append(FormatFixed(p.y, LENGTH_DECIMALS)).append(LINE_END);
+}
 
 // A whole "%.3lf" text: an optional minus, digits, a point and three digits.
 bool IsLengthText(std::string_view text) {
@@ -78,10 +86,16 @@ std::string DefaultResultFileName(double startChainage, double endChainage, doub
          FormatFixed(lateralOffset, LENGTH_DECIMALS) + "米桩.txt";
 }
 
-std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std::time_t when) {
+std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std::time_t when,
+                             std::span<const StationSetup> stations) {
   std::string out = TITLE_LEAD;
   out.append(fileName).append(LINE_END);
   out.append(DATE_LEAD).append(FormatLocalTime(when, DATE_FORMAT)).append(LINE_END);
+  if (layout == ResultLayout::SettingOutTable)
+    for (const StationSetup& s : stations) {
+      AppendPointLine(out, STATION_LEAD, s.stationName, s.station);
+      AppendPointLine(out, ORIENTATION_LEAD, s.orientationName, s.orientation);
+    }
   switch (layout) {
     case ResultLayout::SettingOutTable: out.append(SETTING_OUT_HEADER); break;
     case ResultLayout::CoordinateTable: out.append(COORDINATE_HEADER); break;

@@ -3,8 +3,11 @@
 // per result row, every line ended by CR LF. Pure: the caller supplies rows, name and time.
 
 #include <ctime>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "stakes/StakeEngine.hpp"
 
 namespace kelvane {
 
@@ -29,8 +32,12 @@ std::string DefaultResultFileName(double startChainage, double endChainage, doub
                                   double lateralOffset);
 
 /// Lines 1 to 3: "工 程 名  " and `fileName` (the name without folder, GBK), "计算日期：" and
-/// the local time of `when`, and the layout's column line; each with CR LF.
-std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std::time_t when);
+/// the local time of `when`, and the layout's column line; each with CR LF. The setting-out
+/// table has, before its column line, two lines for each of `stations` (those of its rows,
+/// in order): "设 站 点  " and "定 向 点  ", each with the point's name, "  X=" and X, "  Y="
+/// and Y ("%.3lf").
+std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std::time_t when,
+                             std::span<const StationSetup> stations = {});
 
 /// Lines 1 and 2 alone, each with CR LF: the title and date lines that other tables of the
 /// program share with the result export.

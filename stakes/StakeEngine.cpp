@@ -1,5 +1,6 @@
 #include "stakes/StakeEngine.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -93,7 +94,7 @@ char* WriteAzimuthColumn(char* out, double azimuth) {
   double v = AngleTextValue(AngleTextPartsOf(RadiansTextValue(azimuth)));
   const double magnitude = std::fabs(v);
   if (magnitude >= FULL_CIRCLE_DEGREES) v = (magnitude - FULL_CIRCLE_DEGREES) * v / magnitude;
-  return WriteFixed(out, v, AZIMUTH_DECIMALS);
+  return CarrySixtySeconds(out, WriteFixed(out, v, AZIMUTH_DECIMALS));
 }
 
 bool Finite(const StakePosition& at) {
@@ -105,6 +106,8 @@ std::string UncomputableMessage(int firstRow) {
 }
 
 }  // namespace
+
+const char* const END_POINT_DESCRIPTION = "终点";
 
 const char* RefusalMessage(StakeRefusal refusal) {
   switch (refusal) {
@@ -138,7 +141,18 @@ StakeRefusal StakeEngine::checkRange(double start, double end, double interval) 
 }
 
 double StakeEngine::StakeCount(double start, double end, double interval) {
-  return std::floor((end - start) / interval) + 1;
+  const double count = std::floor((end - start) / interval) + 1;
+  const long long last = EndStakeIndex(start, end, interval);
+  return last >= 0 ? std::max(count, static_cast<double>(last) + 1) : count;
+}
+
+long long StakeEngine::EndStakeIndex(double start, double end, double interval) {
+  const double range = end - start;
+  if (!(range > 0) || !(interval > 0)) return -1;
+  const double n = std::round(range / interval);
+  if (!(n >= 1 && n <= MAX_RUN_STAKES)) return -1;
+  if (!(std::fabs(n * interval - range) <= RUN_DRIFT_TOLERANCE * range)) return -1;
+  return static_cast<long long>(n);
 }
 
 StakeRefusal StakeEngine::checkStake(double chainage) const {
@@ -167,6 +181,8 @@ void StakeEngine::enter(BracketRows rows) {
   element_.k2 = ScanDouble(second.chainage);
   element_.r2 = ReadRadiusMagnitude(second.radius);
   element_.p2 = PlanePoint(ScanDouble(second.x), ScanDouble(second.y));
+  element_.readable = RecordNumbersReadable(first.chainage, first.radius, first.x, first.y) &&
+                      RecordNumbersReadable(second.chainage, second.radius, second.x, second.y);
 }
 
 void StakeEngine::prepareBuffer(const StakeOptions& options) {
@@ -178,8 +194,13 @@ void StakeEngine::prepareBuffer(const StakeOptions& options) {
   if (buffer_.size() < size) buffer_.resize(size);
 }
 
-bool StakeEngine::place(double chainage, const StakeOptions& options, StakeListener& listener) {
+bool StakeEngine::place(double chainage, const StakeOptions& options, StakeListener& listener,
+                        const std::string_view* description) {
   const Element& e = element_;
+  if (!e.readable) {
+    listener.message(StakeMessage::Uncomputable, UncomputableMessage(e.first));
+    return false;
+  }
   const StakePosition at = EvaluateSegment(e.kind, e.turnSign, e.k1, e.p1, e.r1, e.k2, e.p2, e.r2,
                                            chainage, options.offset, options.deflection, &alarm_);
   bool finite = Finite(at);
@@ -203,7 +224,7 @@ bool StakeEngine::place(double chainage, const StakeOptions& options, StakeListe
     p = PadTo(p, WriteFixed(p, at.x, LENGTH_DECIMALS), STAKE_X_WIDTH);
     p = PadTo(p, WriteFixed(p, at.y, LENGTH_DECIMALS), STAKE_Y_WIDTH);
     p = PadTo(p, WriteAzimuthColumn(p, at.azimuth), AZIMUTH_WIDTH);
-    p = WriteText(p, e.description, DESCRIPTION_WIDTH);
+    p = WriteText(p, description ? *description : e.description, DESCRIPTION_WIDTH);
   }
   if (!finite) {
     listener.message(StakeMessage::Uncomputable, UncomputableMessage(e.first));
@@ -219,24 +240,16 @@ bool StakeEngine::run(double start, double end, double interval, const StakeOpti
   prepareBuffer(options);
   alarm_.listener = &listener;
   const double steps = (end - start) / interval;
+  const long long endIndex = EndStakeIndex(start, end, interval);
   const std::size_t last = table_.size() - 1;
   const double front = table_.front().chainage;
   const double back = table_.back().chainage;
   int shown = shownProgress;
   long long k = 0;
-  // The running chainage only grows, so the first entry beyond it (FindBracketRows) is found
-  // by moving on from the last one.
+  // The chainages of the stakes only grow, so the first entry beyond one (FindBracketRows) is
+  // found by moving on from the last one.
   std::size_t beyond = 1;
-  double c = start;
-  for (;;) {
-    ++k;
-    if (steps > 0 && shown < PROGRESS_FULL) {
-      const double position = std::trunc(static_cast<double>(k * PROGRESS_FULL) / steps);
-      if (position > shown) {
-        shown = position >= PROGRESS_FULL ? PROGRESS_FULL : static_cast<int>(position);
-        listener.progress(shown);
-      }
-    }
+  auto stake = [&](double c, const std::string_view* description) {
     BracketRows rows;
     if (c == front) {
       rows = {table_[0].row, table_[1].row};
@@ -247,13 +260,65 @@ bool StakeEngine::run(double start, double end, double interval, const StakeOpti
       rows = {table_[beyond - 1].row, table_[beyond].row};
     }
     if (rows.first != element_.first || rows.second != element_.second) enter(rows);
-    if (!place(c, options, listener)) return false;
+    return place(c, options, listener, description);
+  };
+
+  // The main points still to stake: the change points from `start` to `end`, each chainage
+  // once, then `end` itself.
+  std::size_t nextPoint = 0;
+  while (nextPoint <= last && !(table_[nextPoint].chainage >= start)) ++nextPoint;
+  bool endPending = options.mainPoints;
+  const double near = RUN_DRIFT_TOLERANCE * (end - start);
+  const std::string_view endText = END_POINT_DESCRIPTION;
+  auto pendingPoint = [&](double& q) {
+    if (!options.mainPoints) return false;
+    if (nextPoint <= last && table_[nextPoint].chainage <= end) {
+      q = table_[nextPoint].chainage;
+      return true;
+    }
+    if (!endPending) return false;
+    q = end;
+    return true;
+  };
+  // Stakes the pending point `q`, once for all entries of its chainage.
+  auto stakePoint = [&](double q) {
+    while (nextPoint <= last && table_[nextPoint].chainage == q) ++nextPoint;
+    if (q == end) endPending = false;
+    return stake(q, q == back ? &endText : nullptr);
+  };
+
+  long long index = 0;  // of the interval stake
+  double c = start;
+  for (;;) {
+    ++k;
+    if (steps > 0 && shown < PROGRESS_FULL) {
+      const double position = std::trunc(static_cast<double>(k * PROGRESS_FULL) / steps);
+      if (position > shown) {
+        shown = position >= PROGRESS_FULL ? PROGRESS_FULL : static_cast<int>(position);
+        listener.progress(shown);
+      }
+    }
+    const bool atEnd = index == endIndex;
+    const double at = atEnd ? end : c;
+    // Main points before this stake, then one at it (within the sum's drift) in its place.
+    double q = 0.0;
+    while (pendingPoint(q) && q < at - near)
+      if (!stakePoint(q)) return false;
+    if (pendingPoint(q) && !(q > at + near)) {
+      if (!stakePoint(q)) return false;
+    } else if (!stake(at, nullptr)) {
+      return false;
+    }
+    if (atEnd) break;
     const double next = c + interval;
     // A tie rounding to even can stall the sum inside the range although both ends advance.
     if (next == c) break;
     c = next;
-    if (!(c <= end)) break;
+    ++index;
+    if (!(c <= end) && index != endIndex) break;
   }
+  for (double q = 0.0; pendingPoint(q);)
+    if (!stakePoint(q)) return false;
   return true;
 }
 
@@ -274,9 +339,10 @@ bool StakeEngine::position(double chainage, double offset, double deflection, St
   const BracketRows rows = FindBracketRows(table_, chainage);
   if (rows.first != element_.first || rows.second != element_.second) enter(rows);
   const Element& e = element_;
+  if (firstRow) *firstRow = e.first;
+  if (!e.readable) return false;
   at = EvaluateSegment(e.kind, e.turnSign, e.k1, e.p1, e.r1, e.k2, e.p2, e.r2, chainage, offset,
                        deflection, alarm);
-  if (firstRow) *firstRow = e.first;
   return Finite(at);
 }
 

@@ -108,10 +108,11 @@ const DialogResource kStation{
     10,
     {
         {1, K::DefaultPushButton, "确定", 14, 61, 50, 14, TabStop, 0},
-        {1032, K::Edit, "", 27, 12, 41, 12, TabStop, 10},
+        // The names take any length; the dialog refuses one beyond 10 bytes with a message.
+        {1032, K::Edit, "", 27, 12, 41, 12, TabStop, 0},
         {1033, K::Edit, "", 20, 26, 48, 12, TabStop, 0},
         {1034, K::Edit, "", 20, 40, 48, 12, TabStop, 0},
-        {1038, K::Edit, "", 102, 12, 41, 12, TabStop, 10},
+        {1038, K::Edit, "", 102, 12, 41, 12, TabStop, 0},
         {1039, K::Edit, "", 95, 26, 48, 12, TabStop, 0},
         {1040, K::Edit, "", 95, 40, 48, 12, TabStop, 0},
         {2, K::PushButton, "退出", 84, 61, 50, 14, TabStop, 0},
@@ -213,6 +214,8 @@ const std::vector<MenuResource>& FindMenuBar(int id) {
            {MENU_CHECK_ALIGNMENT, "检查线形(&C)…", "F7", "actionCheckAlignment"},
            {MENU_REVERSE, "坐标反算(&R)…", "F8", "actionReverse"},
            {MENU_PLAN_VIEW, "线形图(&P)", "F9", "actionPlanView"},
+           {0, "", "", ""},
+           {MENU_INCLUDE_MAIN_POINTS, "含主点与终点(&M)", "", "actionIncludeMainPoints", true},
        }},
       {"帮助(&H)",
        {

@@ -81,6 +81,9 @@ struct MenuItemResource {
   const char* text;        ///< GBK, with its "&" mnemonic
   const char* shortcut;    ///< QKeySequence-style text such as "Ctrl+O", or ""
   const char* objectName;  ///< name of the item's action, for tests and automation
+  /// A check mark that the item toggles before its command runs; Window::isChecked and
+  /// setChecked address it by `command`.
+  bool checkable = false;
 };
 
 struct MenuResource {
@@ -94,6 +97,7 @@ inline constexpr int MENU_ABOUT = 40002;             ///< 关于: the about box
 inline constexpr int MENU_CHECK_ALIGNMENT = 40101;   ///< 工具 → 检查线形
 inline constexpr int MENU_REVERSE = 40102;           ///< 工具 → 坐标反算
 inline constexpr int MENU_PLAN_VIEW = 40103;         ///< 工具 → 线形图
+inline constexpr int MENU_INCLUDE_MAIN_POINTS = 40104;  ///< 工具 → 含主点与终点 (checkable)
 inline constexpr int MENU_IMPORT_LANDXML = 40201;    ///< 文件 → 导入LandXML
 inline constexpr int MENU_EXPORT_LANDXML = 40202;    ///< 文件 → 导出LandXML
 inline constexpr int MENU_SAVE_CONTROL_AS = 40203;   ///< 文件 → 另存为: the control data

@@ -80,7 +80,8 @@ class Window {
   /// First row of a list, or entry of a combo, whose text begins with `prefix`; -1 if none.
   virtual int findPrefix(int id, std::string_view prefix) const = 0;
 
-  // Radio buttons: `id` is one button of a group.
+  // Radio buttons (`id` is one button of a group) and checkable menu items (`id` is the
+  // item's command).
   virtual bool isChecked(int id) const = 0;
   virtual void setChecked(int id, bool checked) = 0;
 
@@ -152,6 +153,17 @@ class Toolkit {
   virtual std::time_t now() const = 0;
   /// The program file's name without extension, GBK.
   virtual std::string appTitle() const = 0;
+
+  /// A value kept for the user from one run of the program to the next (GBK); empty when
+  /// none was kept. Without a store these keep nothing.
+  virtual std::string setting(std::string_view key) const {
+    (void)key;
+    return {};
+  }
+  virtual void setSetting(std::string_view key, std::string_view value) {
+    (void)key;
+    (void)value;
+  }
 
   // The plan view: a modeless window beside the main window. Without one these do nothing.
   /// Opens the plan view with `data`, or raises it when it is open.

@@ -42,6 +42,9 @@ class FakeWindow : public ui::Window {
   void type(int id, const std::string& text);
   /// All rows of a list.
   std::vector<std::string> rows(int id) const;
+  /// Chooses a menu item as a user would: a checkable one toggles its mark, then `handler`
+  /// hears the command.
+  void clickMenuItem(int command, ui::DialogHandler& handler);
 
   int focus = 0;                    ///< control that last got focusAndSelect
   std::vector<int> progressTrail;   ///< every position set, in order
@@ -85,6 +88,7 @@ class FakeWindow : public ui::Window {
 
  private:
   std::map<int, Control> controls_;
+  std::map<int, bool> menuChecks_;  ///< checkable menu items by command
 };
 
 /// One message box as shown.
@@ -119,6 +123,16 @@ class FakeToolkit : public ui::Toolkit {
   ui::FileChoice fileDialog(const ui::FileDialogRequest& request) override;
   std::time_t now() const override { return clock; }
   std::string appTitle() const override { return "kelvane"; }
+
+  /// The user's settings, as a store kept between runs would hold them.
+  std::map<std::string, std::string, std::less<>> settings;
+  std::string setting(std::string_view key) const override {
+    const auto it = settings.find(key);
+    return it == settings.end() ? std::string() : it->second;
+  }
+  void setSetting(std::string_view key, std::string_view value) override {
+    settings.insert_or_assign(std::string(key), std::string(value));
+  }
 
   /// The plan view: open from the first showPlanView until a test sets it false.
   bool planOpen = false;

@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QStringList>
 
 #include <clocale>
+#include <memory>
 
 #include "ui/Resources.hpp"
 #include "ui/qt/Gbk.hpp"
@@ -101,6 +103,26 @@ FileChoice ChooseFile(const QString& path) {
 std::time_t QtToolkit::now() const { return std::time(nullptr); }
 
 std::string QtToolkit::appTitle() const { return ToGbk(title_); }
+
+namespace {
+
+// The user's settings of the program; made for each use, so that they follow the location
+// QStandardPaths gives at the time.
+std::unique_ptr<QSettings> Settings() {
+  return std::make_unique<QSettings>(QStringLiteral("Kelvane"), QStringLiteral("kelvane"));
+}
+
+}  // namespace
+
+std::string QtToolkit::setting(std::string_view key) const {
+  return ToGbk(Settings()->value(FromGbk(key)).toString());
+}
+
+void QtToolkit::setSetting(std::string_view key, std::string_view value) {
+  const std::unique_ptr<QSettings> settings = Settings();
+  settings->setValue(FromGbk(key), FromGbk(value));
+  settings->sync();
+}
 
 void QtToolkit::showPlanView(const PlanData& data) {
   if (!plan_) {

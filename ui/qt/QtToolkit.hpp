@@ -26,6 +26,9 @@ class QtToolkit : public Toolkit {
   FileChoice fileDialog(const FileDialogRequest& request) override;
   std::time_t now() const override;
   std::string appTitle() const override;
+  /// Kept with QSettings, in the user's configuration folder (Kelvane/kelvane.conf).
+  std::string setting(std::string_view key) const override;
+  void setSetting(std::string_view key, std::string_view value) override;
   void showPlanView(const PlanData& data) override;
   bool planViewShown() const override;
   void updatePlanView(const PlanData& data) override;
