@@ -210,13 +210,13 @@ TEST(LandXmlImport, GeometryFillsWhatTheFileLeavesOut) {
               "<Line length=\"0.00015\"><Start>3401100.000000 "
               "501000.000000</Start><End>3401100.000150 501000.000000</End></Line><Spiral "
               "length=\"80\""),
-       "长度不足1毫米(里程100.000)，已舍去", nullptr},
+       "第2个几何元素(Line)长0.00015米，不足0.1米，已并入下一元素(里程100.000)", nullptr},
       {"a zero-length arc at the end",
        Edited(road, "</CoordGeom>",
               "<Curve rot=\"cw\" radius=\"300\" length=\"0\"><Start>3401755.899887 "
               "501183.336860</Start><Center>3401755.899887 "
               "501483.336860</Center><End>3401755.899887 501183.336860</End></Curve></CoordGeom>"),
-       "第10个几何元素(Curve)长度不足1毫米(里程790.000)", nullptr},
+       "第10个几何元素(Curve)长0米，不足0.1米，已并入上一元素(里程790.000)", nullptr},
       {"a station equation",
        Edited(road, "<CoordGeom>",
               "<StaEquation staBack=\"200\" staAhead=\"210\" staInternal=\"200\"/><CoordGeom>"),
@@ -229,9 +229,6 @@ TEST(LandXmlImport, GeometryFillsWhatTheFileLeavesOut) {
        Edited(road, "<End>3401100.000000 501000.000000</End>",
               "<End>3401100.000000 500999.999100</End>"),
        nullptr, "相距"},
-      {"a spiral ending at another radius than the curve's",
-       Edited(road, "radiusEnd=\"500\"", "radiusEnd=\"550\""),
-       "第2个几何元素(Spiral)的终点半径550.000与下一元素的起点半径500.000不同", nullptr},
       {"elements listed out of order", Reordered({8, 7, 6, 5, 4, 3, 2, 1, 0}),
        "几何元素未按线路顺序排列，已按首尾相接的顺序导入", nullptr},
       {"out of order with a zero-length arc",
@@ -239,7 +236,7 @@ TEST(LandXmlImport, GeometryFillsWhatTheFileLeavesOut) {
                  "<Curve rot=\"cw\" radius=\"300\" length=\"0\"><Start>3401505.562995 "
                  "501123.057087</Start>"
                  "<End>3401505.562995 501123.057087</End></Curve>"),
-       "第2个几何元素(Curve)长度不足1毫米(里程530.000)", nullptr},
+       "第2个几何元素(Curve)长0米，不足0.1米，已并入下一元素(里程530.000)", nullptr},
       {"in order, no chaining", road, nullptr, "顺序"},
       {"an unsupported geometry element",
        Edited(road, "</CoordGeom>",
@@ -276,8 +273,8 @@ TEST(LandXmlImport, ASpiralStartingAtAnotherRadiusThanTheCurveIsReported) {
       << Joined(imported.warnings);
 }
 
-TEST(LandXmlImport, AnElementEndingOnItsOwnStartIsDropped) {
-  // 0.6 mm at the end: the chainage texts differ (790.000, 790.001), the point texts do not.
+TEST(LandXmlImport, AnElementEndingOnItsOwnStartIsJoinedToTheOneBefore) {
+  // 0.6 mm at the end: the last straight ends where it ends, at its chainage.
   const LandXmlImport imported =
       Import(Edited(RoadFile(), "</CoordGeom>",
                     "<Line length=\"0.0006\"><Start>3401755.899887 501183.336860</Start>"
@@ -287,7 +284,7 @@ TEST(LandXmlImport, AnElementEndingOnItsOwnStartIsDropped) {
   expected.back() = ControlRecord::compose("790.001", "终点", "∞", "3401755.900", "501183.337");
   EXPECT_EQ(imported.records, expected);
   EXPECT_TRUE(
-      Contains(imported.warnings, "第10个几何元素(Line)的起点与终点坐标相同(里程790.000)，已舍去"))
+      Contains(imported.warnings, "第10个几何元素(Line)长0.0006米，不足0.1米，已并入上一元素(里程790.000)"))
       << Joined(imported.warnings);
 }
 
@@ -373,7 +370,7 @@ TEST(LandXmlImport, RefusesWhatItCannotReadRight) {
        LandXmlFile(AlignmentXml(
            "G1", Edited(ROAD_ELEMENTS, "<Line length=\"100\">", "<Line length=\"1e308\">"),
            "1.7e308")),
-       "第1个几何元素(Line)的里程超出范围"},
+       "线路的起点里程(staStart)1.7e+308米超出控制数据字段的宽度(12)!"},
       {"an alignment without elements", LandXmlFile(AlignmentXml("G1", "")), "没有几何元素"},
       {"another root", "<?xml version=\"1.0\"?><Road/>", "不是LandXML文件"},
       {"broken XML", Edited(road, "</Alignments>", "</Alignment>"), "LandXML文件无法读取(第"},
