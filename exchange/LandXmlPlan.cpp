@@ -443,16 +443,15 @@ bool JoinLandXmlMicroElements(LandXmlImportState& state) {
   };
   for (std::size_t i = 0; i < elements.size(); ++i) {
     LandXmlPlanElement& e = elements[i];
-    const double at = chainage;
-    chainage = chainage + e.length;
     if (e.length < MICRO_LENGTH && i + 1 < elements.size()) {
       // The next element begins where this one begins, at its chainage: no gap opens.
       LandXmlPlanElement& next = elements[i + 1];
       next.start = e.start;
       next.length = e.length + next.length;
-      joined(e, at, "下一元素");
+      joined(e, chainage, "下一元素");
       continue;
     }
+    chainage = chainage + e.length;
     kept.push_back(e);
   }
   if (kept.size() > 1 && kept.back().length < MICRO_LENGTH) {
@@ -465,7 +464,7 @@ bool JoinLandXmlMicroElements(LandXmlImportState& state) {
   }
   if (kept.size() == 1 && kept.front().length < MICRO_LENGTH)
     return RefuseLandXmlImport(state, "线路“" + state.alignment.name + "”的长度只有" +
-                                          Quoted(kept.front().length) + "米，不足0.1米!");
+                                          FormatShort(kept.front().length) + "米，不足0.1米!");
   elements = std::move(kept);
   return true;
 }
