@@ -162,7 +162,8 @@ TEST(LandXmlPlan, ACurvatureJumpKeepsEachElementsOwnCurvature) {
       "501167.113411</End></Line>";
   const LandXmlImport imported = Import(LandXmlFile(AlignmentXml("G1", upToTransition + straight)));
   ASSERT_EQ(imported.error, "") << GbkToUtf8(imported.error);
-  std::vector<std::string> expected(RoadRecords().begin(), RoadRecords().begin() + 6);
+  std::vector<std::string> expected = RoadRecords();
+  expected.resize(6);
   expected.push_back(ControlRecord::compose("590.000", "圆曲线", "-400.000", "3401559.962", "501148.335"));
   expected.push_back(ControlRecord::compose("590.000", "直线", "∞", "3401559.962", "501148.335"));
   expected.push_back(ControlRecord::compose("640.000", "终点", "∞", "3401606.301", "501167.113"));
