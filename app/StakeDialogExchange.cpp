@@ -13,6 +13,7 @@
 #include "exchange/Dxf.hpp"
 #include "exchange/LandXml.hpp"
 #include "exchange/LandXmlAlignment.hpp"
+#include "exchange/LandXmlNames.hpp"
 #include "exchange/PointList.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "text/NumberText.hpp"
@@ -85,11 +86,8 @@ void StakeDialog::onImportLandXml() {
   std::size_t index = 0;
   if (document.alignments.size() > 1) {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < document.alignments.size(); ++i) {
-      const std::string& name = document.alignments[i].name;
-      names.push_back(name.empty() ? "(未命名" + FormatInt(static_cast<long long>(i + 1)) + ")"
-                                   : name);
-    }
+    for (LandXmlAlignmentChoice& choice : LandXmlAlignmentChoices(document))
+      names.push_back(std::move(choice.label));
     AlignmentDialog dialog(std::move(names));
     if (toolkit_.runModal(ui::ALIGNMENT_DIALOG, dialog) != ui::IDOK || dialog.chosen < 0) return;
     index = static_cast<std::size_t>(dialog.chosen);

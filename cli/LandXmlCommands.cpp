@@ -12,6 +12,7 @@
 #include "control/FileSave.hpp"
 #include "exchange/LandXml.hpp"
 #include "exchange/LandXmlAlignment.hpp"
+#include "exchange/LandXmlNames.hpp"
 #include "exchange/xml/LandXmlXml.hpp"
 #include "text/Utf8.hpp"
 
@@ -49,9 +50,10 @@ bool ParseOptions(const Args& args, bool allowAlignment, Options& o, std::string
   return true;
 }
 
+/// The names as --alignment takes them, one a line (UTF-8, as the file writes them).
 void PrintNames(Io& io, const LandXmlDocument& document) {
-  for (const LandXmlAlignment& a : document.alignments) {
-    PrintGbk(io.out, a.name);
+  for (const LandXmlAlignmentChoice& choice : LandXmlAlignmentChoices(document)) {
+    std::fwrite(choice.selector.data(), 1, choice.selector.size(), io.out);
     std::fputc('\n', io.out);
   }
 }
@@ -82,16 +84,19 @@ int RunImportLandXml(const Args& args, Io& io) {
   }
   const LandXmlAlignment* chosen = nullptr;
   if (o.hasAlignment) {
-    const std::string wanted = Utf8ToGbk(o.alignment);
-    for (const LandXmlAlignment& a : document.alignments)
-      if (a.name == wanted) {
-        chosen = &a;
-        break;
-      }
-    if (!chosen) {
-      PrintMessage(io, "文件中没有名为“" + wanted + "”的线路。文件中的线路：");
-      PrintNames(io, document);
-      return EXIT_USAGE;
+    std::size_t index = 0;
+    const std::string shown = Utf8ToGbkMarked(o.alignment);
+    switch (FindLandXmlAlignment(document, o.alignment, index)) {
+      case LandXmlFind::Found: chosen = &document.alignments[index]; break;
+      case LandXmlFind::Missing:
+        PrintMessage(io, "文件中没有名为“" + shown + "”的线路。文件中的线路：");
+        PrintNames(io, document);
+        return EXIT_USAGE;
+      case LandXmlFind::Ambiguous:
+        PrintMessage(io, "文件中有多条名为“" + shown + "”的线路，请用 --alignment " + shown +
+                             "#k 选择其中一条：");
+        PrintNames(io, document);
+        return EXIT_USAGE;
     }
   } else if (document.alignments.size() > 1) {
     PrintMessage(io, "文件中有多条线路，请用 --alignment NAME 选择一条：");

@@ -28,7 +28,8 @@ struct LandXmlElement {
 };
 
 struct LandXmlAlignment {
-  std::string name;  ///< GBK
+  std::string name;      ///< GBK; characters GBK cannot encode as "<U+XXXX>"
+  std::string nameUtf8;  ///< as the file writes it
   std::string staStart;
   std::string length;
   std::vector<LandXmlElement> elements;  ///< in file order

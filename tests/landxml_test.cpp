@@ -694,6 +694,51 @@ TEST(LandXmlCli, ImportChoosesTheAlignmentByName) {
   }
 }
 
+// Names as the file writes them: two alignments of one name, and two that GBK cannot tell
+// apart, are each reached and listed so that they can be told apart.
+TEST(LandXmlCli, EveryAlignmentCanBeReachedByItsName) {
+  testing::TempFolder dir;
+  const std::string grin = reinterpret_cast<const char*>(u8"路线\U0001F600");
+  const std::string smile = reinterpret_cast<const char*>(u8"路线\U0001F642");
+  WriteFile(dir / "same.xml",
+            LandXmlFile(AlignmentXml("R1", ROAD_ELEMENTS) + AlignmentXml("R1", SHORT_ELEMENTS, "1000") +
+                        AlignmentXml(grin, ROAD_ELEMENTS) + AlignmentXml(smile, SHORT_ELEMENTS, "1000")));
+  const std::string same = (dir / "same.xml").string();
+  const std::string kvd = (dir / "out.kvd").string();
+  const std::string listing = "R1#1\nR1#2\n" + grin + "\n" + smile + "\n";
+  struct Case {
+    std::string alignment;
+    int status;
+    std::string out;
+    std::string err;  ///< part of the error output, GBK
+    std::vector<std::string> records;
+  } cases[] = {
+      {"R1", cli::EXIT_USAGE, listing, "文件中有多条名为“R1”的线路，请用 --alignment R1#k 选择其中一条", {}},
+      {"R1#1", cli::EXIT_OK, "", "", RoadRecords()},
+      {"R1#2", cli::EXIT_OK, "", "", ShortRecords()},
+      {"R1#3", cli::EXIT_USAGE, listing, "文件中没有名为“R1#3”的线路", {}},
+      {"R1#0", cli::EXIT_USAGE, listing, "文件中没有名为“R1#0”的线路", {}},
+      {smile, cli::EXIT_OK, "", "", ShortRecords()},
+      {grin, cli::EXIT_OK, "", "", RoadRecords()},
+      {reinterpret_cast<const char*>(u8"路线?"), cli::EXIT_USAGE, listing,
+       "文件中没有名为“路线?”的线路", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alignment);
+    std::filesystem::remove(kvd);
+    std::string out, err;
+    EXPECT_EQ(RunCli({"import-landxml", same, "--alignment", c.alignment, "-o", kvd}, out, err),
+              c.status);
+    EXPECT_EQ(out, c.out);
+    EXPECT_NE(Utf8ToGbk(err).find(c.err), std::string::npos) << err;
+    EXPECT_EQ(ParseControlFile(testing::ReadFileBytes(kvd)), c.records);
+  }
+  // Without --alignment the list is the same.
+  std::string out, err;
+  EXPECT_EQ(RunCli({"import-landxml", same, "-o", kvd}, out, err), cli::EXIT_USAGE);
+  EXPECT_EQ(out, listing);
+}
+
 TEST(LandXmlCli, ExportWritesWhatImportReadsBack) {
   testing::TempFolder dir;
   WriteFile(dir / "road.kvd", ComposeControlFile(0, RoadRecords()));

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "exchange/LandXmlNames.hpp"
 #include "text/Utf8.hpp"
 
 namespace kelvane::xml {
@@ -95,7 +96,8 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
         if (document.alignments.size() >= MAX_ALIGNMENTS)
           return Fail(error, Gbk("LandXML文件中的线路过多!"));
         LandXmlAlignment alignment;
-        alignment.name = Attribute(xml, "name");
+        alignment.nameUtf8 = xml.attributes().value(QLatin1String("name")).toString().toStdString();
+        alignment.name = Utf8ToGbkMarked(alignment.nameUtf8);
         alignment.staStart = Attribute(xml, "staStart");
         alignment.length = Attribute(xml, "length");
         document.alignments.push_back(std::move(alignment));
@@ -211,7 +213,8 @@ std::string WriteLandXml(const LandXmlDocument& document) {
   w.writeStartElement(ns, QStringLiteral("Alignments"));
   for (const LandXmlAlignment& a : document.alignments) {
     w.writeStartElement(ns, QStringLiteral("Alignment"));
-    w.writeAttribute(QStringLiteral("name"), Q(a.name));
+    w.writeAttribute(QStringLiteral("name"),
+                     a.nameUtf8.empty() ? Q(a.name) : QString::fromStdString(a.nameUtf8));
     WriteIf(w, "length", a.length);
     WriteIf(w, "staStart", a.staStart);
     w.writeStartElement(ns, QStringLiteral("CoordGeom"));
