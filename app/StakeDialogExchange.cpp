@@ -145,6 +145,14 @@ void StakeDialog::onExportLandXml() {
     message(exported.error.c_str());
     return;
   }
+  // A file the import could not read back is refused before a name is asked for.
+  const LandXmlDocument document =
+      LandXmlDocumentFor(std::move(exported.alignment), static_cast<long long>(toolkit_.now()));
+  const std::string bytes = codec->write(document);
+  if (const std::string tooLarge = LandXmlExportSizeError(bytes.size()); !tooLarge.empty()) {
+    message(tooLarge.c_str());
+    return;
+  }
   ui::FileDialogRequest request;
   request.open = false;
   request.filter = LANDXML_FILTER;
@@ -152,9 +160,7 @@ void StakeDialog::onExportLandXml() {
   request.defaultName = name + ".xml";
   const ui::FileChoice choice = toolkit_.fileDialog(request);
   if (choice.path.empty()) return;
-  const LandXmlDocument document =
-      LandXmlDocumentFor(std::move(exported.alignment), static_cast<long long>(toolkit_.now()));
-  if (!SaveFileReplacing(choice.path, codec->write(document))) message("文件保存失败!");
+  if (!SaveFileReplacing(choice.path, bytes)) message("文件保存失败!");
 }
 
 void StakeDialog::savePointExport(const ui::FileChoice& choice) {

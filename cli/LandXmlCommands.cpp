@@ -140,7 +140,12 @@ int RunExportLandXml(const Args& args, Io& io) {
   }
   const LandXmlDocument document =
       LandXmlDocumentFor(std::move(exported.alignment), static_cast<long long>(std::time(nullptr)));
-  if (!SaveFileReplacing(o.output, xml::WriteLandXml(document))) {
+  const std::string xmlBytes = xml::WriteLandXml(document);
+  if (const std::string tooLarge = LandXmlExportSizeError(xmlBytes.size()); !tooLarge.empty()) {
+    PrintMessage(io, tooLarge);
+    return EXIT_REFUSED;
+  }
+  if (!SaveFileReplacing(o.output, xmlBytes)) {
     PrintMessage(io, "文件保存失败!");
     return EXIT_REFUSED;
   }

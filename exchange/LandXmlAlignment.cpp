@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "control/ControlRecord.hpp"
+#include "exchange/LandXml.hpp"
 #include "geometry/Constants.hpp"
 #include "geometry/Segment.hpp"
 #include "stakes/ChainageTable.hpp"
@@ -64,6 +65,32 @@ LandXmlExport RefuseExport(std::string error) {
   return result;
 }
 
+/// A number the import reads back into a control field as it is: finite, its "%.3lf" within
+/// the 12-byte field.
+bool Writable(double v) {
+  return std::isfinite(v) && FormatFixed(v, RECORD_DECIMALS).size() <= CHAINAGE_WIDTH;
+}
+
+/// A finite radius the import reads back as a radius: above 0 at the records' precision.
+bool WritableRadius(double r) {
+  return Writable(r) && FormatFixed(r, RECORD_DECIMALS) != "0.000";
+}
+
+/// Why the record cannot stand at an end of an exported element; empty when it can.
+std::string UnwritableRecord(const ControlRecord::Fields& f) {
+  double v = 0.0;
+  if (!ParseFiniteDouble(f.chainage, v) || !Writable(v)) return "的里程“" + f.chainage + "”";
+  if (!ParseFiniteDouble(f.x, v) || !Writable(v)) return "的X坐标“" + f.x + "”";
+  if (!ParseFiniteDouble(f.y, v) || !Writable(v)) return "的Y坐标“" + f.y + "”";
+  if (f.radius != "∞" && f.radius != "-∞" && !ParseFiniteDouble(f.radius, v))
+    return "的半径“" + f.radius + "”";
+  return {};
+}
+
+std::string RecordName(std::size_t index, const ControlRecord::Fields& f) {
+  return "第" + FormatInt(static_cast<long long>(index + 1)) + "条记录(里程" + f.chainage + ")";
+}
+
 }  // namespace
 
 LandXmlExport ExportLandXmlAlignment(const std::vector<std::string>& records,
@@ -77,11 +104,21 @@ LandXmlExport ExportLandXmlAlignment(const std::vector<std::string>& records,
     const std::size_t ib = static_cast<std::size_t>(table[k + 1].row - 1);
     const ControlRecord::Fields a = ControlRecord::split(records[ia]);
     const ControlRecord::Fields b = ControlRecord::split(records[ib]);
+    // Only what the import reads back as the same records is written.
+    for (const auto& [index, fields] : {std::pair{ia, &a}, std::pair{ib, &b}})
+      if (const std::string why = UnwritableRecord(*fields); !why.empty())
+        return RefuseExport(RecordName(index, *fields) + why +
+                            "不是控制数据字段能容纳的数，无法导出!");
     const double K1 = ScanDouble(a.chainage);
     const double K2 = ScanDouble(b.chainage);
     if (FormatFixed(K1, RECORD_DECIMALS) == FormatFixed(K2, RECORD_DECIMALS)) continue;
-    const std::string where =
-        "第" + FormatInt(static_cast<long long>(ia + 1)) + "条记录(里程" + a.chainage + ")";
+    const std::string where = RecordName(ia, a);
+    if (a.lineType != "直线" && a.lineType != "圆曲线" && a.lineType != "缓和曲线")
+      return RefuseExport(where + "的线型“" + a.lineType + "”不是直线、圆曲线或缓和曲线，无法导出!");
+    if (result.alignment.elements.size() >= MAX_LANDXML_ELEMENTS)
+      return RefuseExport("控制数据的线元多于" +
+                          FormatInt(static_cast<long long>(MAX_LANDXML_ELEMENTS)) +
+                          "个，导出的LandXML文件无法再导入，无法导出!");
     const PlanePoint P1(ScanDouble(a.x), ScanDouble(a.y));
     const PlanePoint P2(ScanDouble(b.x), ScanDouble(b.y));
     if (P1.x == P2.x && P1.y == P2.y)
@@ -99,10 +136,17 @@ LandXmlExport ExportLandXmlAlignment(const std::vector<std::string>& records,
       return EvaluateSegment(kind, s, K1, P1, r1.radius, K2, P2, R2, K, d, PI * 0.5);
     };
     if (kind == Circular || kind == Transition) {
-      if (kind == Circular && (r1.radius == INFINITE_RADIUS || !(r1.radius > 0)))
-        return RefuseExport(where + "的圆曲线半径无效，无法导出!");
-      if (kind == Transition && r1.radius == R2)
-        return RefuseExport(where + "的缓和曲线两端半径相同，无法导出!");
+      if (kind == Circular && (r1.radius == INFINITE_RADIUS || !WritableRadius(r1.radius)))
+        return RefuseExport(where + "的圆曲线半径无效(“" + a.radius + "”)，无法导出!");
+      if (kind == Transition) {
+        for (const auto& [r, text] : {std::pair{r1.radius, &a.radius}, std::pair{R2, &b.radius}})
+          if (r != INFINITE_RADIUS && !WritableRadius(r))
+            return RefuseExport(where + "的缓和曲线半径无效(“" + *text + "”)，无法导出!");
+        if (r1.radius == R2 || (r1.radius != INFINITE_RADIUS && R2 != INFINITE_RADIUS &&
+                                FormatFixed(r1.radius, RECORD_DECIMALS) ==
+                                    FormatFixed(R2, RECORD_DECIMALS)))
+          return RefuseExport(where + "的缓和曲线两端半径相同，无法导出!");
+      }
       e.rot = s > 0 ? "cw" : "ccw";
       PlanePoint pi;
       if (TangentsMeet(P1, at(K1, 0).azimuth, P2, at(K2, 0).azimuth, pi)) e.pi = XmlPoint(pi);

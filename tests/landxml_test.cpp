@@ -559,12 +559,47 @@ TEST(LandXmlExport, RefusesRecordsWithoutAnAlignment) {
       {"one chainage only",
        {R::compose("7", "直线", "∞", "10", "20"), R::compose("7.0", "终点", "∞", "15", "20")},
        "长度为0"},
+      // What the file could hold but the import would not read back as these records.
+      {"a transition of radius 0",
+       {RoadRecords()[0], R::compose("100", "缓和曲线", "0", "3401100", "501000"),
+        R::compose("180", "终点", "500", "3401179.949", "501002.132")},
+       "第2条记录(里程100)的缓和曲线半径无效(“0”)，无法导出!"},
+      {"a transition ending in radius 0",
+       {R::compose("0", "缓和曲线", "∞", "0", "0"), R::compose("80", "终点", "0.0001", "80", "1")},
+       "第1条记录(里程0)的缓和曲线半径无效(“0.0001”)"},
+      {"an arc of radius 1e-300",
+       {R::compose("0", "圆曲线", "1e-300", "10", "20"), R::compose("5", "终点", "∞", "15", "20")},
+       "第1条记录(里程0)的圆曲线半径无效(“1e-300”)"},
+      {"a chainage of 1e400",
+       {R::compose("0", "直线", "∞", "10", "20"), R::compose("1e400", "终点", "∞", "15", "20")},
+       "第2条记录(里程1e400)的里程“1e400”不是控制数据字段能容纳的数，无法导出!"},
+      {"a chainage wider than its field",
+       {R::compose("0", "直线", "∞", "10", "20"), R::compose("1e99", "终点", "∞", "15", "20")},
+       "第2条记录(里程1e99)的里程“1e99”不是"},
+      {"a Y that is no number",
+       {R::compose("0", "直线", "∞", "10", "2O"), R::compose("5", "终点", "∞", "15", "20")},
+       "第1条记录(里程0)的Y坐标“2O”不是"},
+      {"a radius that is no number",
+       {R::compose("0", "圆曲线", "R300", "10", "20"), R::compose("5", "终点", "∞", "15", "20")},
+       "第1条记录(里程0)的半径“R300”不是"},
+      {"a line type of no element",
+       {R::compose("0", "直 线", "∞", "10", "20"), R::compose("5", "终点", "∞", "15", "20")},
+       "第1条记录(里程0)的线型“直 线”不是直线、圆曲线或缓和曲线，无法导出!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const LandXmlExport exported = ExportLandXmlAlignment(c.records, "x");
     EXPECT_NE(exported.error.find(c.error), std::string::npos) << GbkToUtf8(exported.error);
   }
+  // The smallest radius the records' precision holds is written.
+  const LandXmlExport small = ExportLandXmlAlignment(
+      {R::compose("0", "圆曲线", "0.0005", "10", "20"), R::compose("0.001", "终点", "∞", "10.001", "20")},
+      "x");
+  ASSERT_EQ(small.error, "") << GbkToUtf8(small.error);
+  EXPECT_EQ(small.alignment.elements.at(0).radius, "0.000500");
+  EXPECT_EQ(LandXmlExportSizeError(MAX_LANDXML_BYTES), "");
+  EXPECT_EQ(LandXmlExportSizeError(145u << 20),
+            "导出的LandXML文件有145 MiB，超过导入的上限64 MiB，无法导出!");
 }
 
 TEST(LandXmlExport, DecimalCommaLocaleChangesNoNumber) {
@@ -580,6 +615,38 @@ TEST(LandXmlExport, DecimalCommaLocaleChangesNoNumber) {
 
 // The reader meets every kind of broken input without crashing, hanging or growing without
 // bound; whatever it accepts, the import takes or refuses cleanly.
+// Nesting deeper than any real file is refused before the reader's memory grows with it; the
+// text of a point is its own, not that of elements inside it.
+TEST(LandXmlReader, NestingIsBounded) {
+  const auto nested = [](int depth, const std::string& inner) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+      open += "<Feature>";
+      close += "</Feature>";
+    }
+    return open + inner + close;
+  };
+  for (const auto& [depth, accepted] : {std::pair{240, true}, std::pair{300, false}}) {
+    SCOPED_TRACE(depth);
+    const std::string file =
+        Edited(RoadFile(), "<CoordGeom>", nested(depth, "") + "<CoordGeom>");
+    LandXmlDocument document;
+    std::string error;
+    EXPECT_EQ(xml::ReadLandXml(file, document, error), accepted);
+    EXPECT_EQ(error, accepted ? "" : "LandXML文件的元素嵌套超过256层!");
+  }
+  // Deep inside a point, too.
+  const std::string inPoint = Edited(RoadFile(), "<Start>3401000.000000 501000.000000</Start>",
+                                     "<Start>3401000.000000 " + nested(300, "9") + "501000.000000</Start>");
+  LandXmlDocument document;
+  std::string error;
+  EXPECT_FALSE(xml::ReadLandXml(inPoint, document, error));
+  const std::string shallow = Edited(RoadFile(), "<Start>3401000.000000 501000.000000</Start>",
+                                     "<Start>3401000.000000 " + nested(3, "9") + "501000.000000</Start>");
+  ASSERT_TRUE(xml::ReadLandXml(shallow, document, error)) << error;
+  EXPECT_EQ(ImportLandXmlAlignment(document, document.alignments[0]).records, RoadRecords());
+}
+
 TEST(LandXmlReader, SurvivesDamagedFiles) {
   const std::string road =
       LandXmlFile(AlignmentXml("G1", ROAD_ELEMENTS) + AlignmentXml("G2", SHORT_ELEMENTS));
