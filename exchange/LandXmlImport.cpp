@@ -46,6 +46,13 @@ std::string_view LandXmlTrim(std::string_view text) {
   return text;
 }
 
+std::string LandXmlExcerpt(std::string_view text) {
+  constexpr std::size_t MAX_QUOTED = 32;  ///< bytes of a file's text quoted in a message
+  std::size_t n = 0;
+  while (n < text.size() && n < MAX_QUOTED && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+  return n == text.size() ? std::string(text) : std::string(text.substr(0, n)) + "…";
+}
+
 std::string LandXmlElementName(std::size_t index, LandXmlElementKind kind) {
   return "第" + FormatInt(static_cast<long long>(index + 1)) + "个几何元素(" + KindName(kind) + ")";
 }
@@ -71,7 +78,7 @@ double LandXmlMetresPerUnit(const LandXmlDocument& document) {
 bool ReadLandXmlUnits(LandXmlImportState& state) {
   state.metres = LandXmlMetresPerUnit(state.document);
   if (state.metres == 0)
-    return RefuseLandXmlImport(state, "不支持的长度单位“" + state.document.linearUnit + "”!");
+    return RefuseLandXmlImport(state, "不支持的长度单位“" + LandXmlExcerpt(state.document.linearUnit) + "”!");
   return true;
 }
 
@@ -81,7 +88,7 @@ bool ReadLandXmlStationStart(LandXmlImportState& state) {
   if (text.empty()) return true;
   double v = 0.0;
   if (!ParseDouble(text, v) || !std::isfinite(v))
-    return RefuseLandXmlImport(state, "线路的起点里程(staStart)“" + std::string(text) +
+    return RefuseLandXmlImport(state, "线路的起点里程(staStart)“" + LandXmlExcerpt(text) +
                                           "”无法读取!");
   const double metres = v * state.metres;
   if (!std::isfinite(metres) || FormatFixed(metres, RECORD_DECIMALS).size() > CHAINAGE_WIDTH)

@@ -64,6 +64,8 @@ bool RefuseLandXmlImport(LandXmlImportState& state, std::string error);
 std::string LandXmlElementName(std::size_t index, LandXmlElementKind kind);
 /// The text without blanks around it.
 std::string_view LandXmlTrim(std::string_view text);
+/// A file's text for a message: whole when short ASCII, else its ASCII start and "…".
+std::string LandXmlExcerpt(std::string_view text);
 /// The text with ASCII capitals made small.
 std::string LandXmlLower(std::string_view text);
 

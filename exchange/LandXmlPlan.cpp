@@ -371,7 +371,7 @@ bool ReadLandXmlPlanElements(LandXmlImportState& state) {
       case LandXmlElementKind::Spiral: {
         const std::string type = LandXmlLower(LandXmlTrim(source.spiType));
         if (!type.empty() && type != "clothoid")
-          return RefuseLandXmlImport(state, name + "的缓和曲线类型“" + source.spiType +
+          return RefuseLandXmlImport(state, name + "的缓和曲线类型“" + LandXmlExcerpt(source.spiType) +
                                                 "”不受支持，只能导入回旋线(clothoid)!");
         if (!ReadRadius(source.radiusStart, metres, e.r1, state.infinityTexts) ||
             !ReadRadius(source.radiusEnd, metres, e.r2, state.infinityTexts))

@@ -210,6 +210,9 @@ TEST(LandXmlPlan, RefusalsNameWhatIsWrong) {
        "线路的起点里程(staStart)1e+300米超出控制数据字段的宽度(12)!"},
       {"staStart not a number", LandXmlFile(AlignmentXml("G1", ROAD_ELEMENTS, "K1+200")),
        "线路的起点里程(staStart)“K1+200”无法读取!"},
+      {"a staStart of a thousand letters",
+       LandXmlFile(AlignmentXml("G1", ROAD_ELEMENTS, std::string(1000, 'x'))),
+       "线路的起点里程(staStart)“xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…”无法读取!"},
       {"a full circle",
        LandXmlFile(AlignmentXml(
            "G1", "<Curve rot=\"cw\" radius=\"100\" length=\"628.318531\"><Start>0 0</Start>"
