@@ -114,7 +114,8 @@ LandXmlExport ExportLandXmlAlignment(const std::vector<std::string>& records,
     if (FormatFixed(K1, RECORD_DECIMALS) == FormatFixed(K2, RECORD_DECIMALS)) continue;
     const std::string where = RecordName(ia, a);
     if (a.lineType != "直线" && a.lineType != "圆曲线" && a.lineType != "缓和曲线")
-      return RefuseExport(where + "的线型“" + a.lineType + "”不是直线、圆曲线或缓和曲线，无法导出!");
+      return RefuseExport(where + "的线型“" + a.lineType +
+                          "”不是直线、圆曲线或缓和曲线，无法导出!");
     if (result.alignment.elements.size() >= MAX_LANDXML_ELEMENTS)
       return RefuseExport("控制数据的线元多于" +
                           FormatInt(static_cast<long long>(MAX_LANDXML_ELEMENTS)) +
@@ -142,9 +143,9 @@ LandXmlExport ExportLandXmlAlignment(const std::vector<std::string>& records,
         for (const auto& [r, text] : {std::pair{r1.radius, &a.radius}, std::pair{R2, &b.radius}})
           if (r != INFINITE_RADIUS && !WritableRadius(r))
             return RefuseExport(where + "的缓和曲线半径无效(“" + *text + "”)，无法导出!");
-        if (r1.radius == R2 || (r1.radius != INFINITE_RADIUS && R2 != INFINITE_RADIUS &&
-                                FormatFixed(r1.radius, RECORD_DECIMALS) ==
-                                    FormatFixed(R2, RECORD_DECIMALS)))
+        if (r1.radius == R2 ||
+            (r1.radius != INFINITE_RADIUS && R2 != INFINITE_RADIUS &&
+             FormatFixed(r1.radius, RECORD_DECIMALS) == FormatFixed(R2, RECORD_DECIMALS)))
           return RefuseExport(where + "的缓和曲线两端半径相同，无法导出!");
       }
       e.rot = s > 0 ? "cw" : "ccw";

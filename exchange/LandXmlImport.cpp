@@ -1,9 +1,9 @@
 // The LandXML import as a sequence of steps over one shared state.
 #include <cmath>
 
+#include "control/ControlRecord.hpp"
 #include "exchange/LandXmlAlignment.hpp"
 #include "exchange/LandXmlImportSteps.hpp"
-#include "control/ControlRecord.hpp"
 #include "text/NumberText.hpp"
 
 namespace kelvane {
@@ -15,10 +15,9 @@ constexpr int RECORD_DECIMALS = 3;                  ///< "%.3lf"
 
 /// The steps in the order they run; a step sees what the steps before it have read.
 constexpr LandXmlImportStep IMPORT_STEPS[] = {
-    ReadLandXmlUnits,          ReadLandXmlStationStart, ReadLandXmlPlanElements,
-    OrderLandXmlPlan,          MeasureLandXmlPlan,      JoinLandXmlMicroElements,
-    KeepLandXmlCurvature,      ReportLandXmlPlan,       ComposeLandXmlPlanRecords,
-    ReportLandXmlAlignment,
+    ReadLandXmlUnits,          ReadLandXmlStationStart,  ReadLandXmlPlanElements, OrderLandXmlPlan,
+    MeasureLandXmlPlan,        JoinLandXmlMicroElements, KeepLandXmlCurvature,    ReportLandXmlPlan,
+    ComposeLandXmlPlanRecords, ReportLandXmlAlignment,
 };
 
 const char* KindName(LandXmlElementKind kind) {
@@ -78,7 +77,8 @@ double LandXmlMetresPerUnit(const LandXmlDocument& document) {
 bool ReadLandXmlUnits(LandXmlImportState& state) {
   state.metres = LandXmlMetresPerUnit(state.document);
   if (state.metres == 0)
-    return RefuseLandXmlImport(state, "不支持的长度单位“" + LandXmlExcerpt(state.document.linearUnit) + "”!");
+    return RefuseLandXmlImport(
+        state, "不支持的长度单位“" + LandXmlExcerpt(state.document.linearUnit) + "”!");
   return true;
 }
 
@@ -88,12 +88,12 @@ bool ReadLandXmlStationStart(LandXmlImportState& state) {
   if (text.empty()) return true;
   double v = 0.0;
   if (!ParseDouble(text, v) || !std::isfinite(v))
-    return RefuseLandXmlImport(state, "线路的起点里程(staStart)“" + LandXmlExcerpt(text) +
-                                          "”无法读取!");
+    return RefuseLandXmlImport(state,
+                               "线路的起点里程(staStart)“" + LandXmlExcerpt(text) + "”无法读取!");
   const double metres = v * state.metres;
   if (!std::isfinite(metres) || FormatFixed(metres, RECORD_DECIMALS).size() > CHAINAGE_WIDTH)
-    return RefuseLandXmlImport(state, "线路的起点里程(staStart)" + FormatShort(metres) +
-                                          "米超出控制数据字段的宽度(12)!");
+    return RefuseLandXmlImport(
+        state, "线路的起点里程(staStart)" + FormatShort(metres) + "米超出控制数据字段的宽度(12)!");
   state.staStart = metres;
   return true;
 }

@@ -47,11 +47,11 @@ struct LandXmlImportState {
 
   const LandXmlDocument& document;
   const LandXmlAlignment& alignment;
-  double metres = 1.0;                     ///< metres per unit of the file
-  double staStart = 0.0;                   ///< metres
-  std::vector<LandXmlPlanElement> plan;    ///< in travel order once ordered
-  std::set<std::string> infinityTexts;     ///< radius texts read as infinite
-  LandXmlImport result;                    ///< records, findings, the refusal
+  double metres = 1.0;                   ///< metres per unit of the file
+  double staStart = 0.0;                 ///< metres
+  std::vector<LandXmlPlanElement> plan;  ///< in travel order once ordered
+  std::set<std::string> infinityTexts;   ///< radius texts read as infinite
+  LandXmlImport result;                  ///< records, findings, the refusal
 };
 
 /// One step of the import: false, with state.result.error set, when it refuses the alignment.
@@ -77,12 +77,12 @@ bool ReadLandXmlStationStart(LandXmlImportState& state);  ///< staStart
 bool ReportLandXmlAlignment(LandXmlImportState& state);
 
 // The plan (exchange/LandXmlPlan.cpp).
-bool ReadLandXmlPlanElements(LandXmlImportState& state);  ///< points, radii, lengths, turns
-bool OrderLandXmlPlan(LandXmlImportState& state);         ///< travel order, open turns
-bool MeasureLandXmlPlan(LandXmlImportState& state);       ///< lengths from the geometry
-bool JoinLandXmlMicroElements(LandXmlImportState& state); ///< no element under 0.1 m
-bool KeepLandXmlCurvature(LandXmlImportState& state);     ///< records at curvature jumps
-bool ReportLandXmlPlan(LandXmlImportState& state);        ///< findings that do not refuse
-bool ComposeLandXmlPlanRecords(LandXmlImportState& state);///< the control records
+bool ReadLandXmlPlanElements(LandXmlImportState& state);    ///< points, radii, lengths, turns
+bool OrderLandXmlPlan(LandXmlImportState& state);           ///< travel order, open turns
+bool MeasureLandXmlPlan(LandXmlImportState& state);         ///< lengths from the geometry
+bool JoinLandXmlMicroElements(LandXmlImportState& state);   ///< no element under 0.1 m
+bool KeepLandXmlCurvature(LandXmlImportState& state);       ///< records at curvature jumps
+bool ReportLandXmlPlan(LandXmlImportState& state);          ///< findings that do not refuse
+bool ComposeLandXmlPlanRecords(LandXmlImportState& state);  ///< the control records
 
 }  // namespace kelvane

@@ -14,8 +14,8 @@
 namespace kelvane {
 namespace {
 
-constexpr int RECORD_DECIMALS = 3;   ///< "%.3lf": every number of a control record
-constexpr double GAP_LIMIT = 0.001;  ///< metres between two elements reported as a gap
+constexpr int RECORD_DECIMALS = 3;               ///< "%.3lf": every number of a control record
+constexpr double GAP_LIMIT = 0.001;              ///< metres between two elements reported as a gap
 constexpr int SPIRAL_LENGTH_STEPS = 200;         ///< bisection steps for a length from a chord
 constexpr double CHAIN_COORDINATE_LIMIT = 1e12;  ///< metres; beyond, no chaining is tried
 /// Metres by which a stated length may differ from the one of the element's points.
@@ -309,7 +309,8 @@ bool PointLength(const LandXmlPlanElement& e, double& length) {
 double ChordOfLength(const LandXmlPlanElement& e, double L) {
   switch (e.kind) {
     case LandXmlElementKind::Line: return L;
-    case LandXmlElementKind::Curve: return std::fabs(2 * e.r1.value * std::sin(L / (2 * e.r1.value)));
+    case LandXmlElementKind::Curve:
+      return std::fabs(2 * e.r1.value * std::sin(L / (2 * e.r1.value)));
     case LandXmlElementKind::Spiral: return SpiralChord(L, e.r1, e.r2);
   }
   return L;
@@ -371,7 +372,8 @@ bool ReadLandXmlPlanElements(LandXmlImportState& state) {
       case LandXmlElementKind::Spiral: {
         const std::string type = LandXmlLower(LandXmlTrim(source.spiType));
         if (!type.empty() && type != "clothoid")
-          return RefuseLandXmlImport(state, name + "的缓和曲线类型“" + LandXmlExcerpt(source.spiType) +
+          return RefuseLandXmlImport(state, name + "的缓和曲线类型“" +
+                                                LandXmlExcerpt(source.spiType) +
                                                 "”不受支持，只能导入回旋线(clothoid)!");
         if (!ReadRadius(source.radiusStart, metres, e.r1, state.infinityTexts) ||
             !ReadRadius(source.radiusEnd, metres, e.r2, state.infinityTexts))
@@ -415,8 +417,8 @@ bool MeasureLandXmlPlan(LandXmlImportState& state) {
     // A curve back to its own start: the records, one point per element start, cannot hold it.
     if (e.kind == LandXmlElementKind::Curve && e.hasLength && chord <= GAP_LIMIT &&
         e.length > MICRO_LENGTH)
-      return RefuseLandXmlImport(state, name + "的起点与终点重合(长度" + Quoted(e.length) +
-                                            "米的整圆)，无法导入!");
+      return RefuseLandXmlImport(
+          state, name + "的起点与终点重合(长度" + Quoted(e.length) + "米的整圆)，无法导入!");
     if (e.hasLength && std::fabs(ChordOfLength(e, e.length) - chord) <= CHORD_LIMIT) continue;
     double fromPoints = 0.0;
     if (!PointLength(e, fromPoints)) {
@@ -438,8 +440,8 @@ bool JoinLandXmlMicroElements(LandXmlImportState& state) {
   double chainage = state.staStart;
   const auto joined = [&state](const LandXmlPlanElement& e, double at, const char* into) {
     state.result.warnings.push_back(LandXmlElementName(e.index, e.kind) + "长" +
-                                    FormatShort(e.length) + "米，不足0.1米，已并入" + into + "(里程" +
-                                    Quoted(at) + ")。");
+                                    FormatShort(e.length) + "米，不足0.1米，已并入" + into +
+                                    "(里程" + Quoted(at) + ")。");
   };
   for (std::size_t i = 0; i < elements.size(); ++i) {
     LandXmlPlanElement& e = elements[i];
@@ -507,7 +509,8 @@ bool ReportLandXmlPlan(LandXmlImportState& state) {
                          "与下一元素的起点半径" + RadiusText(next.r1) + "不同。");
     else if (next.kind == LandXmlElementKind::Spiral)
       warnings.push_back(LandXmlElementName(next.index, next.kind) + "的起点半径" +
-                         RadiusText(next.r1) + "与上一元素的终点半径" + RadiusText(e.r2) + "不同。");
+                         RadiusText(next.r1) + "与上一元素的终点半径" + RadiusText(e.r2) +
+                         "不同。");
   }
   return true;
 }
@@ -524,8 +527,10 @@ bool ComposeLandXmlPlanRecords(LandXmlImportState& state) {
     const std::string y = FormatFixed(p.y, RECORD_DECIMALS);
     if (!std::isfinite(chainage) || k.size() > CHAINAGE_WIDTH)
       return RefuseLandXmlImport(state, TooWide(where + "的里程", chainage));
-    if (x.size() > CHAINAGE_WIDTH) return RefuseLandXmlImport(state, TooWide(where + "的X坐标", p.x));
-    if (y.size() > CHAINAGE_WIDTH) return RefuseLandXmlImport(state, TooWide(where + "的Y坐标", p.y));
+    if (x.size() > CHAINAGE_WIDTH)
+      return RefuseLandXmlImport(state, TooWide(where + "的X坐标", p.x));
+    if (y.size() > CHAINAGE_WIDTH)
+      return RefuseLandXmlImport(state, TooWide(where + "的Y坐标", p.y));
     if (radius.size() > CHAINAGE_WIDTH)
       return RefuseLandXmlImport(state, TooWide(where + "的半径", ScanDouble(radius)));
     records.push_back(ControlRecord::compose(k, type, radius, x, y));

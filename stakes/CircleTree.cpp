@@ -72,10 +72,10 @@ int CircleTree::build(int first, int count) {
 }
 
 double CircleTree::boxGap(const Node& node, PlanePoint point) const {
-  const double dx = point.x < node.minX ? node.minX - point.x
+  const double dx = point.x < node.minX   ? node.minX - point.x
                     : point.x > node.maxX ? point.x - node.maxX
                                           : 0.0;
-  const double dy = point.y < node.minY ? node.minY - point.y
+  const double dy = point.y < node.minY   ? node.minY - point.y
                     : point.y > node.maxY ? point.y - node.maxY
                                           : 0.0;
   const double scale = std::fabs(point.x) + std::fabs(point.y) + std::fabs(node.minX) +

@@ -63,9 +63,8 @@ TEST(LandXmlPlan, AMicroElementIsJoinedToItsNeighbour) {
   const std::string micro =
       "<Line length=\"0.00082\"><Start>3400999.999180 501000.000000</Start><End>3401000.000000 "
       "501000.000000</End></Line>";
-  const LandXmlImport imported = Import(
-      LandXmlFile(AlignmentXml("G1", Edited(ROAD_ELEMENTS, FIRST_LINE, micro + FIRST_LINE),
-                               "-0.00082")));
+  const LandXmlImport imported = Import(LandXmlFile(
+      AlignmentXml("G1", Edited(ROAD_ELEMENTS, FIRST_LINE, micro + FIRST_LINE), "-0.00082")));
   ASSERT_EQ(imported.error, "") << GbkToUtf8(imported.error);
   std::vector<std::string> expected = RoadRecords();
   expected[0] = ControlRecord::compose("-0.001", "直线", "∞", "3400999.999", "501000.000");
@@ -82,28 +81,32 @@ TEST(LandXmlPlan, AMicroElementIsJoinedToItsNeighbour) {
       "501002.139558</End></Curve>";
   const std::string file = LandXmlFile(AlignmentXml(
       "G1",
-      Edited(Edited(ROAD_ELEMENTS,
-                    "<Curve rot=\"cw\" radius=\"500\" length=\"150\"><Start>3401179.948815 "
-                    "501002.132358</Start>",
-                    arc + "<Curve rot=\"cw\" radius=\"500\" length=\"149.91\"><Start>3401180.038527 "
-                          "501002.139558</Start>"),
-             "<Line length=\"50\"><Start>3401706.080403 501179.091976</Start><End>3401755.899887 "
-             "501183.336860</End></Line>",
-             "<Line length=\"49.98\"><Start>3401706.080403 501179.091976</Start><End>3401755.879959 "
-             "501183.335162</End></Line><Line length=\"0.02\"><Start>3401755.879959 "
-             "501183.335162</Start><End>3401755.899887 501183.336860</End></Line>")));
+      Edited(
+          Edited(ROAD_ELEMENTS,
+                 "<Curve rot=\"cw\" radius=\"500\" length=\"150\"><Start>3401179.948815 "
+                 "501002.132358</Start>",
+                 arc + "<Curve rot=\"cw\" radius=\"500\" length=\"149.91\"><Start>3401180.038527 "
+                       "501002.139558</Start>"),
+          "<Line length=\"50\"><Start>3401706.080403 501179.091976</Start><End>3401755.899887 "
+          "501183.336860</End></Line>",
+          "<Line length=\"49.98\"><Start>3401706.080403 501179.091976</Start><End>3401755.879959 "
+          "501183.335162</End></Line><Line length=\"0.02\"><Start>3401755.879959 "
+          "501183.335162</Start><End>3401755.899887 501183.336860</End></Line>")));
   const LandXmlImport inner = Import(file);
   ASSERT_EQ(inner.error, "") << GbkToUtf8(inner.error);
   EXPECT_EQ(inner.records, RoadRecords()) << Joined(inner.warnings);
-  EXPECT_TRUE(Contains(inner.warnings, "第3个几何元素(Curve)长0.09米，不足0.1米，已并入下一元素(里程180.000)"))
+  EXPECT_TRUE(Contains(inner.warnings,
+                       "第3个几何元素(Curve)长0.09米，不足0.1米，已并入下一元素(里程180.000)"))
       << Joined(inner.warnings);
-  EXPECT_TRUE(Contains(inner.warnings, "第11个几何元素(Line)长0.02米，不足0.1米，已并入上一元素(里程789.980)"))
+  EXPECT_TRUE(Contains(inner.warnings,
+                       "第11个几何元素(Line)长0.02米，不足0.1米，已并入上一元素(里程789.980)"))
       << Joined(inner.warnings);
 
   // Nothing but micro elements.
-  const LandXmlImport tiny = Import(LandXmlFile(AlignmentXml(
-      "G1", "<Line><Start>0 0</Start><End>0.05 0</End></Line>"
-            "<Line><Start>0.05 0</Start><End>0.09 0</End></Line>")));
+  const LandXmlImport tiny =
+      Import(LandXmlFile(AlignmentXml("G1",
+                                      "<Line><Start>0 0</Start><End>0.05 0</End></Line>"
+                                      "<Line><Start>0.05 0</Start><End>0.09 0</End></Line>")));
   EXPECT_EQ(tiny.error, "线路“G1”的长度只有0.09米，不足0.1米!");
   EXPECT_TRUE(tiny.records.empty());
 }
@@ -164,7 +167,8 @@ TEST(LandXmlPlan, ACurvatureJumpKeepsEachElementsOwnCurvature) {
   ASSERT_EQ(imported.error, "") << GbkToUtf8(imported.error);
   std::vector<std::string> expected = RoadRecords();
   expected.resize(6);
-  expected.push_back(ControlRecord::compose("590.000", "圆曲线", "-400.000", "3401559.962", "501148.335"));
+  expected.push_back(
+      ControlRecord::compose("590.000", "圆曲线", "-400.000", "3401559.962", "501148.335"));
   expected.push_back(ControlRecord::compose("590.000", "直线", "∞", "3401559.962", "501148.335"));
   expected.push_back(ControlRecord::compose("640.000", "终点", "∞", "3401606.301", "501167.113"));
   EXPECT_EQ(imported.records, expected);
@@ -177,14 +181,15 @@ TEST(LandXmlPlan, ACurvatureJumpKeepsEachElementsOwnCurvature) {
     EXPECT_NE(f.kind, FindingKind::Gap) << f.row << " " << GbkToUtf8(f.message);
 
   // A transition 400 m to infinity straight into an arc: a straight of length 0.
-  const std::string fromArc = elements.substr(elements.find("<Spiral length=\"60\" radiusStart=\"400\""));
+  const std::string fromArc =
+      elements.substr(elements.find("<Spiral length=\"60\" radiusStart=\"400\""));
   const std::string spiral = fromArc.substr(0, fromArc.find("<Line"));
   const LandXmlImport intoArc = Import(LandXmlFile(AlignmentXml(
-      "G1", spiral +
-                "<Curve rot=\"cw\" radius=\"300\" length=\"20\"><Start>3401706.080403 "
-                "501179.091976</Start><Center>3401680.611099 501478.008878</Center>"
-                "<End>3401725.936861 501181.452686</End></Curve>"
-                "<Line><Start>3401725.936861 501181.452686</Start><End>3401800 501200</End></Line>",
+      "G1",
+      spiral + "<Curve rot=\"cw\" radius=\"300\" length=\"20\"><Start>3401706.080403 "
+               "501179.091976</Start><Center>3401680.611099 501478.008878</Center>"
+               "<End>3401725.936861 501181.452686</End></Curve>"
+               "<Line><Start>3401725.936861 501181.452686</Start><End>3401800 501200</End></Line>",
       "680")));
   EXPECT_TRUE(Contains(intoArc.warnings,
                        "第1个几何元素(Spiral)的终点半径∞与下一元素的起点半径300.000不同，"
@@ -214,16 +219,16 @@ TEST(LandXmlPlan, RefusalsNameWhatIsWrong) {
        LandXmlFile(AlignmentXml("G1", ROAD_ELEMENTS, std::string(1000, 'x'))),
        "线路的起点里程(staStart)“xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…”无法读取!"},
       {"a full circle",
-       LandXmlFile(AlignmentXml(
-           "G1", "<Curve rot=\"cw\" radius=\"100\" length=\"628.318531\"><Start>0 0</Start>"
-                 "<Center>0 100</Center><End>0 0</End></Curve>")),
+       LandXmlFile(
+           AlignmentXml("G1",
+                        "<Curve rot=\"cw\" radius=\"100\" length=\"628.318531\"><Start>0 0</Start>"
+                        "<Center>0 100</Center><End>0 0</End></Curve>")),
        "第1个几何元素(Curve)的起点与终点重合(长度628.319米的整圆)，无法导入!"},
       {"a coordinate of 1e20",
        Edited(road, "<Start>3401000.000000 501000.000000</Start>",
               "<Start>1e20 501000.000000</Start>"),
        "第1个几何元素(Line)起点的X坐标1e+20超出控制数据字段的宽度(12)!"},
-      {"a chainage beyond the field",
-       LandXmlFile(AlignmentXml("G1", ROAD_ELEMENTS, "99999900")),
+      {"a chainage beyond the field", LandXmlFile(AlignmentXml("G1", ROAD_ELEMENTS, "99999900")),
        "第2个几何元素(Spiral)起点的里程100000000.000超出控制数据字段的宽度(12)!"},
   };
   for (const Case& c : cases) {

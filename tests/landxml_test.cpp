@@ -283,8 +283,8 @@ TEST(LandXmlImport, AnElementEndingOnItsOwnStartIsJoinedToTheOneBefore) {
   std::vector<std::string> expected = RoadRecords();
   expected.back() = ControlRecord::compose("790.001", "终点", "∞", "3401755.900", "501183.337");
   EXPECT_EQ(imported.records, expected);
-  EXPECT_TRUE(
-      Contains(imported.warnings, "第10个几何元素(Line)长0.0006米，不足0.1米，已并入上一元素(里程790.000)"))
+  EXPECT_TRUE(Contains(imported.warnings,
+                       "第10个几何元素(Line)长0.0006米，不足0.1米，已并入上一元素(里程790.000)"))
       << Joined(imported.warnings);
 }
 
@@ -592,9 +592,10 @@ TEST(LandXmlExport, RefusesRecordsWithoutAnAlignment) {
     EXPECT_NE(exported.error.find(c.error), std::string::npos) << GbkToUtf8(exported.error);
   }
   // The smallest radius the records' precision holds is written.
-  const LandXmlExport small = ExportLandXmlAlignment(
-      {R::compose("0", "圆曲线", "0.0005", "10", "20"), R::compose("0.001", "终点", "∞", "10.001", "20")},
-      "x");
+  const LandXmlExport small =
+      ExportLandXmlAlignment({R::compose("0", "圆曲线", "0.0005", "10", "20"),
+                              R::compose("0.001", "终点", "∞", "10.001", "20")},
+                             "x");
   ASSERT_EQ(small.error, "") << GbkToUtf8(small.error);
   EXPECT_EQ(small.alignment.elements.at(0).radius, "0.000500");
   EXPECT_EQ(LandXmlExportSizeError(MAX_LANDXML_BYTES), "");
@@ -628,21 +629,22 @@ TEST(LandXmlReader, NestingIsBounded) {
   };
   for (const auto& [depth, accepted] : {std::pair{240, true}, std::pair{300, false}}) {
     SCOPED_TRACE(depth);
-    const std::string file =
-        Edited(RoadFile(), "<CoordGeom>", nested(depth, "") + "<CoordGeom>");
+    const std::string file = Edited(RoadFile(), "<CoordGeom>", nested(depth, "") + "<CoordGeom>");
     LandXmlDocument document;
     std::string error;
     EXPECT_EQ(xml::ReadLandXml(file, document, error), accepted);
     EXPECT_EQ(error, accepted ? "" : "LandXML文件的元素嵌套超过256层!");
   }
   // Deep inside a point, too.
-  const std::string inPoint = Edited(RoadFile(), "<Start>3401000.000000 501000.000000</Start>",
-                                     "<Start>3401000.000000 " + nested(300, "9") + "501000.000000</Start>");
+  const std::string inPoint =
+      Edited(RoadFile(), "<Start>3401000.000000 501000.000000</Start>",
+             "<Start>3401000.000000 " + nested(300, "9") + "501000.000000</Start>");
   LandXmlDocument document;
   std::string error;
   EXPECT_FALSE(xml::ReadLandXml(inPoint, document, error));
-  const std::string shallow = Edited(RoadFile(), "<Start>3401000.000000 501000.000000</Start>",
-                                     "<Start>3401000.000000 " + nested(3, "9") + "501000.000000</Start>");
+  const std::string shallow =
+      Edited(RoadFile(), "<Start>3401000.000000 501000.000000</Start>",
+             "<Start>3401000.000000 " + nested(3, "9") + "501000.000000</Start>");
   ASSERT_TRUE(xml::ReadLandXml(shallow, document, error)) << error;
   EXPECT_EQ(ImportLandXmlAlignment(document, document.alignments[0]).records, RoadRecords());
 }
@@ -767,9 +769,10 @@ TEST(LandXmlCli, EveryAlignmentCanBeReachedByItsName) {
   testing::TempFolder dir;
   const std::string grin = reinterpret_cast<const char*>(u8"路线\U0001F600");
   const std::string smile = reinterpret_cast<const char*>(u8"路线\U0001F642");
-  WriteFile(dir / "same.xml",
-            LandXmlFile(AlignmentXml("R1", ROAD_ELEMENTS) + AlignmentXml("R1", SHORT_ELEMENTS, "1000") +
-                        AlignmentXml(grin, ROAD_ELEMENTS) + AlignmentXml(smile, SHORT_ELEMENTS, "1000")));
+  WriteFile(
+      dir / "same.xml",
+      LandXmlFile(AlignmentXml("R1", ROAD_ELEMENTS) + AlignmentXml("R1", SHORT_ELEMENTS, "1000") +
+                  AlignmentXml(grin, ROAD_ELEMENTS) + AlignmentXml(smile, SHORT_ELEMENTS, "1000")));
   const std::string same = (dir / "same.xml").string();
   const std::string kvd = (dir / "out.kvd").string();
   const std::string listing = "R1#1\nR1#2\n" + grin + "\n" + smile + "\n";
@@ -780,15 +783,22 @@ TEST(LandXmlCli, EveryAlignmentCanBeReachedByItsName) {
     std::string err;  ///< part of the error output, GBK
     std::vector<std::string> records;
   } cases[] = {
-      {"R1", cli::EXIT_USAGE, listing, "文件中有多条名为“R1”的线路，请用 --alignment R1#k 选择其中一条", {}},
+      {"R1",
+       cli::EXIT_USAGE,
+       listing,
+       "文件中有多条名为“R1”的线路，请用 --alignment R1#k 选择其中一条",
+       {}},
       {"R1#1", cli::EXIT_OK, "", "", RoadRecords()},
       {"R1#2", cli::EXIT_OK, "", "", ShortRecords()},
       {"R1#3", cli::EXIT_USAGE, listing, "文件中没有名为“R1#3”的线路", {}},
       {"R1#0", cli::EXIT_USAGE, listing, "文件中没有名为“R1#0”的线路", {}},
       {smile, cli::EXIT_OK, "", "", ShortRecords()},
       {grin, cli::EXIT_OK, "", "", RoadRecords()},
-      {reinterpret_cast<const char*>(u8"路线?"), cli::EXIT_USAGE, listing,
-       "文件中没有名为“路线?”的线路", {}},
+      {reinterpret_cast<const char*>(u8"路线?"),
+       cli::EXIT_USAGE,
+       listing,
+       "文件中没有名为“路线?”的线路",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alignment);
