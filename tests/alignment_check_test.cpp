@@ -177,11 +177,11 @@ TEST(AlignmentCheck, ValuesNearTheTolerances) {
     // Two straights of `length` meeting at row 2 with a change of direction.
     const double a = seconds * second;
     const std::string k = FormatFixed(length, 3), x = FormatFixed(length, 7);
-    return std::vector<Texts>{{"0", "直线", "∞", "0", "0"},
-                              {k, "直线", "∞", x, "0"},
-                              {FormatFixed(2 * length, 3), "终点", "∞",
-                               FormatFixed(length + length * std::cos(a), 7),
-                               FormatFixed(length * std::sin(a), 7)}};
+    return std::vector<Texts>{
+        {"0", "直线", "∞", "0", "0"},
+        {k, "直线", "∞", x, "0"},
+        {FormatFixed(2 * length, 3), "终点", "∞", FormatFixed(length + length * std::cos(a), 7),
+         FormatFixed(length * std::sin(a), 7)}};
   };
   // A 1 mm straight whose points, rounded to the millimetre, point 45 degrees off the
   // 22.75 degrees of the road that follows (80,100 seconds).
@@ -207,7 +207,10 @@ TEST(AlignmentCheck, ValuesNearTheTolerances) {
       {"kink above", bend(23.0), {}, {{2, FindingKind::Kink}}, 23.0},
       {"kink above, turning left", bend(-23.0), {}, {{2, FindingKind::Kink}}, -23.0},
       {"kink within a wider tolerance", bend(23.0), {0.005, 30.0}, {}, 0},
-      {"25 seconds between two 500 m straights", bend(25.0, 500.0), {}, {{2, FindingKind::Kink}},
+      {"25 seconds between two 500 m straights",
+       bend(25.0, 500.0),
+       {},
+       {{2, FindingKind::Kink}},
        25.0},
       {"20.5 seconds between two 500 m straights", bend(20.5, 500.0), {}, {}, 0},
       {"a short element turned by the rounding of its points", shortFirst, {}, {}, 0},

@@ -159,7 +159,8 @@ TEST_F(LandXmlCommands, SeveralAlignmentsAreListedToChooseFrom) {
 
 TEST_F(LandXmlCommands, AlignmentsOfOneNameAreListedApart) {
   std::ofstream(dir / "same.xml", std::ios::binary) << LandXmlFile(
-      AlignmentXml("R1", testing::ROAD_ELEMENTS) + AlignmentXml("R1", testing::SHORT_ELEMENTS, "1000") +
+      AlignmentXml("R1", testing::ROAD_ELEMENTS) +
+      AlignmentXml("R1", testing::SHORT_ELEMENTS, "1000") +
       AlignmentXml(reinterpret_cast<const char*>(u8"路线\U0001F600"), testing::SHORT_ELEMENTS) +
       AlignmentXml(reinterpret_cast<const char*>(u8"路线\U0001F642"), testing::SHORT_ELEMENTS) +
       AlignmentXml("", testing::SHORT_ELEMENTS));

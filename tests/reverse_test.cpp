@@ -339,8 +339,8 @@ TEST(Reverse, PointsBeyondTheEndsAreReportedSo) {
       // Within a millimetre beyond an end, as points written to the millimetre fall: on the
       // road at the end's chainage.
       {along(start, az0, -0.9e-3, 7.5), ReverseStatus::Ok, k0, 7.5},
-      {along(PlanePoint(end.at.x, end.at.y), end.at.azimuth, 0.9e-3, -7.5), ReverseStatus::Ok,
-       kEnd, -7.5},
+      {along(PlanePoint(end.at.x, end.at.y), end.at.azimuth, 0.9e-3, -7.5), ReverseStatus::Ok, kEnd,
+       -7.5},
       {startRight, ReverseStatus::Ok, k0, 1},
       {ForwardPoint(records, kEnd, -7), ReverseStatus::Ok, kEnd, -7},
       {ForwardPoint(records, k0 + 1e-3, 12), ReverseStatus::Ok, k0 + 1e-3, 12},

@@ -336,8 +336,9 @@ TEST(StakeEngine, AStationBeyondReachIsNamed) {
   Collected got;
   EXPECT_FALSE(engine.run(0, 100, 50, o, got, 0));
   EXPECT_TRUE(got.lines.empty());
-  EXPECT_EQ(got.messages, std::vector<std::string>{
-                              "设站点(1e+155, 0)或定向点(0, 0)的坐标超出计算范围，无法计算放样数据!"});
+  EXPECT_EQ(got.messages,
+            std::vector<std::string>{
+                "设站点(1e+155, 0)或定向点(0, 0)的坐标超出计算范围，无法计算放样数据!"});
 }
 
 TEST(StakeEngine, ProgressAndAzimuthMessageOfARun) {
