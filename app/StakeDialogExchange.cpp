@@ -13,6 +13,7 @@
 #include "exchange/Dxf.hpp"
 #include "exchange/LandXml.hpp"
 #include "exchange/LandXmlAlignment.hpp"
+#include "exchange/LandXmlNames.hpp"
 #include "exchange/PointList.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "text/NumberText.hpp"
@@ -105,11 +106,8 @@ void StakeDialog::onImportLandXml() {
   std::size_t index = 0;
   if (document.alignments.size() > 1) {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < document.alignments.size(); ++i) {
-      const std::string& name = document.alignments[i].name;
-      names.push_back(name.empty() ? "(未命名" + FormatInt(static_cast<long long>(i + 1)) + ")"
-                                   : name);
-    }
+    for (LandXmlAlignmentChoice& choice : LandXmlAlignmentChoices(document))
+      names.push_back(std::move(choice.label));
     AlignmentDialog dialog(std::move(names));
     if (toolkit_.runModal(ui::ALIGNMENT_DIALOG, dialog) != ui::IDOK || dialog.chosen < 0) return;
     index = static_cast<std::size_t>(dialog.chosen);
@@ -159,6 +157,14 @@ void StakeDialog::onExportLandXml() {
     message(exported.error.c_str());
     return;
   }
+  // A file the import could not read back is refused before a name is asked for.
+  const LandXmlDocument document =
+      LandXmlDocumentFor(std::move(exported.alignment), static_cast<long long>(toolkit_.now()));
+  const std::string bytes = codec->write(document);
+  if (const std::string tooLarge = LandXmlExportSizeError(bytes.size()); !tooLarge.empty()) {
+    message(tooLarge.c_str());
+    return;
+  }
   ui::FileDialogRequest request;
   request.open = false;
   request.filter = LANDXML_FILTER;
@@ -166,9 +172,7 @@ void StakeDialog::onExportLandXml() {
   request.defaultName = name + ".xml";
   const ui::FileChoice choice = toolkit_.fileDialog(request);
   if (choice.path.empty()) return;
-  const LandXmlDocument document =
-      LandXmlDocumentFor(std::move(exported.alignment), static_cast<long long>(toolkit_.now()));
-  if (!SaveFileReplacing(choice.path, codec->write(document))) message("文件保存失败!");
+  if (!SaveFileReplacing(choice.path, bytes)) message("文件保存失败!");
 }
 
 void StakeDialog::savePointExport(const ui::FileChoice& choice) {

@@ -14,6 +14,7 @@
 #include "control/ControlFile.hpp"
 #include "exchange/LandXml.hpp"
 #include "exchange/LandXmlAlignment.hpp"
+#include "exchange/LandXmlNames.hpp"
 #include "exchange/xml/LandXmlXml.hpp"
 #include "text/Utf8.hpp"
 
@@ -32,9 +33,10 @@ bool ParseOptions(const Args& args, std::span<const OptionSpec> options, Io& io,
   return false;
 }
 
+/// The names as --alignment takes them, one a line (UTF-8, as the file writes them).
 void PrintNames(Io& io, const LandXmlDocument& document) {
-  for (const LandXmlAlignment& a : document.alignments) {
-    PrintGbk(io.out, a.name);
+  for (const LandXmlAlignmentChoice& choice : LandXmlAlignmentChoices(document)) {
+    std::fwrite(choice.selector.data(), 1, choice.selector.size(), io.out);
     std::fputc('\n', io.out);
   }
 }
@@ -77,16 +79,19 @@ int RunImportLandXml(const Args& args, Io& io) {
   }
   const LandXmlAlignment* chosen = nullptr;
   if (parsed.has("--alignment")) {
-    const std::string wanted = Utf8ToGbk(parsed.value("--alignment"));
-    for (const LandXmlAlignment& a : document.alignments)
-      if (a.name == wanted) {
-        chosen = &a;
-        break;
-      }
-    if (!chosen) {
-      PrintMessage(io, "文件中没有名为“" + wanted + "”的线路。文件中的线路：");
-      PrintNames(io, document);
-      return EXIT_USAGE;
+    std::size_t index = 0;
+    const std::string shown = Utf8ToGbkMarked(parsed.value("--alignment"));
+    switch (FindLandXmlAlignment(document, parsed.value("--alignment"), index)) {
+      case LandXmlFind::Found: chosen = &document.alignments[index]; break;
+      case LandXmlFind::Missing:
+        PrintMessage(io, "文件中没有名为“" + shown + "”的线路。文件中的线路：");
+        PrintNames(io, document);
+        return EXIT_USAGE;
+      case LandXmlFind::Ambiguous:
+        PrintMessage(io, "文件中有多条名为“" + shown + "”的线路，请用 --alignment " + shown +
+                             "#k 选择其中一条：");
+        PrintNames(io, document);
+        return EXIT_USAGE;
     }
   } else if (document.alignments.size() > 1) {
     PrintMessage(io, "文件中有多条线路，请用 --alignment NAME 选择一条：");
@@ -139,7 +144,12 @@ int RunExportLandXml(const Args& args, Io& io) {
   }
   const LandXmlDocument document =
       LandXmlDocumentFor(std::move(exported.alignment), static_cast<long long>(std::time(nullptr)));
-  output.write(xml::WriteLandXml(document));
+  const std::string xmlBytes = xml::WriteLandXml(document);
+  if (const std::string tooLarge = LandXmlExportSizeError(xmlBytes.size()); !tooLarge.empty()) {
+    PrintMessage(io, tooLarge);
+    return EXIT_REFUSED;
+  }
+  output.write(xmlBytes);
   if (!output.commit(message)) {
     PrintMessage(io, message);
     return EXIT_REFUSED;

@@ -34,6 +34,7 @@ const char* StatusText(ReverseStatus status) {
     case ReverseStatus::Ok: return "ok";
     case ReverseStatus::BeyondStart: return "beyond-start";
     case ReverseStatus::BeyondEnd: return "beyond-end";
+    case ReverseStatus::Far: return "far";
   }
   return "";
 }

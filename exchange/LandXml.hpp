@@ -28,7 +28,8 @@ struct LandXmlElement {
 };
 
 struct LandXmlAlignment {
-  std::string name;  ///< GBK
+  std::string name;      ///< GBK; characters GBK cannot encode as "<U+XXXX>"
+  std::string nameUtf8;  ///< as the file writes it
   std::string staStart;
   std::string length;
   std::vector<LandXmlElement> elements;  ///< in file order
@@ -57,7 +58,13 @@ void SetLandXmlCodec(const LandXmlCodec* codec);
 /// The installed codec, nullptr when none.
 const LandXmlCodec* GetLandXmlCodec();
 
-/// Largest LandXML file read, in bytes.
+/// Largest LandXML file read, in bytes; the export writes no larger file.
 inline constexpr std::size_t MAX_LANDXML_BYTES = 64u << 20;
+/// Most <Line>, <Curve> and <Spiral> elements read from one file; the export writes no more.
+inline constexpr std::size_t MAX_LANDXML_ELEMENTS = 1000000;
+
+/// Empty when a written LandXML file of `bytes` bytes can be read back; else the message
+/// (GBK) that refuses the export.
+std::string LandXmlExportSizeError(std::size_t bytes);
 
 }  // namespace kelvane

@@ -1,5 +1,6 @@
 // The LandXML reader on any bytes, and every alignment it finds through the import: records
-// are whole control records, and the export of an import is a document that reads again.
+// are whole control records, and the export of an import is a document that reads and imports
+// again.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(xml::ReadLandXml(xml::WriteLandXml(LandXmlDocumentFor(exported.alignment, 0)),
                                 again, againError));
     FUZZ_CHECK(again.alignments.size() == 1);
+    // What the export writes, the import takes.
+    const LandXmlImport reimported = ImportLandXmlAlignment(again, again.alignments.front());
+    FUZZ_CHECK(reimported.error.empty());
   }
   return 0;
 }

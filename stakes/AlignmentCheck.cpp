@@ -25,6 +25,9 @@ constexpr std::size_t ROW_WIDTH = 6;
 constexpr std::size_t CHAINAGE_COLUMN_WIDTH = 12;
 constexpr std::size_t KIND_WIDTH = 10;
 constexpr std::size_t VALUE_WIDTH = 12;
+/// Metres by which rounding both coordinates of a point to the millimetre may move it
+/// (half a millimetre each way, on the diagonal).
+constexpr double POINT_ROUNDING = 0.0007;
 
 bool IsInfinity(const std::string& radius) {
   return radius == "∞" || radius == "-∞";
@@ -58,7 +61,13 @@ struct Placed {
   double miss;          // the larger distance from an end point, metres; NaN if not computable
   double startAzimuth;  // radians
   double endAzimuth;
+  double length;  // metres of chainage
 };
+
+// Radians by which the rounding of an element's two end points may turn it.
+double RoundingTurn(const Placed& element) {
+  return element.length > 0 ? POINT_ROUNDING / element.length : 0.0;
+}
 
 Placed Place(const Row& first, const Row& second) {
   const double k1 = ScanDouble(first.fields.chainage);
@@ -79,7 +88,7 @@ Placed Place(const Row& first, const Row& second) {
   if (!std::isfinite(startMiss) || !std::isfinite(endMiss) || !std::isfinite(start.azimuth) ||
       !std::isfinite(end.azimuth))
     miss = std::nan("");
-  return {miss, start.azimuth, end.azimuth};
+  return {miss, start.azimuth, end.azimuth, k2 - k1};
 }
 
 // The difference reduced to [-pi, pi].
@@ -194,8 +203,12 @@ std::vector<Finding> CheckAlignment(const std::vector<std::string>& records,
     if (joined) {
       const double kink =
           ReduceHalfTurn(placed.startAzimuth - previous.endAzimuth) * SECONDS_PER_RADIAN;
-      if (std::fabs(kink) > tolerances.kink)
-        add(row, FindingKind::Kink, "前后线元方位角不连续", kink, tolerances.kink);
+      // Points written to the millimetre turn short elements visibly; what that rounding
+      // explains is no kink.
+      const double tolerance =
+          tolerances.kink + (RoundingTurn(previous) + RoundingTurn(placed)) * SECONDS_PER_RADIAN;
+      if (std::fabs(kink) > tolerance)
+        add(row, FindingKind::Kink, "前后线元方位角不连续", kink, tolerance);
     }
     previous = placed;
     joined = true;

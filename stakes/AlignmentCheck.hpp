@@ -23,7 +23,10 @@ enum class FindingKind {
 /// Tolerances of the check.
 struct CheckTolerances {
   double gap = 0.005;  ///< metres an element may miss its end points by
-  double kink = 20.0;  ///< arc seconds two elements' azimuths may differ by at a shared point
+  /// Arc seconds two elements' azimuths may differ by at a shared point; to it is added, for
+  /// each of the two elements, the turn that rounding its end points to the millimetre may
+  /// cause (0.0007 m / its length, in radians).
+  double kink = 20.0;
 };
 
 struct Finding {

@@ -39,7 +39,8 @@ inline constexpr std::size_t REVERSE_ROW_SIZE = REVERSE_NAME_WIDTH + REVERSE_X_W
 std::string ReverseHeader();
 
 /// The row of a point: name, X and Y with "%.3lf", then chainage and offset with "%.3lf"
-/// (the offset negative to the left), or "起点之前" / "终点之后" and an empty offset; each
+/// (the offset negative to the left), or "起点之前" / "终点之后" / "距线路过远" (Far) and an
+/// empty offset; each
 /// padded to its column, never cut.
 std::string ReverseRow(const ReversePoint& point);
 

@@ -105,6 +105,12 @@ std::string UncomputableMessage(int firstRow) {
   return "第" + FormatInt(firstRow) + "行开始的线元无法计算，请检查控制数据!";
 }
 
+std::string StationOutOfReachMessage(const StationSetup& s) {
+  return "设站点(" + FormatShort(s.station.x) + ", " + FormatShort(s.station.y) + ")或定向点(" +
+         FormatShort(s.orientation.x) + ", " + FormatShort(s.orientation.y) +
+         ")的坐标超出计算范围，无法计算放样数据!";
+}
+
 }  // namespace
 
 const char* const END_POINT_DESCRIPTION = "终点";
@@ -227,7 +233,10 @@ bool StakeEngine::place(double chainage, const StakeOptions& options, StakeListe
     p = WriteText(p, description ? *description : e.description, DESCRIPTION_WIDTH);
   }
   if (!finite) {
-    listener.message(StakeMessage::Uncomputable, UncomputableMessage(e.first));
+    // A stake on the road that the station's numbers cannot reach is no fault of the records.
+    listener.message(StakeMessage::Uncomputable, Finite(at) && options.mode == SettingOut
+                                                     ? StationOutOfReachMessage(options.station)
+                                                     : UncomputableMessage(e.first));
     return false;
   }
   listener.position(chainage, at);

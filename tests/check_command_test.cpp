@@ -57,10 +57,12 @@ TEST_F(CheckCommand, FindingsOneALine) {
 
 TEST_F(CheckCommand, TolerancesAndNoFinding) {
   const std::string path = write(kRecords);
-  const CliRun wide = RunCliGbk({"check", path, "--gap", "0.01", "--kink", "41.5"});
+  // The kink tolerance is the one given plus 2.9 seconds for the rounding of two 100 m
+  // straights' points.
+  const CliRun wide = RunCliGbk({"check", path, "--gap", "0.01", "--kink", "38.5"});
   EXPECT_EQ(wide.status, 0);
   EXPECT_EQ(wide.out, "");
-  const CliRun kinkOnly = RunCliGbk({"check", "--kink", "41.2", path, "--gap", "0.0061"});
+  const CliRun kinkOnly = RunCliGbk({"check", "--kink", "38.3", path, "--gap", "0.0061"});
   EXPECT_EQ(kinkOnly.status, 3);
   EXPECT_EQ(kinkOnly.out, "2\t100\tkink\t41.3\t前后线元方位角不连续\n");
 }

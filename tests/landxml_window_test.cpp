@@ -193,6 +193,28 @@ TEST_F(LandXmlCommands, AFileThatCannotBeWrittenKeepsTheOpenOne) {
   EXPECT_EQ(dialog.fileName, "old.kvd");
 }
 
+TEST_F(LandXmlCommands, AlignmentsOfOneNameAreListedApart) {
+  std::ofstream(dir / "same.xml", std::ios::binary) << LandXmlFile(
+      AlignmentXml("R1", testing::ROAD_ELEMENTS) +
+      AlignmentXml("R1", testing::SHORT_ELEMENTS, "1000") +
+      AlignmentXml(reinterpret_cast<const char*>(u8"路线\U0001F600"), testing::SHORT_ELEMENTS) +
+      AlignmentXml(reinterpret_cast<const char*>(u8"路线\U0001F642"), testing::SHORT_ELEMENTS) +
+      AlignmentXml("", testing::SHORT_ELEMENTS));
+  open("old.kvd", RoadRecords());
+  std::vector<std::string> listed;
+  f.toolkit.modalScripts.push_back([&listed](testing::FakeWindow& w, ui::DialogHandler& h) {
+    listed = w.rows(ID_ALIGNMENT_LIST);
+    w.selectRow(ID_ALIGNMENT_LIST, 1);
+    h.onCommand(ID_ALIGNMENT_OK);
+  });
+  choose("same.xml");
+  choose("R1.kvd");
+  dialog.onImportLandXml();
+  EXPECT_EQ(listed, (std::vector<std::string>{"R1#1", "R1#2", "路线<U+1F600>", "路线<U+1F642>",
+                                              "(未命名5)"}));
+  EXPECT_EQ(records(), ShortRecords());
+}
+
 TEST_F(LandXmlCommands, RefusedFilesChangeNothing) {
   open("old.kvd", ShortRecords());
   std::ofstream(dir / "cubic.xml", std::ios::binary) << LandXmlFile(

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "exchange/LandXmlNames.hpp"
 #include "text/Utf8.hpp"
 
 namespace kelvane::xml {
@@ -15,7 +16,7 @@ namespace {
 
 constexpr const char* LANDXML_NAMESPACE = "http://www.landxml.org/schema/LandXML-1.2";
 constexpr std::size_t MAX_ALIGNMENTS = 100000;  ///< per file
-constexpr std::size_t MAX_ELEMENTS = 1000000;   ///< geometry elements per file
+constexpr std::size_t MAX_DEPTH = 256;          ///< elements open at once
 constexpr std::size_t MAX_CG_POINTS = 1000000;  ///< named points per file
 constexpr std::size_t MAX_SKIPPED_NAMES = 100;  ///< distinct skipped element names kept
 
@@ -71,13 +72,51 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
     return open.size() > up ? QStringView(open[open.size() - 1 - up]) : QStringView();
   };
 
+  // The text of a point element being read (its own text, not its children's).
+  struct Collecting {
+    bool active = false;
+    std::size_t depth = 0;  ///< open.size() while inside it
+    bool cgPoint = false;   ///< a <CgPoint>, else a point of the last element
+    std::string LandXmlElement::*field = nullptr;
+    std::string name;  ///< the CgPoint's name, or the point's pntRef
+    QString text;
+  } collecting;
+  const auto finish = [&]() {
+    collecting.active = false;
+    const std::string text = Text(collecting.text);
+    if (collecting.cgPoint) {
+      if (cgPoints.size() >= MAX_CG_POINTS) return false;
+      cgPoints.emplace(collecting.name, text);
+      return true;
+    }
+    LandXmlAlignment& alignment = document.alignments.back();
+    if (text.find_first_not_of(" \t\r\n") != std::string::npos)
+      alignment.elements.back().*collecting.field = text;
+    else if (!collecting.name.empty())
+      pending.push_back({document.alignments.size() - 1, alignment.elements.size() - 1,
+                         collecting.field, collecting.name});
+    return true;
+  };
+
   while (!xml.atEnd()) {
     const QXmlStreamReader::TokenType token = xml.readNext();
+    if (token == QXmlStreamReader::Characters) {
+      if (collecting.active && open.size() == collecting.depth) collecting.text += xml.text();
+      continue;
+    }
     if (token == QXmlStreamReader::EndElement) {
+      if (collecting.active && open.size() == collecting.depth && !finish())
+        return Fail(error, Gbk("LandXML文件中的点过多!"));
       if (!open.empty()) open.pop_back();
       continue;
     }
     if (token != QXmlStreamReader::StartElement) continue;
+    // Deeper than any real file: the reader's memory grows with the depth.
+    if (open.size() >= MAX_DEPTH) return Fail(error, Gbk("LandXML文件的元素嵌套超过256层!"));
+    if (collecting.active) {
+      open.push_back(QString());
+      continue;
+    }
     if (!rooted) {
       if (xml.name() != u"LandXML") return Fail(error, Gbk("不是LandXML文件(根元素不是LandXML)!"));
       ns = xml.namespaceUri().toString();
@@ -95,7 +134,8 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
         if (document.alignments.size() >= MAX_ALIGNMENTS)
           return Fail(error, Gbk("LandXML文件中的线路过多!"));
         LandXmlAlignment alignment;
-        alignment.name = Attribute(xml, "name");
+        alignment.nameUtf8 = xml.attributes().value(QLatin1String("name")).toString().toStdString();
+        alignment.name = Utf8ToGbkMarked(alignment.nameUtf8);
         alignment.staStart = Attribute(xml, "staStart");
         alignment.length = Attribute(xml, "length");
         document.alignments.push_back(std::move(alignment));
@@ -106,7 +146,7 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
                  parent(2) == u"Alignments" && !document.alignments.empty()) {
         LandXmlAlignment& alignment = document.alignments.back();
         if (name == u"Line" || name == u"Curve" || name == u"Spiral") {
-          if (++elementCount > MAX_ELEMENTS)
+          if (++elementCount > MAX_LANDXML_ELEMENTS)
             return Fail(error, Gbk("LandXML文件中的几何元素过多!"));
           LandXmlElement e;
           e.kind = name == u"Line"    ? LandXmlElementKind::Line
@@ -130,26 +170,19 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
                  parent(3) == u"Alignments" &&
                  (parent(0) == u"Line" || parent(0) == u"Curve" || parent(0) == u"Spiral") &&
                  !document.alignments.empty() && !document.alignments.back().elements.empty()) {
-        LandXmlAlignment& alignment = document.alignments.back();
-        const std::string ref = Attribute(xml, "pntRef");
-        const std::string text = Text(xml.readElementText(QXmlStreamReader::SkipChildElements));
-        if (xml.hasError()) break;
-        if (text.find_first_not_of(" \t\r\n") != std::string::npos)
-          alignment.elements.back().*field = text;
-        else if (!ref.empty())
-          pending.push_back(
-              {document.alignments.size() - 1, alignment.elements.size() - 1, field, ref});
-        continue;  // the end element has been read
+        collecting = Collecting();
+        collecting.active = true;
+        collecting.field = field;
+        collecting.name = Attribute(xml, "pntRef");
       } else if (name == u"CgPoint" && parent(0) == u"CgPoints") {
-        const std::string point = Attribute(xml, "name");
-        const std::string text = Text(xml.readElementText(QXmlStreamReader::SkipChildElements));
-        if (xml.hasError()) break;
-        if (cgPoints.size() >= MAX_CG_POINTS) return Fail(error, Gbk("LandXML文件中的点过多!"));
-        cgPoints.emplace(point, text);
-        continue;
+        collecting = Collecting();
+        collecting.active = true;
+        collecting.cgPoint = true;
+        collecting.name = Attribute(xml, "name");
       }
     }
     open.push_back(name);
+    if (collecting.active && collecting.depth == 0) collecting.depth = open.size();
   }
   if (xml.hasError()) {
     return Fail(error, Gbk("LandXML文件无法读取(第") + std::to_string(xml.lineNumber()) +
@@ -211,7 +244,8 @@ std::string WriteLandXml(const LandXmlDocument& document) {
   w.writeStartElement(ns, QStringLiteral("Alignments"));
   for (const LandXmlAlignment& a : document.alignments) {
     w.writeStartElement(ns, QStringLiteral("Alignment"));
-    w.writeAttribute(QStringLiteral("name"), Q(a.name));
+    w.writeAttribute(QStringLiteral("name"),
+                     a.nameUtf8.empty() ? Q(a.name) : QString::fromStdString(a.nameUtf8));
     WriteIf(w, "length", a.length);
     WriteIf(w, "staStart", a.staStart);
     w.writeStartElement(ns, QStringLiteral("CoordGeom"));
