@@ -355,6 +355,15 @@ std::vector<std::string> CurveControlRecords(const JdTable& table, const CurveTa
   return records;
 }
 
+std::vector<std::string> JdControlRecords(const JdTable& table, CurveTable& result) {
+  result = ComputeCurveTable(table);
+  if (!result.error.empty()) return {};
+  std::string error;
+  std::vector<std::string> records = CurveControlRecords(table, result, error);
+  if (!error.empty()) result.error = error;
+  return records;
+}
+
 std::string DeflectionText(double radians) {
   const double seconds = std::fabs(radians) * SECONDS_PER_RADIAN;
   long long tenths = std::llround(seconds * 10.0);

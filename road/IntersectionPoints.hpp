@@ -81,6 +81,10 @@ PlanePoint RoadPointAt(const JdTable& table, const CurveTable& curves, double ch
 std::vector<std::string> CurveControlRecords(const JdTable& table, const CurveTable& curves,
                                              std::string& error);
 
+/// The table computed and turned into control records, as 生成控制数据 and import-jd make
+/// them; `result` holds the curves, warnings and the error (when refused, no records).
+std::vector<std::string> JdControlRecords(const JdTable& table, CurveTable& result);
+
 /// The deflection as the curve table shows it: "右" or "左", then degrees, minutes and
 /// seconds with a tenth, as "右23°50′00.0″".
 std::string DeflectionText(double radians);

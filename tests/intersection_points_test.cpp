@@ -374,7 +374,9 @@ TEST(JdFile, ReadsWhatItWritesAndTheUsualForms) {
   EXPECT_NE(written.find("QD,3456000,501000,DK1+200.500\r\n"), std::string::npos);
   EXPECT_NE(written.find("JD2,3457000,501100,300,0,40\r\n"), std::string::npos);
   for (std::size_t i = 0; i < written.size(); ++i) {
-    if (written[i] == '\n') ASSERT_EQ(written[i - 1], '\r');
+    if (written[i] == '\n') {
+      ASSERT_EQ(written[i - 1], '\r');
+    }
   }
   JdTable back;
   ASSERT_TRUE(ParseJdFile(written, back, error)) << error;
