@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "stakes/ReverseTable.hpp"
+#include "app/IntersectionDialog.hpp"
 #include "app/PlanData.hpp"
 #include "ui/DataExchange.hpp"
 #include "ui/Toolkit.hpp"
@@ -74,6 +75,8 @@ class StakeDialog : public ui::DialogHandler {
   /// Points of the reverse computation with their feet, kept from one opening of its dialog
   /// to the next.
   ReverseSession reverse;
+  /// The JD table of 交点法, kept from one opening of its dialog to the next.
+  JdSession intersection;
 
   // ui::DialogHandler
   bool onInitDialog(ui::Window& window) override;
@@ -103,6 +106,8 @@ class StakeDialog : public ui::DialogHandler {
   void onImportLandXml();
   void onExportLandXml();
   void onPlanView();
+  /// 工具 → 交点法: the JD table and the control records made from it.
+  void onIntersectionPoints();
 
   /// What the plan view shows now: the control rows, the result rows read as stakes, the
   /// station of the setting-out results, the findings and the reverse points below.
@@ -144,6 +149,11 @@ class StakeDialog : public ui::DialogHandler {
   void openChosen(const ui::FileChoice& choice);
   /// Writes the results as a DXF drawing or a point list (the file types after the tables).
   void savePointExport(const ui::FileChoice& choice);
+  /// Replaces the control list with `records` made by `source` (GBK, for the question) after
+  /// the confirmation and the save question, asking for a .kvd (offering `defaultName`) when
+  /// none is open; leaves them unsaved. False when the user declined.
+  bool replaceControlRecords(const std::vector<std::string>& records, const std::string& source,
+                             const std::string& defaultName);
 
   void runCommand(int id);
   /// Centres the plan view on the selected row of the control list or the result list.

@@ -29,8 +29,9 @@ bool NothingAfter(const std::vector<std::string_view>& fields, std::size_t used)
   return true;
 }
 
-// A number with up to six decimals and no trailing zeros.
-std::string Plain(double value) {
+}  // namespace
+
+std::string JdNumberText(double value) {
   std::string text = FormatFixed(value, FILE_DECIMALS);
   const std::size_t point = text.find('.');
   if (point == std::string::npos) return text;
@@ -41,8 +42,6 @@ std::string Plain(double value) {
   if (text == "-0") text = "0";
   return text;
 }
-
-}  // namespace
 
 bool ParseJdFile(std::string_view bytes, JdTable& table, std::string& error) {
   const std::string text = DecodeTextFile(bytes);
@@ -128,11 +127,11 @@ std::string ComposeJdFile(const JdTable& table) {
   const std::size_t n = table.points.size();
   for (std::size_t i = 0; i < n; ++i) {
     const IntersectionPoint& p = table.points[i];
-    text += p.name + "," + Plain(p.x) + "," + Plain(p.y);
+    text += p.name + "," + JdNumberText(p.x) + "," + JdNumberText(p.y);
     if (i == 0) {
       text += "," + FormatStation(table.startChainage, 3, table.stationPrefix);
     } else if (i + 1 < n && (p.radius != 0 || p.ls1 != 0 || p.ls2 != 0)) {
-      text += "," + Plain(p.radius) + "," + Plain(p.ls1) + "," + Plain(p.ls2);
+      text += "," + JdNumberText(p.radius) + "," + JdNumberText(p.ls1) + "," + JdNumberText(p.ls2);
     }
     text += end;
   }

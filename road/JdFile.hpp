@@ -35,6 +35,9 @@ bool ReadJdFile(const std::filesystem::path& path, JdTable& table, std::string& 
 /// the start chainage in station notation, a JD its R, Ls1 and Ls2 when it has a radius.
 std::string ComposeJdFile(const JdTable& table);
 
+/// A number as the file writes it: up to six decimals, no trailing zeros ("450", "0.25").
+std::string JdNumberText(double value);
+
 /// A name the file can hold: not empty, without a comma, tab or blank, not starting with "#".
 bool IsJdName(std::string_view name);
 
