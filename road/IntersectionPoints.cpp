@@ -182,19 +182,20 @@ CurveTable ComputeCurveTable(const JdTable& table) {
       std::string error;
       if (!ComputeCurve(jd, c, error)) return refuse(error);
     }
+    // The tangents of neighbouring curves (or of a curve and the start point) share the
+    // line between them.
+    if (c.t1 + previousT2 > spacing + MEET_TOLERANCE) {
+      const std::string apart = "(" + Metres(spacing) + "m)!";
+      if (i == 1)
+        return refuse("交点" + Quoted(jd) + "的切线长T1(" + Metres(c.t1) + "m)大于到起点" +
+                      Quoted(pts[0]) + "的距离" + apart);
+      if (!c.curve)
+        return refuse("交点" + Quoted(pts[i - 1]) + "的切线长T2(" + Metres(previousT2) +
+                      "m)大于到交点" + Quoted(jd) + "的距离" + apart);
+      return refuse("交点" + Quoted(pts[i - 1]) + "与" + Quoted(jd) + "的曲线重叠：切线长T2+T1(" +
+                    Metres(previousT2 + c.t1) + "m)大于交点间距" + apart);
+    }
     if (c.curve) {
-      const bool first = i == 1;
-      if (c.t1 + previousT2 > spacing + MEET_TOLERANCE) {
-        if (first)
-          return refuse("交点" + Quoted(jd) + "的切线长T1(" + Metres(c.t1) + "m)大于到起点" +
-                        Quoted(pts[0]) + "的距离(" + Metres(spacing) + "m)!");
-        return refuse("交点" + Quoted(pts[i - 1]) + "与" + Quoted(jd) + "的曲线重叠：切线长T2+T1(" +
-                      Metres(previousT2 + c.t1) + "m)大于交点间距(" + Metres(spacing) + "m)!");
-      }
-      const double next = at.distanceTo(after);
-      if (i + 2 == pts.size() && c.t2 > next + MEET_TOLERANCE)
-        return refuse("交点" + Quoted(jd) + "的切线长T2(" + Metres(c.t2) + "m)大于到终点" +
-                      Quoted(pts[i + 1]) + "的距离(" + Metres(next) + "m)!");
       c.zh = c.jd - c.t1;
       c.hy = c.zh + c.ls1;
       c.qz = c.zh + c.length * 0.5;
@@ -217,9 +218,12 @@ CurveTable ComputeCurveTable(const JdTable& table) {
     out.curves.push_back(c);
   }
   const std::size_t last = pts.size() - 1;
-  out.endChainage = previousChainage +
-                    PlanePoint(pts[last - 1].x, pts[last - 1].y).distanceTo(pts[last].x, pts[last].y) -
-                    previousCorrection;
+  const double toEnd =
+      PlanePoint(pts[last - 1].x, pts[last - 1].y).distanceTo(pts[last].x, pts[last].y);
+  if (previousT2 > toEnd + MEET_TOLERANCE)
+    return refuse("交点" + Quoted(pts[last - 1]) + "的切线长T2(" + Metres(previousT2) +
+                  "m)大于到终点" + Quoted(pts[last]) + "的距离(" + Metres(toEnd) + "m)!");
+  out.endChainage = previousChainage + toEnd - previousCorrection;
   if (!std::isfinite(out.endChainage)) return refuse("终点桩号无法计算!");
   return out;
 }
@@ -309,7 +313,12 @@ std::vector<std::string> CurveControlRecords(const JdTable& table, const CurveTa
     if (c.ls2 > 0) elements.push_back({"缓和曲线", c.yh, c.yhPoint, Signed(r, s), inf, c.hzPoint, s});
     elements.push_back({"直线", c.hz, c.hzPoint, inf, inf, {}, 1.0});
   }
-  const std::string endText = FormatFixed(curves.endChainage, RECORD_DECIMALS);
+  // Curves may meet with an overlap of up to a millimetre (and a circular curve fall short by
+  // half of one): the records keep the chainage order.
+  for (std::size_t j = 1; j < elements.size(); ++j)
+    elements[j].chainage = std::max(elements[j].chainage, elements[j - 1].chainage);
+  const std::string endText =
+      FormatFixed(std::max(curves.endChainage, elements.back().chainage), RECORD_DECIMALS);
   const auto chainageText = [&](std::size_t j) {
     return j < elements.size() ? FormatFixed(elements[j].chainage, RECORD_DECIMALS) : endText;
   };

@@ -169,6 +169,10 @@ TEST(IntersectionPoints, Refusals) {
       {"T2 after the end",
        {Point("QD", a), Point("JD1", b, 300, 0, 0), Point("ZD", Ahead(b, 1, 100))},
        "ZD"},
+      {"T2 past a JD on a straight",
+       {Point("QD", a), Point("JD1", b, 300), Point("JD2", Ahead(b, 1, 100)),
+        Point("ZD", Ahead(Ahead(b, 1, 100), 1, 500))},
+       "JD1"},
       {"overlapping tangents",
        {Point("QD", a), Point("JD1", b, 500), Point("JD2", Ahead(b, 0.5, 200), 500),
         Point("ZD", Ahead(Ahead(b, 0.5, 200), 0, 1000))},
@@ -343,6 +347,17 @@ TEST(IntersectionPoints, TransitionMeetingAnArcHoldsAZeroLengthStraight) {
   EXPECT_EQ(ControlRecord::split(records[5]).chainage, ControlRecord::split(records[6]).chainage);
   EXPECT_EQ(ControlRecord::split(records[6]).radius, "-500.000");
   EXPECT_TRUE(CheckAlignment(records, {}).empty());
+
+  // Overlapping by 0.8 mm the curves still meet; the records keep the chainage order.
+  t.points[2] = Point("JD2", Ahead(j1, 40 * DEG, t1 + t2 - 0.0008), 500);
+  t.points[3] = Point("ZD", Ahead(PlanePoint(t.points[2].x, t.points[2].y), 10 * DEG, 400));
+  const CurveTable overlapping = ComputeCurveTable(t);
+  ASSERT_EQ(overlapping.error, "");
+  const std::vector<std::string> ordered = CurveControlRecords(t, overlapping, error);
+  for (std::size_t k = 1; k < ordered.size(); ++k)
+    EXPECT_LE(ScanDouble(ControlRecord::split(ordered[k - 1]).chainage),
+              ScanDouble(ControlRecord::split(ordered[k]).chainage));
+  EXPECT_TRUE(CheckAlignment(ordered, {}).empty());
 }
 
 TEST(JdFile, ReadsWhatItWritesAndTheUsualForms) {
