@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "control/ControlRecord.hpp"
+#include "exchange/LandXmlPis.hpp"
 #include "geometry/Constants.hpp"
 #include "geometry/Segment.hpp"
 #include "geometry/Transition.hpp"
@@ -345,6 +346,7 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
                                      const LandXmlAlignment& alignment) {
   const double metres = LandXmlMetresPerUnit(document);
   if (metres == 0) return Refuse("不支持的长度单位“" + document.linearUnit + "”!");
+  if (alignment.elements.empty() && !alignment.pis.empty()) return ImportLandXmlPis(document, alignment);
   if (alignment.elements.empty()) return Refuse("线路“" + alignment.name + "”没有几何元素!");
 
   LandXmlImport result;
