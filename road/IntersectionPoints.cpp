@@ -391,15 +391,15 @@ std::string DeflectionText(double radians) {
 
 namespace {
 
-constexpr std::size_t NAME_W = 10, STATION_W = 14, DEFLECTION_W = 17, NUMBER_W = 11;
+constexpr std::size_t NAME_W = 10, STATION_W = 14, DEFLECTION_W = 18, NUMBER_W = 10;
 
 std::string Station(const JdTable& table, double chainage) {
   return FormatStation(chainage, TABLE_DECIMALS, table.stationPrefix);
 }
 
 std::string PointRow(const char* name, const std::string& station, PlanePoint p) {
-  return std::string(TrimRight(PadRight("", NAME_W) + PadRight(name, 6) + PadRight(station, STATION_W) +
-                               PadRight("X=" + Metres(p.x), 16) + "Y=" + Metres(p.y)));
+  return PadRight(std::string("  ") + name, NAME_W) + PadRight(station, STATION_W) +
+         PadRight("", DEFLECTION_W) + "X=" + Metres(p.x) + "  Y=" + Metres(p.y);
 }
 
 }  // namespace
@@ -418,9 +418,8 @@ std::vector<std::string> CurveTableRows(const JdTable& table, const CurveTable& 
   if (pts.size() < 2) return rows;
   rows.reserve(curves.curves.size() * 6 + 2);
   const auto endRow = [&](const IntersectionPoint& p, const char* what, double chainage) {
-    rows.push_back(std::string(TrimRight(PadRight(p.name, NAME_W) +
-                                         PadRight(Station(table, chainage), STATION_W) + what)));
-    rows.push_back(PointRow("", "", PlanePoint(p.x, p.y)));
+    rows.push_back(PadRight(p.name, NAME_W) + PadRight(Station(table, chainage), STATION_W) +
+                   PadRight(what, DEFLECTION_W) + "X=" + Metres(p.x) + "  Y=" + Metres(p.y));
   };
   endRow(pts.front(), "起点", curves.startChainage);
   for (const JdCurve& c : curves.curves) {

@@ -91,7 +91,7 @@ std::string DeflectionText(double radians);
 
 /// Columns of the curve table's rows and their heads, GBK: one row of elements per JD (name,
 /// 交点桩号, 转角, R, Ls1, Ls2, T1, T2, L, E, J), then a row per main point (its name, station,
-/// X, Y); the start and end point have a row with their station and point.
+/// X, Y); the start and end point have one row with their station and point.
 std::string CurveTableHeader();
 std::vector<std::string> CurveTableRows(const JdTable& table, const CurveTable& curves);
 

@@ -68,12 +68,18 @@ TEST_F(IntersectionWindow, TypedTableGivesTheCurveTableAndReplacesTheControlList
     const std::vector<std::string> table = w.rows(ID_JD_TABLE);
     ASSERT_GE(table.size(), 9u);
     EXPECT_EQ(table[0], CurveTableHeader());
-    EXPECT_EQ(table[3].substr(0, 34), "JD1       K11+765.430   右32°09′");
-    EXPECT_NE(table[4].find("ZH    K11+585.502"), std::string::npos) << table[4];
+    EXPECT_EQ(table[2].substr(0, 34), "JD1       K11+765.430   右32°09′");
+    EXPECT_NE(table[3].find("  ZH      K11+585.502"), std::string::npos) << table[3];
     expected.startChainage = 10765.43;
     expected.points = {{"QD", 3456000, 501000, 0, 0, 0},
                        {"JD1", 3456866.025, 501500, 450, 100, 100},
                        {"ZD", 3457500, 502700, 0, 0, 0}};
+    // 导出转角表… writes the table as the list shows it, with its title.
+    toolkit.fileChoices.push_front({folder / "table.txt", "table.txt", 1});
+    h.onCommand(ID_JD_EXPORT);
+    const std::string exported = testing::ReadFileBytes(folder / "table.txt");
+    EXPECT_EQ(exported, CurveTableExport(expected, ComputeCurveTable(expected), ""));
+    EXPECT_NE(exported.find("\r\n" + table[3] + "\r\n"), std::string::npos);
     toolkit.answers = {ui::IDYES, ui::IDNO};  // replace, do not save the old data
     h.onCommand(ID_JD_GENERATE);
     EXPECT_TRUE(w.ended);

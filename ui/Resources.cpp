@@ -174,7 +174,7 @@ const DialogResource kAlignment{
 const DialogResource kIntersection{
     INTERSECTION_DIALOG,
     "交点法",
-    460,
+    520,
     300,
     "宋体",
     9,
@@ -196,14 +196,14 @@ const DialogResource kIntersection{
         {1210, K::PushButton, "删除", 95, 26, 40, 14, TabStop, 0},
         Label("起点桩号", 149, 29, 34),
         {1207, K::Edit, "", 185, 26, 66, 14, TabStop, 0},
-        {1211, K::PushButton, "打开…", 341, 26, 50, 14, TabStop, 0},
-        {1212, K::PushButton, "保存", 396, 26, 50, 14, TabStop, 0},
-        {1213, K::ListBox, "", 7, 45, 446, 86, TabStop, 0},
+        {1211, K::PushButton, "打开…", 408, 26, 50, 14, TabStop, 0},
+        {1212, K::PushButton, "保存", 463, 26, 50, 14, TabStop, 0},
+        {1213, K::ListBox, "", 7, 45, 506, 86, TabStop, 0},
         Label("直线、曲线及转角表", 7, 136, 80),
-        {1214, K::ListBox, "", 7, 147, 446, 126, TabStop, 0},
+        {1214, K::ListBox, "", 7, 147, 506, 126, TabStop, 0},
         {1215, K::PushButton, "导出转角表…", 7, 279, 60, 14, TabStop, 0},
         {1216, K::PushButton, "生成控制数据", 72, 279, 60, 14, TabStop, 0},
-        {2, K::PushButton, "关闭", 403, 279, 50, 14, TabStop, 0},
+        {2, K::PushButton, "关闭", 463, 279, 50, 14, TabStop, 0},
     }};
 
 }  // namespace

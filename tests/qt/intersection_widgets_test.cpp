@@ -71,8 +71,8 @@ TEST(QtIntersectionDialog, MenuOpensItAndTypedPointsGiveTheCurveTable) {
   ASSERT_TRUE(ran);
   EXPECT_EQ(points.size(), 4);
   ASSERT_GE(table.size(), 6);
-  EXPECT_TRUE(table[3].startsWith(QString::fromUtf16(u"JD1       K0+500.000    右45°00′00.0″")))
-      << table[3].toStdString();
+  EXPECT_TRUE(table[2].startsWith(QString::fromUtf16(u"JD1       K0+500.000    右45°00′00.0″")))
+      << table[2].toStdString();
   EXPECT_EQ(question, QString::fromUtf16(u"交点数据已经改变，需要保存吗?"));
   EXPECT_EQ(dialog.intersection.table.points.size(), 3u);
 }
