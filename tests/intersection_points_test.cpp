@@ -360,6 +360,36 @@ TEST(IntersectionPoints, TransitionMeetingAnArcHoldsAZeroLengthStraight) {
   EXPECT_TRUE(CheckAlignment(ordered, {}).empty());
 }
 
+// Curves without a circular part: two transitions meeting at HY = YH (no 圆曲线 record), and
+// one transition turning the whole deflection into the straight after it (a zero-length
+// 圆曲线 at its end carries R).
+TEST(IntersectionPoints, CurvesWithoutACircularPart) {
+  const struct {
+    double ls1, ls2;
+    std::vector<std::string> types;
+  } cases[] = {
+      {100, 100, {"直线", "缓和曲线", "缓和曲线", "直线", "终点"}},
+      {200, 0, {"直线", "缓和曲线", "圆曲线", "直线", "终点"}},
+  };
+  for (const auto& c : cases) {
+    const JdTable t = OneCurve(1000, (c.ls1 + c.ls2) / 600, 300, c.ls1, c.ls2);
+    const CurveTable ct = ComputeCurveTable(t);
+    ASSERT_EQ(ct.error, "");
+    EXPECT_NEAR(ct.curves[0].circular, 0, 1e-9);
+    std::string error;
+    const std::vector<std::string> records = CurveControlRecords(t, ct, error);
+    std::vector<std::string> types;
+    for (const std::string& r : records) types.push_back(ControlRecord::split(r).lineType);
+    EXPECT_EQ(types, c.types);
+    EXPECT_TRUE(CheckAlignment(records, {}).empty());
+    Engine engine(records);
+    const JdCurve& k = ct.curves[0];
+    for (const auto& [chainage, point] : {std::pair{k.zh, k.zhPoint}, std::pair{k.qz, k.qzPoint},
+                                          std::pair{k.hz, k.hzPoint}})
+      EXPECT_LT(engine.at(Rounded(chainage)).distanceTo(point), 0.001) << chainage;
+  }
+}
+
 TEST(JdFile, ReadsWhatItWritesAndTheUsualForms) {
   const std::string text =
       "交点 X Y 半径\r\n"
