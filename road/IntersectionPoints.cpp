@@ -192,6 +192,9 @@ CurveTable ComputeCurveTable(const JdTable& table) {
       if (!c.curve)
         return refuse("交点" + Quoted(pts[i - 1]) + "的切线长T2(" + Metres(previousT2) +
                       "m)大于到交点" + Quoted(jd) + "的距离" + apart);
+      if (previousT2 == 0.0)
+        return refuse("交点" + Quoted(jd) + "的切线长T1(" + Metres(c.t1) + "m)大于到交点" +
+                      Quoted(pts[i - 1]) + "的距离" + apart);
       return refuse("交点" + Quoted(pts[i - 1]) + "与" + Quoted(jd) + "的曲线重叠：切线长T2+T1(" +
                     Metres(previousT2 + c.t1) + "m)大于交点间距" + apart);
     }
