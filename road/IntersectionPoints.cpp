@@ -23,6 +23,9 @@ constexpr double MEET_TOLERANCE = 0.001;
 /// Points closer than this are equal: the records hold millimetres.
 constexpr double EQUAL_POINTS = 0.001;
 constexpr int RECORD_DECIMALS = 3;
+/// Metres of arc on either side of QZ from which the circular curve is split there: shorter
+/// halves would be tilted by the millimetres of their points more than the split gains.
+constexpr double QZ_SPLIT_LENGTH = 20.0;
 constexpr int TABLE_DECIMALS = 3;
 constexpr int CSV_DECIMALS = 4;
 constexpr int CSV_DEFLECTION_DECIMALS = 8;
@@ -310,8 +313,9 @@ std::vector<std::string> CurveControlRecords(const JdTable& table, const CurveTa
     const std::string r = RadiusText(c.radius);
     if (c.ls1 > 0) elements.push_back({"缓和曲线", c.zh, c.zhPoint, Signed(inf, s), r, c.hyPoint, s});
     elements.push_back({"圆曲线", c.hy, c.hyPoint, Signed(r, s), r, {}, s});
-    // QZ on the circular curve begins its second half, so that it is staked as a change point.
-    if (c.qz > c.hy && c.qz < c.yh)
+    // QZ begins the second half of a long enough circular curve, so that it is staked as a
+    // change point.
+    if (c.qz - c.hy >= QZ_SPLIT_LENGTH && c.yh - c.qz >= QZ_SPLIT_LENGTH)
       elements.push_back({"圆曲线", c.qz, c.qzPoint, Signed(r, s), r, {}, s});
     if (c.ls2 > 0) elements.push_back({"缓和曲线", c.yh, c.yhPoint, Signed(r, s), inf, c.hzPoint, s});
     elements.push_back({"直线", c.hz, c.hzPoint, inf, inf, {}, 1.0});

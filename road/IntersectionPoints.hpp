@@ -73,8 +73,9 @@ PlanePoint RoadPointAt(const JdTable& table, const CurveTable& curves, double ch
                        double* azimuth = nullptr);
 
 /// The control records of the road: 直线 from the start and from every HZ/YZ, 缓和曲线 from
-/// ZH ("∞" or "-∞" by the turn) and from YH (±R), 圆曲线 from HY/ZY and from a QZ that lies
-/// on the circular curve (±R, negative to the left), 终点 at the end; numbers with "%.3lf". An element whose length rounds to nothing is
+/// ZH ("∞" or "-∞" by the turn) and from YH (±R), 圆曲线 from HY/ZY and from a QZ with 20 m
+/// of circular curve on either side (±R, negative to the left), 终点 at the end; numbers with
+/// "%.3lf". An element whose length rounds to nothing is
 /// left out; where a transition would then end on a record of another radius, a zero-length
 /// record at its end carries its end radius. Empty, with `error` set, when a number is too
 /// wide for its field.

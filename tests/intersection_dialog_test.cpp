@@ -145,7 +145,7 @@ TEST_F(IntersectionWindow, RefusedTableAndDeclinedQuestionLeaveTheControlList) {
   ASSERT_EQ(said.size(), 4u);
   EXPECT_NE(said[0].find("JD1"), std::string::npos);
   EXPECT_EQ(said[1], "X必须是数字!");
-  EXPECT_EQ(said[2], "将用交点法生成的8条记录替换控制数据，是否继续?");
+  EXPECT_EQ(said[2], "将用交点法生成的7条记录替换控制数据，是否继续?");
   EXPECT_EQ(said[3], "交点数据已经改变，需要保存吗?");
   EXPECT_TRUE(dialog.intersection.modified);
 }
