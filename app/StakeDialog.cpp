@@ -74,7 +74,7 @@ namespace {
 // Commands that change the control list in place; it is copied before they run.
 bool ChangesControlList(int id) {
   return id == ID_OPEN_CREATE || id == ID_ADD_MODIFY || id == ID_DELETE ||
-         id == ui::MENU_IMPORT_LANDXML;
+         id == ui::MENU_IMPORT_LANDXML || id == ui::MENU_INTERSECTION_POINTS;
 }
 
 }  // namespace
@@ -112,6 +112,7 @@ void StakeDialog::onCommand(int id) {
     case ID_SETTING_OUT_MODE:
     case ui::MENU_IMPORT_LANDXML:
     case ui::MENU_SAVE_CONTROL_AS:
+    case ui::MENU_INTERSECTION_POINTS:
       return refreshPlanView();
     case ID_CONTROL_LIST:
     case ID_RESULT_LIST:
@@ -141,6 +142,7 @@ void StakeDialog::runCommand(int id) {
     case ui::MENU_IMPORT_LANDXML: return onImportLandXml();
     case ui::MENU_EXPORT_LANDXML: return onExportLandXml();
     case ui::MENU_SAVE_CONTROL_AS: return onSaveControlAs();
+    case ui::MENU_INTERSECTION_POINTS: return onIntersectionPoints();
     default: return;
   }
 }

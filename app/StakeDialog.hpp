@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "stakes/ReverseTable.hpp"
+#include "app/IntersectionDialog.hpp"
 #include "app/PlanData.hpp"
 #include "ui/DataExchange.hpp"
 #include "ui/Toolkit.hpp"
@@ -75,6 +76,8 @@ class StakeDialog : public ui::DialogHandler {
   /// Points of the reverse computation with their feet, kept from one opening of its dialog
   /// to the next.
   ReverseSession reverse;
+  /// The JD table of 交点法, kept from one opening of its dialog to the next.
+  JdSession intersection;
 
   // ui::DialogHandler
   bool onInitDialog(ui::Window& window) override;
@@ -108,6 +111,8 @@ class StakeDialog : public ui::DialogHandler {
   void onImportLandXml();
   void onExportLandXml();
   void onPlanView();
+  /// 工具 → 交点法: the JD table and the control records made from it.
+  void onIntersectionPoints();
 
   /// What the plan view shows now: the control rows, the result rows read as stakes, the
   /// station of the setting-out results, the findings and the reverse points below.
@@ -159,6 +164,11 @@ class StakeDialog : public ui::DialogHandler {
   void roadChanged();
   /// The title bar: the control data file's name, with "*" while it holds unsaved changes.
   void showTitle();
+  /// Replaces the control list with `records` made by `source` (GBK, for the question) after
+  /// the confirmation and the save question, asking for a .kvd (offering `defaultName`) when
+  /// none is open; leaves them unsaved. False when the user declined.
+  bool replaceControlRecords(const std::vector<std::string>& records, const std::string& source,
+                             const std::string& defaultName);
 
   void runCommand(int id);
   /// Centres the plan view on the selected row of the control list or the result list.

@@ -9,6 +9,8 @@ int RunCheck(const Args& args, Io& io);
 int RunReverse(const Args& args, Io& io);
 int RunImportLandXml(const Args& args, Io& io);
 int RunExportLandXml(const Args& args, Io& io);
+int RunCurveTable(const Args& args, Io& io);
+int RunImportJd(const Args& args, Io& io);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands{
@@ -35,6 +37,10 @@ const std::vector<Command>& Commands() {
        "      several lists their names (exit status 2); an existing OUT needs --force"},
       {"export-landxml", "FILE.kvd -o OUT.xml", RunExportLandXml,
        "the control data as one LandXML 1.2 alignment"},
+      {"curve-table", "FILE.kvj", RunCurveTable,
+       "the curve table of an intersection point (JD) file as CSV: one line a JD"},
+      {"import-jd", "FILE.kvj [--force] -o OUT.kvd", RunImportJd,
+       "the control data computed from a JD file; an existing OUT needs --force"},
   };
   return commands;
 }

@@ -27,6 +27,15 @@ struct LandXmlElement {
   std::string pi;      ///< Curve and Spiral
 };
 
+/// One <AlignPI> of <AlignPIs>, texts as the file has them (empty when absent).
+struct LandXmlPi {
+  std::string point;      ///< <PI>: "northing easting [elevation]"
+  std::string radius;     ///< <Curve1><Curve radius>
+  std::string inSpiral;   ///< <InSpiral><Spiral length>
+  std::string outSpiral;  ///< <OutSpiral><Spiral length>
+  bool compound = false;  ///< it has a <Curve2> or <Curve3>
+};
+
 struct LandXmlAlignment {
   std::string name;      ///< GBK; characters GBK cannot encode as "<U+XXXX>"
   std::string nameUtf8;  ///< as the file writes it
@@ -35,6 +44,7 @@ struct LandXmlAlignment {
   std::vector<LandXmlElement> elements;  ///< in file order
   int stationEquations = 0;              ///< <StaEquation> elements
   std::vector<std::string> skipped;      ///< distinct names of other <CoordGeom> children
+  std::vector<LandXmlPi> pis;            ///< <AlignPIs>, in file order
 };
 
 struct LandXmlDocument {

@@ -4,6 +4,7 @@
 #include "control/ControlRecord.hpp"
 #include "exchange/LandXmlAlignment.hpp"
 #include "exchange/LandXmlImportSteps.hpp"
+#include "exchange/LandXmlPis.hpp"
 #include "text/NumberText.hpp"
 
 namespace kelvane {
@@ -114,6 +115,8 @@ bool ReportLandXmlAlignment(LandXmlImportState& state) {
 
 LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
                                      const LandXmlAlignment& alignment) {
+  // An alignment given by its intersection points alone goes through the JD computation.
+  if (alignment.elements.empty() && !alignment.pis.empty()) return ImportLandXmlPis(document, alignment);
   LandXmlImportState state(document, alignment);
   for (const LandXmlImportStep step : IMPORT_STEPS) {
     if (step(state)) continue;

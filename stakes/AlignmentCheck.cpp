@@ -159,6 +159,27 @@ std::vector<Finding> CheckAlignment(const std::vector<std::string>& records,
   const auto at = [&](std::size_t k) -> Row& {
     return rows[static_cast<std::size_t>(order[k].row - 1)];
   };
+  // Joints held by a zero-length element: the element at k - 1 begins and ends at chainage
+  // k, between two elements of length, and its two records stand at one point. It is no
+  // duplicate; the elements on either side meet there and their kink is measured.
+  const auto isElement = [](const Row& r) {
+    return !r.blocked &&
+           (r.type == Type::Straight || r.type == Type::Circular || r.type == Type::Transition);
+  };
+  std::vector<bool> zeroJoint(n, false);
+  for (std::size_t k = 2; k + 1 < n; ++k) {
+    const Row& a = at(k - 1);
+    const Row& b = at(k);
+    if (order[k].chainage != order[k - 1].chainage ||
+        !(order[k - 2].chainage < order[k - 1].chainage) ||
+        !(order[k].chainage < order[k + 1].chainage) || !isElement(a) || !isElement(b) ||
+        !isElement(at(k - 2)))
+      continue;
+    const double apart = std::hypot(ScanDouble(a.fields.x) - ScanDouble(b.fields.x),
+                                    ScanDouble(a.fields.y) - ScanDouble(b.fields.y));
+    zeroJoint[k] = apart <= tolerances.gap;
+  }
+
   for (std::size_t k = 0; k < n; ++k) {
     const int row = order[k].row;
     Row& r = at(k);
@@ -172,7 +193,7 @@ std::vector<Finding> CheckAlignment(const std::vector<std::string>& records,
       r.blocked = true;
     }
     if (k == n - 1 && r.type != Type::End) add(row, FindingKind::EndPoint, "最后一条记录不是终点");
-    if (k > 0 && order[k].chainage == order[k - 1].chainage) {
+    if (k > 0 && order[k].chainage == order[k - 1].chainage && !zeroJoint[k]) {
       add(row, FindingKind::Duplicate, "里程与上一条记录相同");
       r.blocked = true;
     }
@@ -182,6 +203,7 @@ std::vector<Finding> CheckAlignment(const std::vector<std::string>& records,
   bool joined = false;  // the element before was measured and computable
   Placed previous{};
   for (std::size_t k = 0; k + 1 < n; ++k) {
+    if (zeroJoint[k + 1]) continue;  // the joint's own element has no length to measure
     const Row& first = at(k);
     const Row& second = at(k + 1);
     const bool measured = !first.blocked && !second.blocked &&

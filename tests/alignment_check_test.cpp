@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "control/ControlRecord.hpp"
+#include "geometry/Constants.hpp"
+#include "geometry/Segment.hpp"
 #include "stakes/AlignmentCheck.hpp"
 #include "text/NumberText.hpp"
 
@@ -230,6 +232,36 @@ TEST(AlignmentCheck, ValuesNearTheTolerances) {
                 1e-9);
     EXPECT_EQ(findings[0].chainage, c.rows[static_cast<std::size_t>(findings[0].row - 1)].chainage);
   }
+}
+
+// A transition ending at a radius where a straight begins: a zero-length 圆曲线 at the joint
+// carries the transition's end radius. Two records of one chainage at one point are then no
+// duplicate, and the elements on either side are measured against each other.
+TEST(AlignmentCheck, ZeroLengthElementBetweenElementsThatMeet) {
+  const PlanePoint p200(3456964.529, 501330.452), p280(3457032.908, 501371.854);
+  const double end = EvaluateSegment(Transition, 1, 200, p200, INFINITE_RADIUS, 280, p280, 300,
+                                     280, 0, PI / 2)
+                         .azimuth;
+  const auto road = [&](double turn, const char* jointX) {
+    const double az = end + turn;
+    return std::vector<Texts>{
+        kDesign[0], kDesign[1],
+        {"280", "圆曲线", "300", "3457032.908", "501371.854"},
+        {"280", "直线", "∞", jointX, "501371.854"},
+        {"380", "终点", "∞", FormatFixed(ScanDouble(jointX) + 100 * std::cos(az), 3),
+         FormatFixed(501371.854 + 100 * std::sin(az), 3)}};
+  };
+  EXPECT_EQ(RowsAndKinds(CheckAlignment(Records(road(0, "3457032.908")), {})), Found{});
+  // Apart by a centimetre: a duplicate, as before.
+  EXPECT_EQ(RowsAndKinds(CheckAlignment(Records(road(0, "3457032.918")), {})),
+            (Found{{4, FindingKind::Duplicate}}));
+  // In one point but not in one direction: the kink between the transition and the straight.
+  EXPECT_EQ(RowsAndKinds(CheckAlignment(Records(road(0.001, "3457032.908")), {})),
+            (Found{{4, FindingKind::Kink}}));
+  // A zero-length element needs elements of length on both sides.
+  std::vector<Texts> atStart = {kDesign[0], kDesign[0], kDesign[1], kDesign[2]};
+  atStart.back().lineType = "终点";
+  EXPECT_EQ(RowsAndKinds(CheckAlignment(Records(atStart), {})), (Found{{2, FindingKind::Duplicate}}));
 }
 
 TEST(AlignmentCheck, ElementThatCannotBeComputed) {

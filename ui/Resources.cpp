@@ -179,6 +179,41 @@ const DialogResource kAlignment{
         {2, K::PushButton, "取消", 94, 102, 50, 14, TabStop, 0},
     }};
 
+const DialogResource kIntersection{
+    INTERSECTION_DIALOG,
+    "交点法",
+    520,
+    300,
+    "宋体",
+    9,
+    {
+        Label("交点", 7, 9, 18),
+        {1201, K::Edit, "", 27, 7, 44, 14, TabStop, 0},
+        Label("X", 77, 9, 8),
+        {1202, K::Edit, "", 87, 7, 66, 14, TabStop, 0},
+        Label("Y", 159, 9, 8),
+        {1203, K::Edit, "", 169, 7, 66, 14, TabStop, 0},
+        Label("半径", 241, 9, 18),
+        {1204, K::Edit, "", 261, 7, 46, 14, TabStop, 0},
+        Label("Ls1", 313, 9, 14),
+        {1205, K::Edit, "", 329, 7, 40, 14, TabStop, 0},
+        Label("Ls2", 375, 9, 14),
+        {1206, K::Edit, "", 391, 7, 40, 14, TabStop, 0},
+        {1208, K::PushButton, "添加", 7, 26, 40, 14, TabStop, 0},
+        {1209, K::PushButton, "修改", 51, 26, 40, 14, TabStop, 0},
+        {1210, K::PushButton, "删除", 95, 26, 40, 14, TabStop, 0},
+        Label("起点桩号", 149, 29, 34),
+        {1207, K::Edit, "", 185, 26, 66, 14, TabStop, 0},
+        {1211, K::PushButton, "打开…", 408, 26, 50, 14, TabStop, 0},
+        {1212, K::PushButton, "保存", 463, 26, 50, 14, TabStop, 0},
+        {1213, K::ListBox, "", 7, 45, 506, 86, TabStop, 0},
+        Label("直线、曲线及转角表", 7, 136, 80),
+        {1214, K::ListBox, "", 7, 147, 506, 126, TabStop, 0},
+        {1215, K::PushButton, "导出转角表…", 7, 279, 60, 14, TabStop, 0},
+        {1216, K::PushButton, "生成控制数据", 72, 279, 60, 14, TabStop, 0},
+        {2, K::PushButton, "关闭", 463, 279, 50, 14, TabStop, 0},
+    }};
+
 }  // namespace
 
 const DialogResource* FindDialog(int id) {
@@ -189,6 +224,7 @@ const DialogResource* FindDialog(int id) {
     case CHECK_DIALOG: return &kCheck;
     case REVERSE_DIALOG: return &kReverse;
     case ALIGNMENT_DIALOG: return &kAlignment;
+    case INTERSECTION_DIALOG: return &kIntersection;
     default: return nullptr;
   }
 }
@@ -214,6 +250,7 @@ const std::vector<MenuResource>& FindMenuBar(int id) {
            {MENU_CHECK_ALIGNMENT, "检查线形(&C)…", "F7", "actionCheckAlignment"},
            {MENU_REVERSE, "坐标反算(&R)…", "F8", "actionReverse"},
            {MENU_PLAN_VIEW, "线形图(&P)", "F9", "actionPlanView"},
+           {MENU_INTERSECTION_POINTS, "交点法(&J)…", "", "actionIntersectionPoints"},
            {0, "", "", ""},
            {MENU_INCLUDE_MAIN_POINTS, "含主点与终点(&M)", "", "actionIncludeMainPoints", true},
        }},

@@ -54,6 +54,44 @@ bool Fail(std::string& error, const std::string& text) {
   return false;
 }
 
+/// A <PI> of <AlignPIs> still to be taken from <CgPoints>.
+struct PendingPi {
+  std::size_t alignment;
+  std::size_t pi;
+  std::string name;
+};
+
+/// An element within <AlignPIs> (`parent(k)` names the k-th open element above it): an
+/// <AlignPI>, its <PI>, the <Curve> of <Curve1> or the <Spiral> of <InSpiral>/<OutSpiral>.
+template <typename Parent>
+bool ReadAlignPi(QXmlStreamReader& xml, const QString& name, const Parent& parent,
+                 LandXmlDocument& document, std::vector<PendingPi>& pending,
+                 std::size_t& elementCount, std::string& error) {
+  if (document.alignments.empty()) return true;
+  LandXmlAlignment& alignment = document.alignments.back();
+  if (name == u"AlignPI" && parent(0) == u"AlignPIs" && parent(1) == u"Alignment") {
+    if (++elementCount > MAX_LANDXML_ELEMENTS) return Fail(error, Gbk("LandXML文件中的几何元素过多!"));
+    alignment.pis.emplace_back();
+    return true;
+  }
+  if (alignment.pis.empty()) return true;
+  LandXmlPi& pi = alignment.pis.back();
+  if (name == u"PI" && parent(0) == u"AlignPI") {
+    const std::string ref = Attribute(xml, "pntRef");
+    pi.point = Text(xml.readElementText(QXmlStreamReader::SkipChildElements));
+    if (pi.point.find_first_not_of(" \t\r\n") == std::string::npos && !ref.empty())
+      pending.push_back({document.alignments.size() - 1, alignment.pis.size() - 1, ref});
+  } else if ((name == u"Curve2" || name == u"Curve3") && parent(0) == u"AlignPI") {
+    pi.compound = true;
+  } else if (name == u"Curve" && parent(0) == u"Curve1" && parent(1) == u"AlignPI") {
+    pi.radius = Attribute(xml, "radius");
+  } else if (name == u"Spiral" && parent(1) == u"AlignPI" &&
+             (parent(0) == u"InSpiral" || parent(0) == u"OutSpiral")) {
+    (parent(0) == u"InSpiral" ? pi.inSpiral : pi.outSpiral) = Attribute(xml, "length");
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string& error) {
@@ -67,6 +105,7 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
   std::vector<QString> open;
   std::map<std::string, std::string> cgPoints;
   std::vector<PendingPoint> pending;
+  std::vector<PendingPi> pendingPis;
   std::size_t elementCount = 0;
   const auto parent = [&open](std::size_t up) -> QStringView {
     return open.size() > up ? QStringView(open[open.size() - 1 - up]) : QStringView();
@@ -174,6 +213,11 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
         collecting.active = true;
         collecting.field = field;
         collecting.name = Attribute(xml, "pntRef");
+      } else if (parent(0) == u"AlignPIs" || parent(1) == u"AlignPIs" ||
+                 parent(2) == u"AlignPIs") {
+        if (!ReadAlignPi(xml, name, parent, document, pendingPis, elementCount, error))
+          return false;
+        if (xml.tokenType() == QXmlStreamReader::EndElement) continue;  // <PI> read whole
       } else if (name == u"CgPoint" && parent(0) == u"CgPoints") {
         collecting = Collecting();
         collecting.active = true;
@@ -189,6 +233,10 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
                            Gbk("行): ") + Text(xml.errorString()));
   }
   if (!rooted) return Fail(error, Gbk("不是LandXML文件!"));
+  for (const PendingPi& p : pendingPis) {
+    const auto it = cgPoints.find(p.name);
+    if (it != cgPoints.end()) document.alignments[p.alignment].pis[p.pi].point = it->second;
+  }
   for (const PendingPoint& p : pending) {
     const auto it = cgPoints.find(p.name);
     if (it != cgPoints.end())
