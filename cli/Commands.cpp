@@ -9,6 +9,8 @@ int RunCheck(const Args& args, Io& io);
 int RunReverse(const Args& args, Io& io);
 int RunImportLandXml(const Args& args, Io& io);
 int RunExportLandXml(const Args& args, Io& io);
+int RunProfile(const Args& args, Io& io);
+int RunProfileTable(const Args& args, Io& io);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands{
@@ -24,6 +26,8 @@ const std::vector<Command>& Commands() {
       {"reverse", "FILE.kvd (--point X,Y | --points FILE)", RunReverse},
       {"import-landxml", "FILE.xml [--alignment NAME] -o OUT.kvd", RunImportLandXml},
       {"export-landxml", "FILE.kvd -o OUT.xml", RunExportLandXml},
+      {"profile", "FILE.kvz (--at K | --from K --to K --step S)", RunProfile},
+      {"profile-table", "FILE.kvz", RunProfileTable},
   };
   return commands;
 }
