@@ -16,11 +16,13 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands{
       {"stakes",
        "FILE.kvd --from K --to K --step S [--offset D] [--deflection D.MMSS] "
-       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points] [-o OUT]",
+       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points] [-o OUT] "
+       "[--profile FILE.kvz]",
        RunStakes},
       {"stake",
        "FILE.kvd --at K [--offset D] [--deflection D.MMSS] "
-       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points] [-o OUT]",
+       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points] [-o OUT] "
+       "[--profile FILE.kvz]",
        RunStake},
       {"check", "FILE.kvd [--gap M] [--kink SEC]", RunCheck},
       {"reverse", "FILE.kvd (--point X,Y | --points FILE)", RunReverse},

@@ -6,6 +6,7 @@
 #include "control/FileSave.hpp"
 #include "exchange/Dxf.hpp"
 #include "exchange/PointList.hpp"
+#include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultExport.hpp"
 
 namespace kelvane::cli {
@@ -65,10 +66,12 @@ class ListWriter : public RowWriter {
 class ExportWriter : public RowWriter {
  public:
   ExportWriter(const OutputTarget& target, int filterIndex)
-      : out_(target), layout_(ChooseResultLayout(target.mode, filterIndex)) {
-    out_.chunk() = ResultExportHead(layout_, target.name, std::time(nullptr));
+      : out_(target), layout_(ChooseResultLayout(target.mode, filterIndex)), name_(target.name) {}
+  // The export writes its own column line, with the elevation title the header row has.
+  void header(std::string_view row) override {
+    out_.chunk() =
+        ResultExportHead(layout_, name_, std::time(nullptr), ElevationTitleOf(row));
   }
-  void header(std::string_view) override {}  // the export writes its own column line
   void row(std::string_view row) override {
     AppendResultExportLine(out_.chunk(), layout_, row);
     out_.maybeFlush();
@@ -78,6 +81,7 @@ class ExportWriter : public RowWriter {
  private:
   ChunkedOutput out_;
   ResultLayout layout_;
+  std::string name_;
 };
 
 /// The whole drawing or point list of the rows once they are complete.

@@ -12,6 +12,8 @@
 #include "cli/StakeOutput.hpp"
 #include "exchange/PointList.hpp"
 #include "geometry/AngleText.hpp"
+#include "road/ProfileFile.hpp"
+#include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeEngine.hpp"
 #include "text/NumberText.hpp"
@@ -39,7 +41,7 @@ struct Options {
 Options Split(const Args& args, bool range, std::string& why) {
   static const char* const rangeOptions[] = {"--from", "--to", "--step"};
   static const char* const common[] = {"--offset",      "--deflection", "--station",
-                                       "--orientation", "--format",     "-o"};
+                                       "--orientation", "--format",     "-o", "--profile"};
   auto known = [range](std::string_view name) {
     for (const char* o : common)
       if (name == o) return true;
@@ -185,6 +187,13 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
 
   if (format->coordinatesOnly && stakeOptions.mode == SettingOut)
     throw Refused{POINT_EXPORT_NEEDS_COORDINATES};
+  ProfileLoad profile;
+  if (has("--profile")) {
+    profile = LoadProfileFile(value("--profile"));
+    if (profile.state == ProfileLoad::None) throw Refused{"无法打开纵断面文件!"};
+    if (profile.state == ProfileLoad::Refused) throw Refused{profile.message};
+    stakeOptions.profile = &profile.profile;
+  }
   OutputTarget target;
   target.mode = stakeOptions.mode;
   target.standardOutput = io.out;
@@ -194,7 +203,9 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
     target.name = GbkName(target.path);
   }
   std::unique_ptr<RowWriter> writer = format->open(target);
-  writer->header(stakeOptions.mode == SettingOut ? SETTING_OUT_HEADER : COORDINATE_HEADER);
+  const char* header = stakeOptions.mode == SettingOut ? SETTING_OUT_HEADER : COORDINATE_HEADER;
+  writer->header(stakeOptions.profile ? HeaderWithElevation(header, stakeOptions.offset != 0)
+                                      : std::string(header));
   RowsToWriter rows(*writer, io);
   const bool complete = range ? engine.run(start, end, interval, stakeOptions, rows, 0)
                               : engine.stakes(std::span<const double>(&at, 1), stakeOptions, rows);
