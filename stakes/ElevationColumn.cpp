@@ -1,5 +1,7 @@
 #include "stakes/ElevationColumn.hpp"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "road/Profile.hpp"
@@ -25,7 +27,30 @@ bool IsLengthText(std::string_view text) {
          IsDigit(text[i + 2]) && IsDigit(text[i + 3]);
 }
 
+// Below this many millimetres a product z * 1000 is within 2e-7 of its exact value.
+constexpr double FAST_MILLIMETRES = 1e9;
+// Fractions of a millimetre this close to a half are rounded by the exact writer.
+constexpr double TIE_MARGIN = 1e-4;
+
 }  // namespace
+
+char* WriteMillimetres(char* out, double metres) {
+  const double mm = std::fabs(metres * 1000.0);
+  const double whole = std::floor(mm);
+  if (!(mm < FAST_MILLIMETRES) || std::fabs(mm - whole - 0.5) < TIE_MARGIN)
+    return WriteFixed(out, metres, ELEVATION_DECIMALS);
+  // Away from a tie the nearest integer is that of the exact decimal value, as "%.3lf" rounds.
+  const auto n = static_cast<unsigned long long>(mm - whole < 0.5 ? whole : whole + 1);
+  if (std::signbit(metres)) *out++ = '-';
+  out = std::to_chars(out, out + FIXED_TEXT_MAX, n / 1000).ptr;
+  unsigned long long fraction = n % 1000;
+  out[0] = '.';
+  out[3] = static_cast<char>('0' + fraction % 10);
+  fraction /= 10;
+  out[2] = static_cast<char>('0' + fraction % 10);
+  out[1] = static_cast<char>('0' + fraction / 10);
+  return out + 4;
+}
 
 const char* const ELEVATION_TITLE = "设计高程  ";
 const char* const CENTRE_ELEVATION_TITLE = "中桩高程  ";
@@ -48,7 +73,7 @@ std::string_view ElevationTitleOf(std::string_view header) {
 char* WriteElevationColumn(char* out, const Profile& profile, double chainage, std::size_t* hint) {
   double z = 0;
   char* end = out;
-  if (profile.elevationAt(chainage, z, hint)) end = WriteFixed(out, z, ELEVATION_DECIMALS);
+  if (profile.elevationAt(chainage, z, hint)) end = WriteMillimetres(out, z);
   const std::size_t used = static_cast<std::size_t>(end - out);
   if (used < ELEVATION_WIDTH) {
     std::memset(end, ' ', ELEVATION_WIDTH - used);

@@ -26,6 +26,10 @@ bool HasElevationTitle(std::string_view header);
 /// The column's title at the end of `header` (10 bytes), or empty when it has none.
 std::string_view ElevationTitleOf(std::string_view header);
 
+/// Writes `metres` as "%.3lf" writes it (room for FIXED_TEXT_MAX bytes); returns the end.
+/// Faster than WriteFixed for the elevations of a road.
+char* WriteMillimetres(char* out, double metres);
+
 /// Writes the column at `out` (room for FIXED_TEXT_MAX bytes): the design elevation at
 /// `chainage` with "%.3lf" padded to 10 bytes, or 10 spaces outside the profile. `hint` is
 /// Profile::at's. Returns the end.

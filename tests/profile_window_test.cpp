@@ -9,7 +9,9 @@
 #include "control/ControlFile.hpp"
 #include "exchange/PointList.hpp"
 #include "stakes/ResultHeaders.hpp"
+#include "stakes/ElevationColumn.hpp"
 #include "stakes/StakeLine.hpp"
+#include "text/NumberText.hpp"
 #include "tests/support/CliRun.hpp"
 #include "tests/support/StakeCommandsFixture.hpp"
 #include "tests/support/TestFiles.hpp"
@@ -145,6 +147,26 @@ TEST_F(ProfileWindow, TheCommandLineMakesTheWindowsLines) {
   const auto refused = testing::RunCli(
       {"stake", kvd.string(), "--at", "1000", "--profile", (folder / "none.kvz").string()});
   EXPECT_EQ(refused.status, 1);
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST(ElevationColumn, WritesMillimetresAsFormatFixed) {
+  // Ties of the binary value (62.5 mm), values just beside them, negative zero, and a spread of
+  // elevations with every last digit.
+  std::vector<double> values = {0.0,     -0.0,   0.0625, 0.0005, -0.0005, 0.00049999999,
+                                -0.0004, 1.0005, 427.68 - 2.025, 999999.9995, 1e6 + 0.0015,
+                                1e12,    -1e15,  123.4565, 2.5e-4};
+  for (int i = 0; i < 200000; ++i) values.push_back(-50.0 + i * 0.0123456789);
+  for (double v : values) {
+    char text[400];
+    const std::string fast(text, WriteMillimetres(text, v));
+    ASSERT_EQ(fast, FormatFixed(v, 3)) << v;
+  }
 }
 
 }  // namespace
