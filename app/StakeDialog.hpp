@@ -85,6 +85,10 @@ class StakeDialog : public ui::DialogHandler {
   void showProfileStatus();
   /// The profile for the stakes; nullptr when none is loaded.
   const Profile* stakeProfile() const;
+  /// 工具 → 纵断面: the profile dialog over NAME.kvz; the profile is read again after it.
+  void onProfile();
+  /// 工具 → 纵断面图: the profile view.
+  void onProfileView();
 
   // ui::DialogHandler
   bool onInitDialog(ui::Window& window) override;

@@ -1,6 +1,8 @@
 // The profile of the main window: NAME.kvz read with NAME.kvd, its status line, and the
 // header rows of results with a design elevation.
+#include "app/ProfileDialog.hpp"
 #include "app/StakeDialog.hpp"
+#include "ui/Resources.hpp"
 #include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultHeaders.hpp"
 
@@ -18,5 +20,14 @@ void StakeDialog::showProfileStatus() {
 const Profile* StakeDialog::stakeProfile() const {
   return profile.state == ProfileLoad::Loaded ? &profile.profile : nullptr;
 }
+
+void StakeDialog::onProfile() {
+  ProfileDialog dialog(toolkit_, profile.pvis,
+                       controlPath.empty() ? std::filesystem::path() : ProfilePathFor(controlPath));
+  toolkit_.runModal(ui::PROFILE_DIALOG, dialog);
+  if (!controlPath.empty()) loadProfile();
+}
+
+void StakeDialog::onProfileView() {}
 
 }  // namespace kelvane
