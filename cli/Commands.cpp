@@ -26,7 +26,7 @@ const std::vector<Command>& Commands() {
        RunStake},
       {"check", "FILE.kvd [--gap M] [--kink SEC]", RunCheck},
       {"reverse", "FILE.kvd (--point X,Y | --points FILE)", RunReverse},
-      {"import-landxml", "FILE.xml [--alignment NAME] -o OUT.kvd", RunImportLandXml},
+      {"import-landxml", "FILE.xml [--alignment NAME] [--profile NAME] -o OUT.kvd", RunImportLandXml},
       {"export-landxml", "FILE.kvd -o OUT.xml", RunExportLandXml},
       {"profile", "FILE.kvz (--at K | --from K --to K --step S)", RunProfile},
       {"profile-table", "FILE.kvz", RunProfileTable},

@@ -12,7 +12,9 @@
 #include "control/FileSave.hpp"
 #include "exchange/LandXml.hpp"
 #include "exchange/LandXmlAlignment.hpp"
+#include "exchange/LandXmlProfile.hpp"
 #include "exchange/xml/LandXmlXml.hpp"
+#include "road/ProfileFile.hpp"
 #include "text/Utf8.hpp"
 
 namespace kelvane::cli {
@@ -23,6 +25,7 @@ struct Options {
   std::string output;
   std::string alignment;
   bool hasAlignment = false;
+  std::string profile;  ///< --profile NAME of import-landxml
 };
 
 /// FILE [--alignment NAME] -o OUT; false with the reason in `why`.
@@ -36,6 +39,9 @@ bool ParseOptions(const Args& args, bool allowAlignment, Options& o, std::string
       if (i + 1 >= args.size()) return why = "--alignment needs a name", false;
       o.alignment = args[++i];
       o.hasAlignment = true;
+    } else if (allowAlignment && a == "--profile") {
+      if (i + 1 >= args.size()) return why = "--profile needs a name", false;
+      o.profile = args[++i];
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       return why = "unknown option " + a, false;
     } else if (o.input.empty()) {
@@ -107,7 +113,15 @@ int RunImportLandXml(const Args& args, Io& io) {
     PrintMessage(io, imported.error);
     return EXIT_REFUSED;
   }
-  if (!SaveFileReplacing(o.output, ComposeControlFile(std::time(nullptr), imported.records))) {
+  // The alignment's profile goes to OUT.kvz beside OUT.kvd.
+  const LandXmlProfileImport profile = ImportLandXmlProfile(document, *chosen, Utf8ToGbk(o.profile));
+  for (const std::string& warning : profile.warnings) PrintMessage(io, warning);
+  if (!profile.error.empty()) {
+    PrintMessage(io, profile.error);
+    return EXIT_REFUSED;
+  }
+  if (!SaveFileReplacing(o.output, ComposeControlFile(std::time(nullptr), imported.records)) ||
+      (!profile.pvis.empty() && !SaveProfileFile(ProfilePathFor(o.output), profile.pvis))) {
     PrintMessage(io, "文件保存失败!");
     return EXIT_REFUSED;
   }
@@ -133,6 +147,12 @@ int RunExportLandXml(const Args& args, Io& io) {
     PrintMessage(io, exported.error);
     return EXIT_REFUSED;
   }
+  // The profile of FILE.kvz beside FILE.kvd goes with it.
+  const ProfileLoad profile = LoadProfileFile(ProfilePathFor(o.input));
+  if (profile.state == ProfileLoad::Loaded)
+    exported.alignment.profiles.push_back(ExportLandXmlProfile(profile.profile, name));
+  else if (profile.state == ProfileLoad::Refused)
+    PrintMessage(io, "纵断面未导出: " + profile.message);
   const LandXmlDocument document =
       LandXmlDocumentFor(std::move(exported.alignment), static_cast<long long>(std::time(nullptr)));
   if (!SaveFileReplacing(o.output, xml::WriteLandXml(document))) {
