@@ -92,6 +92,7 @@ void StakeDialog::guarded(int id, Command&& command) {
 
 void StakeDialog::onCommand(int id) {
   guarded(id, [this, id] { runCommand(id); });
+  refreshProfileView();
   // The plan view follows the lists.
   switch (id) {
     case ID_OPEN_CREATE:

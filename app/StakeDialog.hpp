@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "road/ProfileDrawing.hpp"
 #include "road/ProfileFile.hpp"
 #include "stakes/ReverseTable.hpp"
 #include "app/PlanData.hpp"
@@ -89,6 +90,10 @@ class StakeDialog : public ui::DialogHandler {
   void onProfile();
   /// 工具 → 纵断面图: the profile view.
   void onProfileView();
+  /// What the profile view shows now: the profile and the stakes of the result list.
+  ProfileViewData profileViewData() const;
+  /// Redraws the profile view when it is open.
+  void refreshProfileView();
 
   // ui::DialogHandler
   bool onInitDialog(ui::Window& window) override;

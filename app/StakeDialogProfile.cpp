@@ -5,6 +5,7 @@
 #include "ui/Resources.hpp"
 #include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultHeaders.hpp"
+#include "text/NumberText.hpp"
 
 namespace kelvane {
 
@@ -28,6 +29,25 @@ void StakeDialog::onProfile() {
   if (!controlPath.empty()) loadProfile();
 }
 
-void StakeDialog::onProfileView() {}
+void StakeDialog::onProfileView() { toolkit_.showProfileView(profileViewData()); }
+
+ProfileViewData StakeDialog::profileViewData() const {
+  ProfileViewData data;
+  data.fileName = fileName;
+  if (profile.state == ProfileLoad::Loaded) data.pvis = profile.profile.pvis();
+  data.status = ProfileStatusText(profile);
+  const int rows = window_ ? window_->rowCount(ID_RESULT_LIST) : 0;
+  data.stakeChainages.reserve(static_cast<std::size_t>(rows > 1 ? rows - 1 : 0));
+  for (int row = 1; row < rows; ++row) {
+    double chainage = 0;
+    if (ScanLeadingDouble(window_->rowView(ID_RESULT_LIST, row), chainage))
+      data.stakeChainages.push_back(chainage);
+  }
+  return data;
+}
+
+void StakeDialog::refreshProfileView() {
+  if (toolkit_.profileViewShown()) toolkit_.updateProfileView(profileViewData());
+}
 
 }  // namespace kelvane
