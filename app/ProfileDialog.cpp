@@ -121,7 +121,8 @@ int ProfileDialog::message(const char* text, ui::Buttons buttons) {
 bool ProfileDialog::onInitDialog(ui::Window& window) {
   window_ = &window;
   for (const char* entry : PVI_TYPE_ENTRIES) window.addComboEntry(ID_PVI_TYPE, entry);
-  window.selectComboEntry(ID_PVI_TYPE, 0);
+  // The list may be sorted: the parabola, the default, is found by its letter.
+  window.selectComboEntry(ID_PVI_TYPE, window.findPrefix(ID_PVI_TYPE, "P"));
   window.setEnabled(ID_PVI_DELETE, false);
   recompute();
   return true;

@@ -175,7 +175,7 @@ const DialogResource kAlignment{
 const DialogResource kProfile{
     PROFILE_DIALOG,
     "纵断面",
-    400,
+    570,
     288,
     "宋体",
     9,
@@ -194,13 +194,13 @@ const DialogResource kProfile{
         {1126, K::Edit, "", 250, 23, 56, 12, TabStop, 0},
         {1127, K::PushButton, "添加/修改", 318, 7, 50, 14, TabStop, 0},
         {1128, K::PushButton, "删除", 318, 23, 50, 14, TabStop, 0},
-        {1129, K::ListBox, "", 7, 41, 386, 90, TabStop, 0},
-        {1131, K::Edit, "", 7, 135, 386, 10, ReadOnly | NoBorder, 0},
+        {1129, K::ListBox, "", 7, 41, 556, 90, TabStop, 0},
+        {1131, K::Edit, "", 7, 135, 556, 10, ReadOnly | NoBorder, 0},
         Label("竖曲线要素表", 7, 148, 80),
-        {1130, K::ListBox, "", 7, 158, 386, 104, TabStop, 0},
+        {1130, K::ListBox, "", 7, 158, 556, 104, TabStop, 0},
         {1132, K::PushButton, "保存", 7, 268, 50, 14, TabStop, 0},
         {1133, K::PushButton, "导出要素表…", 62, 268, 60, 14, TabStop, 0},
-        {2, K::PushButton, "关闭", 343, 268, 50, 14, TabStop, 0},
+        {2, K::PushButton, "关闭", 513, 268, 50, 14, TabStop, 0},
     }};
 
 }  // namespace
