@@ -36,19 +36,20 @@ constexpr double TIE_MARGIN = 1e-4;
 
 char* WriteMillimetres(char* out, double metres) {
   const double mm = std::fabs(metres * 1000.0);
-  const double whole = std::floor(mm);
-  if (!(mm < FAST_MILLIMETRES) || std::fabs(mm - whole - 0.5) < TIE_MARGIN)
-    return WriteFixed(out, metres, ELEVATION_DECIMALS);
+  if (!(mm < FAST_MILLIMETRES)) return WriteFixed(out, metres, ELEVATION_DECIMALS);
+  const auto whole = static_cast<unsigned long long>(mm);  // the floor of a value >= 0
+  const double fraction = mm - static_cast<double>(whole);
+  if (std::fabs(fraction - 0.5) < TIE_MARGIN) return WriteFixed(out, metres, ELEVATION_DECIMALS);
   // Away from a tie the nearest integer is that of the exact decimal value, as "%.3lf" rounds.
-  const auto n = static_cast<unsigned long long>(mm - whole < 0.5 ? whole : whole + 1);
+  const unsigned long long n = whole + (fraction > 0.5 ? 1 : 0);
   if (std::signbit(metres)) *out++ = '-';
   out = std::to_chars(out, out + FIXED_TEXT_MAX, n / 1000).ptr;
-  unsigned long long fraction = n % 1000;
+  unsigned long long digits = n % 1000;
   out[0] = '.';
-  out[3] = static_cast<char>('0' + fraction % 10);
-  fraction /= 10;
-  out[2] = static_cast<char>('0' + fraction % 10);
-  out[1] = static_cast<char>('0' + fraction / 10);
+  out[3] = static_cast<char>('0' + digits % 10);
+  digits /= 10;
+  out[2] = static_cast<char>('0' + digits % 10);
+  out[1] = static_cast<char>('0' + digits / 10);
   return out + 4;
 }
 
