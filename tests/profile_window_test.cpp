@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "control/ControlFile.hpp"
+#include "exchange/Dxf.hpp"
 #include "exchange/PointList.hpp"
-#include "stakes/ResultHeaders.hpp"
 #include "stakes/ElevationColumn.hpp"
+#include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeLine.hpp"
-#include "text/NumberText.hpp"
 #include "tests/support/CliRun.hpp"
 #include "tests/support/StakeCommandsFixture.hpp"
 #include "tests/support/TestFiles.hpp"
+#include "text/NumberText.hpp"
 
 namespace kelvane {
 namespace {
@@ -77,6 +78,12 @@ TEST_F(ProfileWindow, StakesGetTheDesignElevationColumn) {
   std::vector<std::string> lines(rows.begin() + 1, rows.end());
   EXPECT_TRUE(PointListFromResults(lines).starts_with(
       "900.000,,1900.000,1000.000,\r\n1000.000,,2000.000,1000.000,50.000\r\n"));
+  // The DXF POINT of the stake at 1000 stands at its elevation; the one outside at 0.
+  const std::string dxf = DxfFromResults(lines, {});
+  EXPECT_NE(dxf.find(" 10\r\n2000.000000\r\n 20\r\n1000.000000\r\n 30\r\n50.000000\r\n"),
+            std::string::npos);
+  EXPECT_NE(dxf.find(" 10\r\n1900.000000\r\n 20\r\n1000.000000\r\n 30\r\n0.000000\r\n"),
+            std::string::npos);
   const std::vector<ResultPoint> points = ResultPoints(lines);
   EXPECT_FALSE(points[0].hasHeight);
   ASSERT_TRUE(points[5].hasHeight);
@@ -144,6 +151,14 @@ TEST_F(ProfileWindow, TheCommandLineMakesTheWindowsLines) {
   std::string expected;
   for (const std::string& row : results()) expected += row + "\n";
   EXPECT_EQ(run.out, expected);
+  // The CAD form of the command line adds H as the window's does.
+  const auto cad = testing::RunCliGbk({"stakes", kvd.string(), "--from", "900", "--to", "1000",
+                                       "--step", "100", "--profile", (folder / "road.kvz").string(),
+                                       "--format", "cad", "-o", (folder / "cad.txt").string()});
+  ASSERT_EQ(cad.status, 0) << cad.err;
+  EXPECT_TRUE(testing::ReadFileBytes(folder / "cad.txt")
+                  .ends_with("X坐标         Y坐标       高程\r\n1000.000,1900.000\r\n"
+                             "1000.000,2000.000,50.000\r\n"));
   const auto refused = testing::RunCli(
       {"stake", kvd.string(), "--at", "1000", "--profile", (folder / "none.kvz").string()});
   EXPECT_EQ(refused.status, 1);
@@ -158,9 +173,9 @@ namespace {
 TEST(ElevationColumn, WritesMillimetresAsFormatFixed) {
   // Ties of the binary value (62.5 mm), values just beside them, negative zero, and a spread of
   // elevations with every last digit.
-  std::vector<double> values = {0.0,     -0.0,   0.0625, 0.0005, -0.0005, 0.00049999999,
-                                -0.0004, 1.0005, 427.68 - 2.025, 999999.9995, 1e6 + 0.0015,
-                                1e12,    -1e15,  123.4565, 2.5e-4};
+  std::vector<double> values = {0.0,           -0.0,    0.0625, 0.0005,         -0.0005,
+                                0.00049999999, -0.0004, 1.0005, 427.68 - 2.025, 999999.9995,
+                                1e6 + 0.0015,  1e12,    -1e15,  123.4565,       2.5e-4};
   for (int i = 0; i < 200000; ++i) values.push_back(-50.0 + i * 0.0123456789);
   for (double v : values) {
     char text[400];
