@@ -118,7 +118,15 @@ void StakeDialog::onImportLandXml() {
     message(imported.error.c_str());
     return;
   }
-  if (!imported.warnings.empty()) message(JoinWarnings(imported.warnings).c_str());
+  const LandXmlProfileImport profileImport =
+      ImportLandXmlProfile(document, document.alignments[index]);
+  if (!profileImport.error.empty()) {
+    message(profileImport.error.c_str());
+    return;
+  }
+  std::vector<std::string> warnings = imported.warnings;
+  warnings.insert(warnings.end(), profileImport.warnings.begin(), profileImport.warnings.end());
+  if (!warnings.empty()) message(JoinWarnings(warnings).c_str());
 
   // The records become a control data file of their own; the open one is left as it is.
   ui::FileDialogRequest target;
@@ -139,6 +147,9 @@ void StakeDialog::onImportLandXml() {
     message("文件保存失败!");
     return;
   }
+  // The profile is a file of its own beside the new control data file, read with it.
+  if (!profileImport.pvis.empty() && !SaveProfileFile(ProfilePathFor(kvd.path), profileImport.pvis))
+    message("纵断面文件保存失败!");
   controlSaved = 1;
   showControlFile(imported.records, kvd.path, kvd.name);
   window_->setEnabled(ID_DELETE, false);
@@ -157,6 +168,8 @@ void StakeDialog::onExportLandXml() {
     message(exported.error.c_str());
     return;
   }
+  if (const Profile* p = stakeProfile())
+    exported.alignment.profiles.push_back(ExportLandXmlProfile(*p, name));
   // A file the import could not read back is refused before a name is asked for.
   const LandXmlDocument document =
       LandXmlDocumentFor(std::move(exported.alignment), static_cast<long long>(toolkit_.now()));

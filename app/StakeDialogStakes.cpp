@@ -12,6 +12,7 @@
 #include "control/FileSave.hpp"
 #include "exchange/PointList.hpp"
 #include "geometry/AngleText.hpp"
+#include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultExport.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeEngine.hpp"
@@ -130,6 +131,13 @@ class ExportLines : public ui::RowVisitor {
   std::string line_;  ///< one CAD line with its line end
 };
 
+/// Puts `header` as row 0 of the result list unless it is there already.
+void PutHeader(ui::Window& window, std::string_view header) {
+  if (window.rowView(ID_RESULT_LIST, 0) == header) return;
+  window.deleteRow(ID_RESULT_LIST, 0);
+  window.insertRow(ID_RESULT_LIST, 0, header);
+}
+
 }  // namespace
 
 void StakeDialog::restoreIncludeMainPoints() {
@@ -190,6 +198,13 @@ void StakeDialog::computeRange() {
   StakeOptions options;
   if (!askStakeOptions(options)) return;
   options.mainPoints = window().isChecked(ui::MENU_INCLUDE_MAIN_POINTS);
+  // With a profile the header gets the elevation's title; without one it is the mode's own.
+  options.profile = stakeProfile();
+  const char* modeHeader = resultMode == SettingOut ? SETTING_OUT_HEADER : COORDINATE_HEADER;
+  if (options.profile)
+    PutHeader(window(), HeaderWithElevation(modeHeader, lateralOffset != 0));
+  else if (HasElevationTitle(window().rowView(ID_RESULT_LIST, 0)))
+    PutHeader(window(), modeHeader);
 
   const double stakes = StakeEngine::StakeCount(startChainage, endChainage, stakeInterval) +
                         (options.mainPoints ? engine.recordCount() : 0);
@@ -216,6 +231,15 @@ void StakeDialog::onAddStake() {
   }
   StakeOptions options;
   if (!askStakeOptions(options)) return;
+  options.profile = stakeProfile();
+  if (options.profile) {
+    // Once one stake has an offset the column holds the centre line's elevation.
+    const std::string_view title = ElevationTitleOf(window().rowView(ID_RESULT_LIST, 0));
+    const bool centre = lateralOffset != 0 || title == CENTRE_ELEVATION_TITLE;
+    PutHeader(window(), HeaderWithElevation(resultMode == SettingOut ? SETTING_OUT_HEADER
+                                                                     : COORDINATE_HEADER,
+                                            centre));
+  }
 
   const int before = window().rowCount(ID_RESULT_LIST);
   ResultRows rows(toolkit_, window());
@@ -256,7 +280,8 @@ void StakeDialog::onSaveResults() {
   std::vector<StationSetup> stations;
   for (const PlanStation& s : resultStations())
     stations.push_back({s.stationName, s.orientationName, s.station, s.orientation});
-  file.write(ResultExportHead(layout, choice.name, toolkit_.now(), stations));
+  file.write(ResultExportHead(layout, choice.name, toolkit_.now(), stations,
+                              ElevationTitleOf(window().rowView(ID_RESULT_LIST, 0))));
   ExportLines lines(file, layout);
   window().visitRows(ID_RESULT_LIST, 1, lines);
   lines.finish();

@@ -6,6 +6,7 @@
 #include "cli/Output.hpp"
 #include "exchange/Dxf.hpp"
 #include "exchange/PointList.hpp"
+#include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultExport.hpp"
 
 namespace kelvane::cli {
@@ -33,12 +34,16 @@ class ListWriter : public RowWriter {
 class ExportWriter : public RowWriter {
  public:
   ExportWriter(const OutputTarget& target, int filterIndex)
-      : out_(*target.output), layout_(ChooseResultLayout(target.mode, filterIndex)) {
-    out_.write(ResultExportHead(
-        layout_, out_.name(), std::time(nullptr),
-        std::span<const StationSetup>(&target.station, target.mode == SettingOut ? 1 : 0)));
+      : out_(*target.output),
+        layout_(ChooseResultLayout(target.mode, filterIndex)),
+        station_(target.station),
+        settingOut_(target.mode == SettingOut) {}
+  // The export writes its own column line, with the elevation title the header row has.
+  void header(std::string_view row) override {
+    out_.write(ResultExportHead(layout_, out_.name(), std::time(nullptr),
+                                std::span<const StationSetup>(&station_, settingOut_ ? 1 : 0),
+                                ElevationTitleOf(row)));
   }
-  void header(std::string_view) override {}  // the export writes its own column line
   void row(std::string_view row) override {
     line_.clear();
     AppendResultExportLine(line_, layout_, row);
@@ -50,6 +55,8 @@ class ExportWriter : public RowWriter {
   Output& out_;
   ResultLayout layout_;
   std::string line_;
+  StationSetup station_;
+  bool settingOut_;
 };
 
 /// The whole drawing or point list of the rows once they are complete.

@@ -12,6 +12,8 @@
 #include "cli/StakeOutput.hpp"
 #include "exchange/PointList.hpp"
 #include "geometry/AngleText.hpp"
+#include "road/ProfileFile.hpp"
+#include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeEngine.hpp"
 #include "text/NumberText.hpp"
@@ -32,11 +34,11 @@ struct Refused {
 const OptionSpec RANGE_OPTIONS[] = {
     {"--from"},    {"--to"},          {"--step"},   {"--offset"}, {"--deflection"},
     {"--station"}, {"--orientation"}, {"--format"}, {"-o"},
-    {"--main-points", false},
+    {"--main-points", false}, {"--profile"},
 };
 const OptionSpec STAKE_OPTIONS[] = {
     {"--at"},      {"--offset"},      {"--deflection"}, {"--station"},
-    {"--orientation"}, {"--format"},  {"-o"},
+    {"--orientation"}, {"--format"},  {"-o"}, {"--profile"},
 };
 
 /// A number as a field of the window takes it: one whole finite decimal number. `option`
@@ -129,7 +131,7 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
   // The output is checked before the computation: its own input is never written over.
   Output output(io, options.find("-o"));
   std::string message;
-  const std::string inputs[] = {file};
+  const std::string inputs[] = {file, has("--profile") ? value("--profile") : std::string()};
   if (!output.open(inputs, false, message)) throw Refused{message};
 
   std::vector<std::string> records;
@@ -156,13 +158,24 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
 
   if (format->coordinatesOnly && stakeOptions.mode == SettingOut)
     throw Refused{Named(POINT_EXPORT_NEEDS_COORDINATES, "--format")};
+  ProfileLoad profile;
+  if (has("--profile")) {
+    profile = LoadProfileFile(value("--profile"));
+    if (profile.state == ProfileLoad::None)
+      throw Refused{Named("无法打开纵断面文件!", value("--profile"))};
+    if (profile.state == ProfileLoad::Refused)
+      throw Refused{Named(profile.message, value("--profile"))};
+    stakeOptions.profile = &profile.profile;
+  }
   OutputTarget target;
   target.output = &output;
   target.mode = stakeOptions.mode;
   target.station = stakeOptions.station;
   target.records = &records;
   std::unique_ptr<RowWriter> writer = format->open(target);
-  writer->header(stakeOptions.mode == SettingOut ? SETTING_OUT_HEADER : COORDINATE_HEADER);
+  const char* header = stakeOptions.mode == SettingOut ? SETTING_OUT_HEADER : COORDINATE_HEADER;
+  writer->header(stakeOptions.profile ? HeaderWithElevation(header, stakeOptions.offset != 0)
+                                      : std::string(header));
   RowsToWriter rows(*writer, io);
   const bool complete = range ? engine.run(start, end, interval, stakeOptions, rows, 0)
                               : engine.stakes(std::span<const double>(&at, 1), stakeOptions, rows);

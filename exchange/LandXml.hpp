@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/LandXmlProfile.hpp"
+
 namespace kelvane {
 
 enum class LandXmlElementKind { Line, Curve, Spiral };
@@ -45,6 +47,7 @@ struct LandXmlAlignment {
   int stationEquations = 0;              ///< <StaEquation> elements
   std::vector<std::string> skipped;      ///< distinct names of other <CoordGeom> children
   std::vector<LandXmlPi> pis;            ///< <AlignPIs>, in file order
+  std::vector<LandXmlProfAlign> profiles;  ///< <Profile><ProfAlign>, in file order
 };
 
 struct LandXmlDocument {

@@ -17,6 +17,8 @@
 
 namespace kelvane {
 
+class Profile;
+
 /// Most stakes one range run may produce; beyond it the result list would exhaust memory.
 inline constexpr double MAX_RUN_STAKES = 10000000.0;
 
@@ -36,6 +38,8 @@ struct StakeOptions {
   StationSetup station;     ///< read in setting-out mode only
   /// Range run only: also stakes the change points inside the range and the end chainage.
   bool mainPoints = false;
+  /// With a profile every line ends in the design elevation column (ElevationColumn.hpp).
+  const Profile* profile = nullptr;
 };
 
 /// Relative to the range (end - start): how far the running sum of a range run may drift
@@ -165,6 +169,7 @@ class StakeEngine {
   Element element_;
   Alarm alarm_;
   std::vector<char> buffer_;  ///< one line at a time
+  std::size_t profileHint_ = 0;  ///< the profile's grade line of the last stake
 };
 
 }  // namespace kelvane

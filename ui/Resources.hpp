@@ -68,6 +68,7 @@ inline constexpr int STATION_DIALOG = 132;
 inline constexpr int CHECK_DIALOG = 140;  ///< 线形检查
 inline constexpr int REVERSE_DIALOG = 141;  ///< 坐标反算
 inline constexpr int ALIGNMENT_DIALOG = 142;  ///< choice of one alignment of a LandXML file
+inline constexpr int PROFILE_DIALOG = 143;  ///< 纵断面: the PVIs and the 竖曲线要素表
 inline constexpr int INTERSECTION_DIALOG = 144;  ///< 交点法
 inline constexpr int APP_ICON = 128;
 
@@ -100,6 +101,8 @@ inline constexpr int MENU_REVERSE = 40102;           ///< 工具 → 坐标反�
 inline constexpr int MENU_PLAN_VIEW = 40103;         ///< 工具 → 线形图
 inline constexpr int MENU_INCLUDE_MAIN_POINTS = 40104;  ///< 工具 → 含主点与终点 (checkable)
 inline constexpr int MENU_INTERSECTION_POINTS = 40105;  ///< 工具 → 交点法
+inline constexpr int MENU_PROFILE = 40106;           ///< 工具 → 纵断面
+inline constexpr int MENU_PROFILE_VIEW = 40107;      ///< 工具 → 纵断面图
 inline constexpr int MENU_IMPORT_LANDXML = 40201;    ///< 文件 → 导入LandXML
 inline constexpr int MENU_EXPORT_LANDXML = 40202;    ///< 文件 → 导出LandXML
 inline constexpr int MENU_SAVE_CONTROL_AS = 40203;   ///< 文件 → 另存为: the control data
