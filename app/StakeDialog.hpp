@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "stakes/ReverseTable.hpp"
-#include "app/PlanData.hpp"
 #include "ui/DataExchange.hpp"
 #include "ui/Toolkit.hpp"
+#include "view/PlanData.hpp"
 
 namespace kelvane {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/PlanData.hpp"
 #include "app/StakeDialog.hpp"
 #include "stakes/CentreLine.hpp"
 #include "stakes/ResultHeaders.hpp"
@@ -19,6 +18,7 @@
 #include "ui/qt/PlanView.hpp"
 #include "ui/qt/QtDialog.hpp"
 #include "ui/qt/QtToolkit.hpp"
+#include "view/PlanData.hpp"
 
 namespace kelvane {
 namespace {

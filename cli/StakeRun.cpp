@@ -7,11 +7,11 @@
 #include <span>
 #include <string>
 
-#include "app/StationDialog.hpp"
 #include "cli/ControlInput.hpp"
 #include "cli/StakeOutput.hpp"
 #include "exchange/PointList.hpp"
 #include "geometry/AngleText.hpp"
+#include "stakes/PointName.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeEngine.hpp"
 #include "text/NumberText.hpp"

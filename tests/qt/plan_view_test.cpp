@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "app/PlanData.hpp"
 #include "app/StakeDialog.hpp"
 #include "control/ControlRecord.hpp"
 #include "geometry/Constants.hpp"
@@ -32,6 +31,7 @@
 #include "ui/qt/PlanView.hpp"
 #include "ui/qt/QtDialog.hpp"
 #include "ui/qt/QtToolkit.hpp"
+#include "view/PlanData.hpp"
 
 namespace kelvane {
 namespace {

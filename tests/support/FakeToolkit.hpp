@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/PlanData.hpp"
 #include "ui/Resources.hpp"
 #include "ui/RowStore.hpp"
 #include "ui/Toolkit.hpp"
+#include "view/PlanData.hpp"
 
 namespace kelvane::testing {
 

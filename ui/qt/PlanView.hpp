@@ -10,9 +10,9 @@
 #include <ctime>
 #include <vector>
 
-#include "app/PlanData.hpp"
 #include "stakes/CentreLine.hpp"
 #include "stakes/Reverse.hpp"
+#include "view/PlanData.hpp"
 
 class QLabel;
 class QPainter;
