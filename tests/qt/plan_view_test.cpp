@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
@@ -28,6 +29,7 @@
 #include "tests/support/TestFiles.hpp"
 #include "text/NumberText.hpp"
 #include "ui/Resources.hpp"
+#include "ui/qt/PlanExport.hpp"
 #include "ui/qt/PlanView.hpp"
 #include "ui/qt/QtDialog.hpp"
 #include "ui/qt/QtToolkit.hpp"
@@ -409,6 +411,16 @@ TEST(PlanExport, ButtonsAskForAFileNamedAfterTheControlData) {
     SCOPED_TRACE(c.button);
     QString suggested;
     const QString chosen = QString::fromStdString((folder / c.chosen).string());
+    const bool image = c.magic[1] == 'P' && c.magic[2] == 'N';
+    QSize proposed;
+    // The image asks for its size first: twice the window's, kept in its proportions.
+    if (image)
+      OnModal<ui::qt::PlanImageSizeDialog>([&](ui::qt::PlanImageSizeDialog* dialog) {
+        proposed = dialog->imageSize();
+        dialog->findChild<QSpinBox*>(QStringLiteral("planImageWidth"))
+            ->setValue(view.canvas()->width() * 3);
+        dialog->accept();
+      });
     OnModal<QFileDialog>([&](QFileDialog* dialog) {
       suggested = QFileInfo(dialog->selectedFiles().value(0)).fileName();
       dialog->selectFile(chosen);
@@ -417,6 +429,10 @@ TEST(PlanExport, ButtonsAskForAFileNamedAfterTheControlData) {
     QTest::mouseClick(view.findChild<QPushButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
     EXPECT_EQ(suggested, QString::fromLatin1(c.suggested));
     EXPECT_EQ(testing::ReadFileBytes(folder / c.chosen).substr(0, 4), c.magic);
+    if (image) {
+      EXPECT_EQ(proposed, view.canvas()->size() * 2);
+      EXPECT_EQ(QImage(chosen).size(), view.canvas()->size() * 3);
+    }
   }
 }
 
