@@ -47,8 +47,8 @@ PlanBox PlanLine::fitBounds() const {
   for (const ChangePoint& p : line_.points) b.add(p.x, p.y);
   const double tolerance = b.empty() ? 0.0 : b.extent() / 1000;
   for (std::size_t i = 0; i < line_.elements.size(); ++i) {
+    if (!(line_.elements[i].k2 - line_.elements[i].k1 > tolerance)) continue;
     CentreElement e = line_.elements[i];
-    if (!(e.k2 - e.k1 > tolerance)) continue;
     SampleElement(e, tolerance > 0 ? tolerance : 1.0);
     for (const CentreSample& s : e.samples) b.add(s.x, s.y);
   }
@@ -59,7 +59,6 @@ void PlanLine::trace(const PlanBox& view, double pixel, double chordError,
                      PlanLineSink& sink) const {
   constexpr std::size_t NONE = std::numeric_limits<std::size_t>::max();
   bool open = false;       // a polyline of runs is open
-  int openKind = 0;
   std::size_t end = NONE;  // the element after the last one drawn
   double lastX = 0.0, lastY = 0.0;
   auto close = [&] {
@@ -71,12 +70,13 @@ void PlanLine::trace(const PlanBox& view, double pixel, double chordError,
     const CentreElement& e = line_.elements[first];
     if (coarse) {
       const PlanePoint a = anchor(first);
-      if (!(open && follows && e.kind == openKind)) {
+      // Runs within a pixel join the polyline before them whatever their kind: a colour
+      // change of less than a pixel does not show.
+      if (!(open && follows)) {
         close();
         sink.begin(e.kind);
         if (follows) sink.add(lastX, lastY);
         open = true;
-        openKind = e.kind;
       }
       sink.add(a.x, a.y);
       lastX = a.x;

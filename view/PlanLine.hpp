@@ -50,8 +50,8 @@ class PlanLine {
   /// The centre line within `view` for a drawing of `pixel` metres a pixel. Each element
   /// larger than a pixel is one polyline of its samples for `chordError`, exactly as
   /// SampleCentreLine samples it; a run of consecutive elements that fits in a pixel is one
-  /// point (its first element's anchor) of a polyline through such runs, which also reaches
-  /// the neighbouring elements in chainage order.
+  /// point (its first element's anchor) of a polyline through such runs, in the colour of
+  /// its first, which also reaches the neighbouring elements in chainage order.
   void trace(const PlanBox& view, double pixel, double chordError, PlanLineSink& sink) const;
 
  private:
