@@ -268,6 +268,34 @@ void BM_PlanRepaintMillionRecords(benchmark::State& state) {
   state.counters["worst_ms"] = worst;
 }
 
+// The same after an alignment check that found something at every record: 1,000,000 findings,
+// fitted and at 1 m a pixel; the setData that groups them by point is timed apart.
+void BM_PlanRepaintMillionFindings(benchmark::State& state) {
+  ui::qt::PlanCanvas canvas;
+  canvas.resize(1024, 768);
+  PlanData data;
+  data.records = MillionRecords();
+  for (int row = 1; row <= static_cast<int>(data.records.size()); ++row)
+    data.findings.push_back({row, row % 3 ? "kink" : "gap"});
+  const auto start = std::chrono::steady_clock::now();
+  canvas.setData(std::move(data));
+  const double setMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  canvas.fit();
+  if (state.range(0) > 0) {
+    const CentreElement& middle = canvas.line().elements()[canvas.line().elements().size() / 2];
+    canvas.setView(middle.p1, 1.0);
+  }
+  QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    canvas.render(painter, canvas.viewport());
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["set_data_ms"] = setMs;
+}
+
 // 导出PDF… of the fitted million records: the file's size.
 void BM_PlanPdfMillionRecords(benchmark::State& state) {
   ui::qt::PlanCanvas canvas;
@@ -296,6 +324,10 @@ BENCHMARK(BM_PlanRepaintMillionRecords)
     ->Unit(benchmark::kMillisecond)
     ->DenseRange(0, 4)
     ->Iterations(40);
+BENCHMARK(BM_PlanRepaintMillionFindings)
+    ->Unit(benchmark::kMillisecond)
+    ->DenseRange(0, 1)
+    ->Iterations(10);
 BENCHMARK(BM_PlanPdfMillionRecords)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlanRepaint)->Unit(benchmark::kMillisecond)->DenseRange(0, 2)->Iterations(20);
 BENCHMARK(BM_PlanRepaintSettingOut)

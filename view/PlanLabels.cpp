@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 
 #include "control/ControlRecord.hpp"
@@ -30,19 +29,40 @@ bool OnLabelStep(double chainage, double step) {
 }
 
 std::vector<FindingGroup> GroupFindings(const PlanData& data) {
-  std::vector<FindingGroup> groups;
-  std::map<std::pair<double, double>, std::size_t> index;  // point to its group
-  for (const PlanFinding& f : data.findings) {
-    if (f.row < 1 || static_cast<std::size_t>(f.row) > data.records.size()) continue;
-    const ControlRecord::Fields fields = ControlRecord::split(data.records[f.row - 1]);
+  // The findings with a point, by point and then in list order; each point's run becomes a
+  // group, and the groups keep the order of their first findings.
+  struct Marked {
+    PlanePoint at;
+    std::size_t finding;
+  };
+  std::vector<Marked> marked;
+  marked.reserve(data.findings.size());
+  for (std::size_t i = 0; i < data.findings.size(); ++i) {
+    const int row = data.findings[i].row;
+    if (row < 1 || static_cast<std::size_t>(row) > data.records.size()) continue;
+    const ControlRecord::Fields fields = ControlRecord::split(data.records[row - 1]);
     const PlanePoint at(ScanDouble(fields.x), ScanDouble(fields.y));
-    if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
-    const auto [slot, added] = index.try_emplace({at.x, at.y}, groups.size());
-    if (added) groups.push_back({at, {}});
-    std::vector<std::string>& texts = groups[slot->second].texts;
-    if (std::find(texts.begin(), texts.end(), f.kind) == texts.end()) texts.push_back(f.kind);
+    if (std::isfinite(at.x) && std::isfinite(at.y)) marked.push_back({at, i});
   }
-  return groups;
+  std::sort(marked.begin(), marked.end(), [](const Marked& a, const Marked& b) {
+    if (a.at.x != b.at.x) return a.at.x < b.at.x;
+    if (a.at.y != b.at.y) return a.at.y < b.at.y;
+    return a.finding < b.finding;
+  });
+  std::vector<std::pair<std::size_t, FindingGroup>> groups;  // first finding, group
+  for (std::size_t i = 0; i < marked.size(); ++i) {
+    if (i == 0 || marked[i].at.x != marked[i - 1].at.x || marked[i].at.y != marked[i - 1].at.y)
+      groups.push_back({marked[i].finding, {marked[i].at, {}}});
+    std::vector<std::string>& texts = groups.back().second.texts;
+    const std::string& kind = data.findings[marked[i].finding].kind;
+    if (std::find(texts.begin(), texts.end(), kind) == texts.end()) texts.push_back(kind);
+  }
+  std::sort(groups.begin(), groups.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<FindingGroup> result;
+  result.reserve(groups.size());
+  for (auto& g : groups) result.push_back(std::move(g.second));
+  return result;
 }
 
 }  // namespace kelvane

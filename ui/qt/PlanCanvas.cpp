@@ -11,7 +11,6 @@
 #include "stakes/Reverse.hpp"
 #include "text/NumberText.hpp"
 #include "ui/qt/Gbk.hpp"
-#include "view/PlanLabels.hpp"
 
 namespace kelvane::ui::qt {
 namespace {
@@ -188,6 +187,10 @@ void PlanCanvas::setData(PlanData data) {
     line_ = PlanLine(data_.records);
     reverse_.reset();
   }
+  findings_ = GroupFindings(data_);
+  findingIndex_.build(findings_.size(), [this](std::size_t i) {
+    return PlanBox::Around(findings_[i].at.x, findings_[i].at.y, 0.0);
+  });
   const std::vector<PlanStake>& stakes = data_.stakes;
   stakes_.build(stakes.size(),
                 [&](std::size_t i) { return PlanBox::Around(stakes[i].x, stakes[i].y, 0.0); });
@@ -263,7 +266,7 @@ void PlanCanvas::render(QPainter& p, const PlanViewport& view) {
   // names of points, change points, and the stakes in the room left between them.
   PlanLabeller labeller(view);
   labeller.reserve(northArrowRect(view.rect.size(), view.pixel).translated(view.rect.topLeft()));
-  labeller.findings(data_);
+  labeller.findings(findings_, findingIndex_);
   labeller.points(data_);
   labeller.changePoints(line_);
   labeller.stakes(data_, stakes_);
@@ -407,12 +410,17 @@ void PlanCanvas::drawMarks(QPainter& p, const PlanViewport& view) {
     p.setBrush(Qt::NoBrush);
   }
 
-  for (const FindingGroup& g : GroupFindings(data_)) {
-    const QPointF q = view.toDevice(g.at.x, g.at.y);
-    if (!area.contains(q)) continue;
-    p.setPen(QPen(Colour(PLAN_FINDING), 2.5 * px));
-    p.drawEllipse(q, 10 * px, 10 * px);
-  }
+  // One mark a cell where findings crowd.
+  Occupancy findings(area, MARK_CELL * px);
+  p.setPen(QPen(Colour(PLAN_FINDING), 2.5 * px));
+  findingIndex_.visit(
+      view.planBox(40), MARK_CELL * px * view.metresPerPixel * 0.5,
+      [this](std::size_t i) { return PlanBox::Around(findings_[i].at.x, findings_[i].at.y, 0); },
+      [&](std::size_t i, std::size_t, bool) {
+        const QPointF q = view.toDevice(findings_[i].at.x, findings_[i].at.y);
+        if (area.contains(q) && findings.takePoint(q.x(), q.y()))
+          p.drawEllipse(q, 10 * px, 10 * px);
+      });
 }
 
 void PlanCanvas::drawLegend(QPainter& p, const PlanViewport& view) {

@@ -14,6 +14,7 @@
 #include "ui/qt/PlanLabels.hpp"
 #include "view/PlanData.hpp"
 #include "view/PlanIndex.hpp"
+#include "view/PlanLabels.hpp"
 #include "view/PlanLine.hpp"
 
 class QPainter;
@@ -110,6 +111,8 @@ class PlanCanvas : public QWidget {
   PlanData data_;
   PlanLine line_;
   SequenceIndex stakes_;  ///< over data_.stakes
+  std::vector<FindingGroup> findings_;  ///< data_.findings by point
+  SequenceIndex findingIndex_;          ///< over findings_
   mutable std::unique_ptr<ReverseAlignment> reverse_;  ///< made at the first pointer readout
   std::vector<PlacedLabel> labels_;
   PlanePoint centre_{0.0, 0.0};

@@ -15,7 +15,7 @@ namespace kelvane::ui::qt {
 namespace {
 
 constexpr double LABEL_CELL = 3.0;         ///< pixels: cells of the label occupancy
-constexpr double CHANGE_POINT_CELL = 24.0;  ///< pixels: one change point label candidate a cell
+constexpr double CHANGE_POINT_CELL = 24.0;  ///< pixels: one label candidate a cell
 constexpr int MAX_STAKE_LABELS = 4000;     ///< stake labels per drawing
 
 QString Metres(double value) {
@@ -114,12 +114,19 @@ bool PlanLabeller::place(std::initializer_list<QRectF> boxes, const QString& tex
   return false;
 }
 
-void PlanLabeller::findings(const PlanData& data) {
+void PlanLabeller::findings(const std::vector<FindingGroup>& groups,
+                            const SequenceIndex& index) {
   const double px = view_.pixel;
   const QFontMetricsF fm(PlanFont(px, 12));
-  for (const FindingGroup& g : GroupFindings(data)) {
+  const QRectF reach = view_.rect.adjusted(-40 * px, -40 * px, 40 * px, 40 * px);
+  // One candidate a cell where findings crowd, as for the change points.
+  Occupancy candidates(reach, CHANGE_POINT_CELL * px);
+  const double detail = CHANGE_POINT_CELL * px * view_.metresPerPixel * 0.5;
+  auto box = [&](std::size_t i) { return PlanBox::Around(groups[i].at.x, groups[i].at.y, 0.0); };
+  index.visit(view_.planBox(40), detail, box, [&](std::size_t i, std::size_t, bool) {
+    const FindingGroup& g = groups[i];
     const QPointF q = view_.toDevice(g.at.x, g.at.y);
-    if (!view_.rect.adjusted(-40 * px, -40 * px, 40 * px, 40 * px).contains(q)) continue;
+    if (!reach.contains(q) || !candidates.takePoint(q.x(), q.y())) return;
     QStringList lines;
     double width = 0;
     for (const std::string& t : g.texts) {
@@ -134,7 +141,7 @@ void PlanLabeller::findings(const PlanData& data) {
            QRectF(q.x() - d - width, q.y() - d - height, width, height),
            QRectF(q.x() - d - width, q.y() + d, width, height)},
           text, LabelKind::Finding, PLAN_FINDING);
-  }
+  });
 }
 
 void PlanLabeller::points(const PlanData& data) {

@@ -11,6 +11,7 @@
 
 #include "view/PlanData.hpp"
 #include "view/PlanIndex.hpp"
+#include "view/PlanLabels.hpp"
 
 namespace kelvane {
 class PlanLine;
@@ -67,7 +68,7 @@ class PlanLabeller {
   void reserve(const QRectF& box);
 
   /// One label for all findings at a point, beside its mark.
-  void findings(const PlanData& data);
+  void findings(const std::vector<FindingGroup>& groups, const SequenceIndex& index);
   /// The names of the reverse points, the station and the orientation points.
   void points(const PlanData& data);
   /// The change points' chainage and line type, on the right of the road.
