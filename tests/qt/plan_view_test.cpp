@@ -554,6 +554,16 @@ TEST(QtPlanView, OpensBesideTheMainWindow) {
     else
       EXPECT_GT(plan.left(), main.frameGeometry().right());
   }
+  // A main window in the middle with no room on either side moves over to make it.
+  PlanView view;
+  const int least = std::max(view.minimumSizeHint().width(), PlanView::BESIDE_WIDTH);
+  main.resize(screen.width() - least - 40, screen.height() / 2);
+  main.move(screen.left() + (screen.width() - main.frameGeometry().width()) / 2, screen.top());
+  view.placeBeside(main);
+  const QRect plan(view.pos(), view.frameGeometry().size());
+  EXPECT_FALSE(plan.intersects(main.frameGeometry()));
+  EXPECT_TRUE(screen.contains(plan));
+  EXPECT_TRUE(screen.contains(main.frameGeometry()));
 }
 
 // Runs the main window modally; `steps` acts on it and must end with the window closed.

@@ -22,7 +22,8 @@ constexpr double FIT_MARGIN = 0.9;          ///< share of the view the fitted pl
 constexpr double CHORD_PIXELS = 0.25;       ///< chord error of the centre line, pixels
 constexpr double MIN_CHORD_ERROR = 1e-4;    ///< metres
 constexpr double POINTER_REACH = 50.0;      ///< metres from the line with chainage shown
-constexpr double MARK_CELL = 4.0;           ///< pixels: one stake or change point mark per cell
+constexpr double MARK_CELL = 4.0;           ///< pixels: one stake or finding mark per cell
+constexpr double CHANGE_POINT_CELL = 12.0;  ///< pixels: one change point circle per cell
 constexpr int MAX_OFFSCREEN_SIGHTS = 2000;  ///< sight lines to stakes outside the view
 
 QColor Colour(QRgb rgb) {
@@ -266,6 +267,8 @@ void PlanCanvas::render(QPainter& p, const PlanViewport& view) {
   // names of points, change points, and the stakes in the room left between them.
   PlanLabeller labeller(view);
   labeller.reserve(northArrowRect(view.rect.size(), view.pixel).translated(view.rect.topLeft()));
+  labeller.reserve(legendRect(view));
+  labeller.reserve(scaleBarRect(view));
   labeller.findings(findings_, findingIndex_);
   labeller.points(data_);
   labeller.changePoints(line_);
@@ -350,9 +353,9 @@ void PlanCanvas::drawChangePoints(QPainter& p, const PlanViewport& view) {
   p.setPen(QPen(Qt::black, 1.2 * px));
   p.setBrush(Qt::white);
   const QRectF area = Margin(view, 10);
-  Occupancy marks(area, MARK_CELL * px);
+  Occupancy marks(area, CHANGE_POINT_CELL * px);
   const std::vector<ChangePoint>& points = line_.points();
-  line_.pointIndex().visit(view.planBox(10), MARK_CELL * px * view.metresPerPixel * 0.5,
+  line_.pointIndex().visit(view.planBox(10), CHANGE_POINT_CELL * px * view.metresPerPixel * 0.5,
                            [this](std::size_t i) { return line_.pointBox(i); },
                            [&](std::size_t i, std::size_t, bool) {
                              const QPointF q = view.toDevice(points[i].x, points[i].y);
@@ -423,28 +426,45 @@ void PlanCanvas::drawMarks(QPainter& p, const PlanViewport& view) {
       });
 }
 
+namespace {
+
+struct LegendEntry {
+  QRgb colour;
+  QString text;
+  bool line;
+};
+
+std::vector<LegendEntry> LegendEntries(const PlanData& data) {
+  std::vector<LegendEntry> entries = {{PLAN_STRAIGHT, QStringLiteral("直线"), true},
+                                      {PLAN_CIRCULAR, QStringLiteral("圆曲线"), true},
+                                      {PLAN_TRANSITION, QStringLiteral("缓和曲线"), true},
+                                      {PLAN_STAKE, QStringLiteral("桩点"), false}};
+  if (!data.findings.empty()) entries.push_back({PLAN_FINDING, QStringLiteral("问题"), false});
+  if (!data.reversePoints.empty())
+    entries.push_back({PLAN_REVERSE, QStringLiteral("反算点"), false});
+  if (!data.stations.empty()) entries.push_back({PLAN_STATION, QStringLiteral("设站点"), false});
+  return entries;
+}
+
+}  // namespace
+
+QRectF PlanCanvas::legendRect(const PlanViewport& view) const {
+  const double px = view.pixel;
+  const QFontMetricsF fm(PlanFont(px, 12));
+  const double row = fm.height() + 4 * px;
+  return QRectF(view.rect.left() + 8 * px, view.rect.top() + 8 * px,
+                36 * px + fm.horizontalAdvance(QStringLiteral("缓和曲线")) + 8 * px,
+                row * static_cast<double>(LegendEntries(data_).size()) + 8 * px);
+}
+
 void PlanCanvas::drawLegend(QPainter& p, const PlanViewport& view) {
   const double px = view.pixel;
   const QFont font = PlanFont(px, 12);
   p.setFont(font);
   const QFontMetricsF fm(font);
-  struct Entry {
-    QRgb colour;
-    QString text;
-    bool line;
-  };
-  std::vector<Entry> entries = {{PLAN_STRAIGHT, QStringLiteral("直线"), true},
-                                {PLAN_CIRCULAR, QStringLiteral("圆曲线"), true},
-                                {PLAN_TRANSITION, QStringLiteral("缓和曲线"), true},
-                                {PLAN_STAKE, QStringLiteral("桩点"), false}};
-  if (!data_.findings.empty()) entries.push_back({PLAN_FINDING, QStringLiteral("问题"), false});
-  if (!data_.reversePoints.empty())
-    entries.push_back({PLAN_REVERSE, QStringLiteral("反算点"), false});
-  if (!data_.stations.empty()) entries.push_back({PLAN_STATION, QStringLiteral("设站点"), false});
+  const std::vector<LegendEntry> entries = LegendEntries(data_);
   const double row = fm.height() + 4 * px;
-  const QRectF box(view.rect.left() + 8 * px, view.rect.top() + 8 * px,
-                   36 * px + fm.horizontalAdvance(QStringLiteral("缓和曲线")) + 8 * px,
-                   row * entries.size() + 8 * px);
+  const QRectF box = legendRect(view);
   p.setPen(QPen(QColor(160, 160, 160), 1 * px));
   p.setBrush(QColor(255, 255, 255, 230));
   p.drawRect(box);
@@ -494,6 +514,15 @@ void PlanCanvas::drawNorthArrow(QPainter& p, const PlanViewport& view) {
   p.setPen(Colour(PLAN_NORTH));
   p.drawText(QRectF(a.left() - 8 * px, a.top() + head, a.width() + 16 * px, a.height() - head),
              Qt::AlignCenter, QStringLiteral("N"));
+}
+
+QRectF PlanCanvas::scaleBarRect(const PlanViewport& view) {
+  const double px = view.pixel;
+  const double metres = std::max(1.0, RoundDown125(120 * px * view.metresPerPixel));
+  const double length = metres / view.metresPerPixel;
+  const QPointF start(view.rect.left() + 16 * px, view.rect.bottom() - 16 * px);
+  return QRectF(start.x() - 2 * px, start.y() - 6 * px - 18 * px,
+                std::max(length, 60 * px) + 4 * px, 26 * px);
 }
 
 void PlanCanvas::drawScaleBar(QPainter& p, const PlanViewport& view) {

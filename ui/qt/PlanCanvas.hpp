@@ -104,6 +104,9 @@ class PlanCanvas : public QWidget {
   std::vector<std::size_t> drawStakes(QPainter& p, const PlanViewport& view);
   void drawChangePoints(QPainter& p, const PlanViewport& view);
   void drawMarks(QPainter& p, const PlanViewport& view);
+  /// Where the legend and the scale bar are drawn; no label covers them.
+  QRectF legendRect(const PlanViewport& view) const;
+  static QRectF scaleBarRect(const PlanViewport& view);
   void drawLegend(QPainter& p, const PlanViewport& view);
   void drawNorthArrow(QPainter& p, const PlanViewport& view);
   void drawScaleBar(QPainter& p, const PlanViewport& view);

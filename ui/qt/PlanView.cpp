@@ -62,11 +62,13 @@ PlanView::PlanView(QWidget* parent) : QWidget(parent, Qt::Window) {
   bar->addWidget(fitButton);
   bar->addWidget(imageButton);
   bar->addWidget(pdfButton);
-  bar->addSpacing(12);
-  bar->addWidget(pointer_, 1);
+  bar->addStretch(1);
+  // The readout on a line of its own, so that a view narrowed beside the main window still
+  // shows all of it.
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addLayout(bar);
+  layout->addWidget(pointer_);
   layout->addWidget(canvas_, 1);
 }
 
@@ -78,31 +80,42 @@ void PlanView::centreOn(double x, double y) {
   canvas_->centreOn(x, y);
 }
 
-void PlanView::placeBeside(const QWidget& main) {
-  const QRect frame = main.frameGeometry();
+void PlanView::placeBeside(QWidget& main) {
+  QRect frame = main.frameGeometry();
   const QScreen* screen = main.screen();
   const QRect room = screen ? screen->availableGeometry() : QRect();
-  // The frame around the plan view as the window system draws it around the main window.
-  const QSize decoration = main.frameGeometry().size() - main.geometry().size();
+  // The frame the window system draws around the main window, as it will around this one.
+  const QSize decoration = frame.size() - main.geometry().size();
+  const int least = std::max({minimumSizeHint().width(), minimumWidth(), BESIDE_WIDTH});
   QSize size = this->size();
   int x = frame.right() + 1 + BESIDE_GAP;
   if (!room.isEmpty()) {
-    const int right = room.right() + 1 - x;
-    const int left = frame.left() - BESIDE_GAP - room.left();
-    const int wanted = size.width() + decoration.width();
-    if (right < wanted && left > right) {
-      // More room on the left: end the plan view there.
-      size.setWidth(std::max(minimumWidth(), std::min(size.width(), left - decoration.width())));
-      x = frame.left() - BESIDE_GAP - size.width() - decoration.width();
-    } else {
-      size.setWidth(std::max(minimumWidth(), std::min(size.width(), right - decoration.width())));
-    }
     size.setHeight(std::min(size.height(), room.height() - decoration.height()));
+    const int outer = decoration.width() + BESIDE_GAP;
+    int right = room.right() + 1 - (frame.right() + 1) - outer;
+    int left = frame.left() - room.left() - outer;
+    if (std::max(right, left) < least && frame.width() + outer + least <= room.width()) {
+      // No room on either side: the main window moves over just enough to make it.
+      const int shift = least - right;
+      main.move(std::max(room.left(), frame.left() - shift), frame.top());
+      frame = main.frameGeometry();
+      right = room.right() + 1 - (frame.right() + 1) - outer;
+      left = frame.left() - room.left() - outer;
+    }
+    if (right >= least || right >= left) {
+      size.setWidth(std::max(least, std::min(size.width(), right)));
+      x = frame.right() + 1 + BESIDE_GAP;
+    } else {
+      size.setWidth(std::max(least, std::min(size.width(), left)));
+      x = frame.left() - BESIDE_GAP - decoration.width() - size.width();
+    }
   }
   int y = frame.top();
   if (!room.isEmpty()) {
-    x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - size.width()));
-    y = std::clamp(y, room.top(), std::max(room.top(), room.bottom() + 1 - size.height()));
+    const int widest = room.right() + 1 - size.width() - decoration.width();
+    const int lowest = room.bottom() + 1 - size.height() - decoration.height();
+    x = std::clamp(x, room.left(), std::max(room.left(), widest));
+    y = std::clamp(y, room.top(), std::max(room.top(), lowest));
   }
   resize(size);
   move(x, y);

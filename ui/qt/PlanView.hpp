@@ -25,8 +25,12 @@ class PlanView : public QWidget {
   void centreOn(double x, double y);
   PlanCanvas* canvas() const { return canvas_; }
 
-  /// Moves the window beside `main` (on its right, else on its left, within the screen).
-  void placeBeside(const QWidget& main);
+  /// The narrowest plan view placed beside the main window, pixels.
+  static constexpr int BESIDE_WIDTH = 480;
+
+  /// Moves the window beside `main`: on its right, else on its left, narrowed to the room
+  /// there; where neither side has room for it, `main` moves over as far as needed.
+  void placeBeside(QWidget& main);
 
   /// The image size proposed for the PNG export: twice the canvas's.
   QSize proposedImageSize() const;
