@@ -39,7 +39,7 @@ class PlanImageSizeDialog : public QDialog {
 
  public:
   /// Largest side of an image, pixels.
-  static constexpr int MAX_SIDE = 16384;
+  static constexpr int MAX_SIDE = 8192;
 
   /// Proposes `proposed`, in the proportions of `window`.
   PlanImageSizeDialog(QSize window, QSize proposed, QWidget* parent = nullptr);

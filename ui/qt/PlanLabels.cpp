@@ -43,6 +43,11 @@ bool Occupancy::takePoint(double x, double y) {
 }
 
 bool Occupancy::cells(const QRectF& r, int& c0, int& c1, int& r0, int& r1) const {
+  c0 = r0 = 0;
+  c1 = r1 = -1;
+  if (!std::isfinite(r.left()) || !std::isfinite(r.top()) || !std::isfinite(r.right()) ||
+      !std::isfinite(r.bottom()))
+    return false;
   auto cell = [this](double v, double origin, int count) {
     return std::clamp(std::floor((v - origin) / cell_), -1.0, static_cast<double>(count));
   };
@@ -50,8 +55,7 @@ bool Occupancy::cells(const QRectF& r, int& c0, int& c1, int& r0, int& r1) const
   c1 = std::min(cols_ - 1, static_cast<int>(cell(r.right(), left_, cols_)));
   r0 = std::max(0, static_cast<int>(cell(r.top(), top_, rows_)));
   r1 = std::min(rows_ - 1, static_cast<int>(cell(r.bottom(), top_, rows_)));
-  return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.right()) &&
-         std::isfinite(r.bottom());
+  return true;
 }
 
 bool Occupancy::free(const QRectF& r) const {
