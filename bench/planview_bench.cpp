@@ -6,12 +6,14 @@
 #include <QImage>
 #include <QPainter>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/StakeDialog.hpp"
+#include "control/ControlRecord.hpp"
 #include "stakes/CentreLine.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeLine.hpp"
@@ -296,13 +298,18 @@ void BM_PlanRepaintMillionFindings(benchmark::State& state) {
   state.counters["set_data_ms"] = setMs;
 }
 
-// 导出PDF… of the fitted million records: the file's size.
+// 导出PDF… of the fitted million records, with a stake at every record for /1: the file's size.
 void BM_PlanPdfMillionRecords(benchmark::State& state) {
   ui::qt::PlanCanvas canvas;
   canvas.resize(1024, 768);
   PlanData data;
   data.records = MillionRecords();
   data.fileName = "million.kvd";
+  if (state.range(0) == 1)
+    for (const std::string& r : data.records) {
+      const ControlRecord::Fields f = ControlRecord::split(r);
+      data.stakes.push_back({ScanDouble(f.chainage), ScanDouble(f.x), ScanDouble(f.y)});
+    }
   canvas.setData(std::move(data));
   canvas.fit();
   const std::filesystem::path folder = std::filesystem::is_directory("/dev/shm")
@@ -314,7 +321,7 @@ void BM_PlanPdfMillionRecords(benchmark::State& state) {
       state.SkipWithError("the PDF was not written");
   }
   state.counters["pdf_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
-  std::filesystem::remove(path);
+  if (!std::getenv("KELVANE_BENCH_KEEP")) std::filesystem::remove(path);
 }
 
 }  // namespace
@@ -328,7 +335,7 @@ BENCHMARK(BM_PlanRepaintMillionFindings)
     ->Unit(benchmark::kMillisecond)
     ->DenseRange(0, 1)
     ->Iterations(10);
-BENCHMARK(BM_PlanPdfMillionRecords)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlanPdfMillionRecords)->Unit(benchmark::kMillisecond)->DenseRange(0, 1)->Iterations(1);
 BENCHMARK(BM_PlanRepaint)->Unit(benchmark::kMillisecond)->DenseRange(0, 2)->Iterations(20);
 BENCHMARK(BM_PlanRepaintSettingOut)
     ->Unit(benchmark::kMillisecond)
