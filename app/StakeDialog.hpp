@@ -11,9 +11,10 @@
 #include "road/ProfileFile.hpp"
 #include "stakes/ReverseTable.hpp"
 #include "app/IntersectionDialog.hpp"
-#include "app/PlanData.hpp"
+#include "view/PlanData.hpp"
 #include "ui/DataExchange.hpp"
 #include "ui/Toolkit.hpp"
+#include "view/PlanData.hpp"
 
 namespace kelvane {
 

@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 
-#include "app/StationDialog.hpp"
 #include "cli/ControlInput.hpp"
 #include "cli/Options.hpp"
 #include "cli/Output.hpp"
@@ -14,6 +13,7 @@
 #include "geometry/AngleText.hpp"
 #include "road/ProfileFile.hpp"
 #include "stakes/ElevationColumn.hpp"
+#include "stakes/PointName.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeEngine.hpp"
 #include "text/NumberText.hpp"

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/PlanData.hpp"
+#include "view/PlanData.hpp"
 #include "road/ProfileDrawing.hpp"
 #include "ui/Resources.hpp"
 #include "ui/RowStore.hpp"
 #include "ui/Toolkit.hpp"
+#include "view/PlanData.hpp"
 
 namespace kelvane::testing {
 

@@ -129,7 +129,9 @@ void QtToolkit::showPlanView(const PlanData& data) {
   if (!plan_) {
     // A child window of the main window: the modal main window does not block it, the
     // dialogs the main window runs do, and it closes with the main window.
-    plan_ = new PlanView(open_.isEmpty() ? nullptr : open_.first().data());
+    QWidget* main = open_.isEmpty() ? nullptr : open_.first().data();
+    plan_ = new PlanView(main);
+    if (main) plan_->placeBeside(*main);
   }
   plan_->setData(data);
   plan_->show();

@@ -1,4 +1,4 @@
-#include "app/PlanData.hpp"
+#include "view/PlanData.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,7 @@
 #pragma once
-// What the plan view shows, as the main window keeps it current: the control records, the
-// stakes of the result list, and the marks that the checks and the reverse computation add.
+// What the drawings of the road show, as the main window keeps it current: the control records,
+// the stakes of the result list, and the marks that the checks and the reverse computation add.
+// Without Qt: the plan view draws it, and any other view of the road may.
 
 #include <string>
 #include <string_view>
