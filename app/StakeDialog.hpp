@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "road/ProfileDrawing.hpp"
+#include "view/ProfileDrawing.hpp"
 #include "road/ProfileFile.hpp"
 #include "stakes/ReverseTable.hpp"
 #include "app/IntersectionDialog.hpp"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "view/PlanData.hpp"
-#include "road/ProfileDrawing.hpp"
+#include "view/ProfileDrawing.hpp"
 #include "ui/Resources.hpp"
 #include "ui/RowStore.hpp"
 #include "ui/Toolkit.hpp"

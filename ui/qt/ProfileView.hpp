@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <ctime>
 
-#include "road/ProfileDrawing.hpp"
+#include "view/ProfileDrawing.hpp"
 
 class QLabel;
 class QPainter;

@@ -1,4 +1,4 @@
-#include "road/ProfileDrawing.hpp"
+#include "view/ProfileDrawing.hpp"
 
 #include <algorithm>
 
