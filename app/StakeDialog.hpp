@@ -212,6 +212,8 @@ class StakeDialog : public ui::DialogHandler {
   std::optional<PlanStation> lastStation_;
   std::vector<PlanFinding> planFindings_;
   std::vector<PlanReversePoint> planReversePoints_;
+  /// The JD table's points while the control records are the ones made from it.
+  std::vector<PlanIntersection> planIntersections_;
   bool refitPlan_ = false;  ///< the plan view is fitted again when it next shows the data
 };
 

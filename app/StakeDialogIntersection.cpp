@@ -18,9 +18,15 @@ void StakeDialog::onIntersectionPoints() {
     std::string stem = intersection.fileName.empty() ? std::string("交点") : intersection.fileName;
     const std::size_t dot = stem.rfind('.');
     if (dot != std::string::npos && dot > 0) stem.resize(dot);
-    return replaceControlRecords(records, "交点法生成的", stem + CONTROL_FILE_EXTENSION);
+    if (!replaceControlRecords(records, "交点法生成的", stem + CONTROL_FILE_EXTENSION))
+      return false;
+    // The plan view marks the JDs and their tangent lines while these records stand.
+    for (const IntersectionPoint& p : intersection.table.points)
+      planIntersections_.push_back({p.name, PlanePoint(p.x, p.y)});
+    return true;
   });
   toolkit_.runModal(ui::INTERSECTION_DIALOG, dialog);
+  refreshPlanView();
 }
 
 bool StakeDialog::replaceControlRecords(const std::vector<std::string>& records,
@@ -39,7 +45,7 @@ bool StakeDialog::replaceControlRecords(const std::vector<std::string>& records,
   if (controlPath.empty()) {
     ui::FileDialogRequest target;
     target.open = false;
-    target.filter = "Data Files (*.kvd)|*.kvd||";
+    target.filter = "控制数据文件 (*.kvd)|*.kvd||";
     target.defaultExtension = "kvd";
     target.defaultName = defaultName;
     const ui::FileChoice kvd = toolkit_.fileDialog(target);
@@ -54,7 +60,10 @@ bool StakeDialog::replaceControlRecords(const std::vector<std::string>& records,
   segmentCount = static_cast<int>(records.size());
   window_->setEnabled(ID_SAVE_CONTROL, true);
   window_->setEnabled(ID_DELETE, false);
+  loadProfile();
   transfer(ui::Direction::ToWindow);
+  roadChanged();
+  showTitle();
   return true;
 }
 

@@ -43,6 +43,7 @@ PlanData StakeDialog::planData() const {
 
   data.findings = planFindings_;
   data.reversePoints = planReversePoints_;
+  data.intersections = planIntersections_;
   return data;
 }
 
@@ -98,6 +99,7 @@ void StakeDialog::roadChanged() {
   // Findings are marked by row number, reverse points by feet on the old centre line.
   planFindings_.clear();
   planReversePoints_.clear();
+  planIntersections_.clear();
   refitPlan_ = true;
 }
 

@@ -152,3 +152,31 @@ TEST_F(IntersectionWindow, RefusedTableAndDeclinedQuestionLeaveTheControlList) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST_F(IntersectionWindow, PlanMarksTheJdsWhileTheirRecordsStand) {
+  toolkit.fileChoices.push_back({folder / "road.kvd", "road.kvd", 1});
+  open([&](FakeWindow& w, ui::DialogHandler& h) {
+    add(w, h, "QD", "3456000", "501000");
+    add(w, h, "JD1", "3456866.025", "501500", "450", "100");
+    add(w, h, "ZD", "3457500", "502700");
+    toolkit.answers = {ui::IDYES};
+    h.onCommand(ID_JD_GENERATE);
+  });
+  const PlanData made = dialog.planData();
+  ASSERT_EQ(made.intersections.size(), 3u);
+  EXPECT_EQ(made.intersections[1].name, "JD1");
+  EXPECT_EQ(made.intersections[1].point.x, 3456866.025);
+  EXPECT_EQ(made.intersections[2].point.y, 502700.0);
+  // Records of another making no longer belong to the table.
+  window.selectRow(ID_CONTROL_LIST, 2);
+  dialog.onCommand(ID_CONTROL_LIST);
+  toolkit.answers = {ui::IDYES};
+  dialog.onCommand(ID_DELETE);
+  EXPECT_TRUE(dialog.planData().intersections.empty());
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -40,6 +40,12 @@ struct PlanStation {
   PlanePoint orientation{0.0, 0.0};
 };
 
+/// A point of the JD table the control data was made from: the start, a JD or the end.
+struct PlanIntersection {
+  std::string name;  ///< GBK
+  PlanePoint point{0.0, 0.0};
+};
+
 struct PlanData {
   std::string fileName;               ///< the control data file's name, GBK
   std::vector<std::string> records;   ///< control rows 1 to n; `records[0]` is row 1
@@ -48,6 +54,9 @@ struct PlanData {
   std::vector<PlanStation> stations;  ///< of the setting-out rows, in the order of the rows
   std::vector<PlanFinding> findings;
   std::vector<PlanReversePoint> reversePoints;
+  /// When the control records came from a JD table: its points in order, which the tangent
+  /// lines join; empty otherwise.
+  std::vector<PlanIntersection> intersections;
 };
 
 /// The stake of one result line. A coordinate line gives its chainage, X and Y columns; a

@@ -212,6 +212,7 @@ void PlanCanvas::fit() {
     b.add(s.orientation.x, s.orientation.y);
   }
   for (const PlanReversePoint& r : data_.reversePoints) b.add(r.x, r.y);
+  for (const PlanIntersection& jd : data_.intersections) b.add(jd.point.x, jd.point.y);
   if (b.empty()) {
     setView({0.0, 0.0}, 1.0);
     return;
@@ -375,6 +376,23 @@ void PlanCanvas::drawMarks(QPainter& p, const PlanViewport& view) {
     if (ClipLine(l, area)) p.drawLine(l);
   };
 
+  // The tangent lines of a JD table, through its points, and a mark at each JD.
+  if (data_.intersections.size() > 1) {
+    p.setPen(QPen(Colour(PLAN_INTERSECTION), 1.0 * px, Qt::DashLine));
+    for (std::size_t i = 0; i + 1 < data_.intersections.size(); ++i) {
+      const PlanePoint a = data_.intersections[i].point, b = data_.intersections[i + 1].point;
+      line(view.toDevice(a.x, a.y), view.toDevice(b.x, b.y));
+    }
+    p.setPen(QPen(Colour(PLAN_INTERSECTION), 1.5 * px));
+    for (std::size_t i = 1; i + 1 < data_.intersections.size(); ++i) {
+      const PlanePoint a = data_.intersections[i].point;
+      const QPointF q = view.toDevice(a.x, a.y);
+      if (!area.contains(q)) continue;
+      const double s = 4 * px;
+      p.drawRect(QRectF(q.x() - s, q.y() - s, 2 * s, 2 * s));
+    }
+  }
+
   for (const PlanStation& station : data_.stations) {
     const QPointF s = view.toDevice(station.station.x, station.station.y);
     const QPointF o = view.toDevice(station.orientation.x, station.orientation.y);
@@ -443,6 +461,8 @@ std::vector<LegendEntry> LegendEntries(const PlanData& data) {
   if (!data.reversePoints.empty())
     entries.push_back({PLAN_REVERSE, QStringLiteral("反算点"), false});
   if (!data.stations.empty()) entries.push_back({PLAN_STATION, QStringLiteral("设站点"), false});
+  if (!data.intersections.empty())
+    entries.push_back({PLAN_INTERSECTION, QStringLiteral("交点"), false});
   return entries;
 }
 

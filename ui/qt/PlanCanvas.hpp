@@ -33,6 +33,7 @@ inline constexpr QRgb PLAN_STAKE = 0xff303030;       ///< stakes and their label
 inline constexpr QRgb PLAN_FINDING = 0xffe00000;     ///< findings of the check
 inline constexpr QRgb PLAN_STATION = 0xff008080;     ///< station, orientation, sight lines
 inline constexpr QRgb PLAN_REVERSE = 0xff8000a0;     ///< reverse points and their feet
+inline constexpr QRgb PLAN_INTERSECTION = 0xff707070;  ///< JDs and their tangent lines
 inline constexpr QRgb PLAN_NORTH = 0xff000000;       ///< the north arrow
 
 /// Where the plan lies on a drawing surface.

@@ -167,6 +167,8 @@ void PlanLabeller::points(const PlanData& data) {
     name(s.orientation, s.orientationName, PLAN_STATION);
   }
   for (const PlanReversePoint& r : data.reversePoints) name({r.x, r.y}, r.name, PLAN_REVERSE);
+  for (std::size_t i = 1; i + 1 < data.intersections.size(); ++i)
+    name(data.intersections[i].point, data.intersections[i].name, PLAN_INTERSECTION);
 }
 
 void PlanLabeller::changePoints(const PlanLine& line) {
