@@ -189,6 +189,23 @@ TEST_F(PlanFixture, StakesFindingsAndReversePointsAreMarkedAtTheirCoordinates) {
       ColourNear(image, view.toDevice(foot.x, foot.y) + QPointF(3, 0), ui::qt::PLAN_REVERSE));
 }
 
+TEST_F(PlanFixture, JdsOfTheTableAreMarkedAndTheViewHoldsThem) {
+  const ControlRecord::Fields first = ControlRecord::split(data.records.front());
+  const ControlRecord::Fields last = ControlRecord::split(data.records.back());
+  const CentreSample middle = element(Circular).at(element(Circular).k1 + 50);
+  const PlanePoint jd(middle.x + 120, middle.y - 120);  // outside the curve
+  data.intersections = {{"QD", PlanePoint(ScanDouble(first.x), ScanDouble(first.y))},
+                        {"JD1", jd},
+                        {"ZD", PlanePoint(ScanDouble(last.x), ScanDouble(last.y))}};
+  show();
+  const QImage image = canvas.image();
+  const PlanViewport view = canvas.viewport();
+  const QPointF q = view.toDevice(jd.x, jd.y);
+  ASSERT_TRUE(image.rect().contains(q.toPoint()));
+  EXPECT_TRUE(Tinted(image, q + QPointF(4, 0), ui::qt::PLAN_INTERSECTION));
+  EXPECT_TRUE(Tinted(image, q - QPointF(0, 4), ui::qt::PLAN_INTERSECTION));
+}
+
 TEST_F(PlanFixture, SettingOutDrawsTheStationAndLinesToTheStakes) {
   const CentreElement& e = element(Straight);
   data.resultMode = SettingOut;
