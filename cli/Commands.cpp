@@ -9,12 +9,15 @@ int RunCheck(const Args& args, Io& io);
 int RunReverse(const Args& args, Io& io);
 int RunImportLandXml(const Args& args, Io& io);
 int RunExportLandXml(const Args& args, Io& io);
+int RunProfile(const Args& args, Io& io);
+int RunProfileTable(const Args& args, Io& io);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands{
       {"stakes",
        "FILE.kvd --from K --to K --step S [--offset D] [--deflection D.MMSS] "
-       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points] [-o OUT]",
+       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points] [-o OUT] "
+       "[--profile FILE.kvz]",
        RunStakes,
        "stakes from K to K every S metres: coordinates and azimuth, or with --station the\n"
        "      setting-out angle and distance. list: the result rows; table, cad: the result\n"
@@ -22,7 +25,8 @@ const std::vector<Command>& Commands() {
        "      need coordinates)"},
       {"stake",
        "FILE.kvd --at K [--offset D] [--deflection D.MMSS] "
-       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points] [-o OUT]",
+       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points] [-o OUT] "
+       "[--profile FILE.kvz]",
        RunStake, "one added stake at chainage K, in the forms of stakes"},
       {"check", "FILE.kvd [--gap M] [--kink SEC]", RunCheck,
        "alignment check: one finding a line, row TAB chainage TAB kind TAB value TAB message;\n"
@@ -30,11 +34,13 @@ const std::vector<Command>& Commands() {
       {"reverse", "FILE.kvd (--point X,Y | --points FILE)", RunReverse,
        "chainage and offset of points: name,X,Y,chainage,offset,status a line; a point file\n"
        "      holds name X Y a line, --points - reads it from standard input"},
-      {"import-landxml", "FILE.xml [--alignment NAME] [--force] -o OUT.kvd", RunImportLandXml,
+      {"import-landxml", "FILE.xml [--alignment NAME] [--profile NAME] [--force] -o OUT.kvd", RunImportLandXml,
        "a LandXML 1.2 alignment as a control data file; without --alignment a file of\n"
        "      several lists their names (exit status 2); an existing OUT needs --force"},
       {"export-landxml", "FILE.kvd -o OUT.xml", RunExportLandXml,
        "the control data as one LandXML 1.2 alignment"},
+      {"profile", "FILE.kvz (--at K | --from K --to K --step S)", RunProfile},
+      {"profile-table", "FILE.kvz", RunProfileTable},
   };
   return commands;
 }
