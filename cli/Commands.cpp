@@ -16,17 +16,18 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands{
       {"stakes",
        "FILE.kvd --from K --to K --step S [--offset D] [--deflection D.MMSS] "
-       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points] [-o OUT] "
-       "[--profile FILE.kvz]",
+       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points|gsi16|gsi8|pnezd] "
+       "[--gsi-unit mm|0.1mm] [-o OUT] [--profile FILE.kvz]",
        RunStakes,
        "stakes from K to K every S metres: coordinates and azimuth, or with --station the\n"
        "      setting-out angle and distance. list: the result rows; table, cad: the result\n"
-       "      export; dxf: a DXF drawing; points: a point list name,code,Y,X,H (dxf and points\n"
-       "      need coordinates)"},
+       "      export; dxf: a DXF drawing; points: a point list name,code,Y,X,H; gsi16, gsi8: GSI\n"
+       "      blocks in mm or 0.1 mm; pnezd: point,northing,easting,elevation,description\n"
+       "      (all but list need -o; dxf, points, gsi and pnezd need coordinates)"},
       {"stake",
        "FILE.kvd --at K [--offset D] [--deflection D.MMSS] "
-       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points] [-o OUT] "
-       "[--profile FILE.kvz]",
+       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points|gsi16|gsi8|pnezd] "
+       "[--gsi-unit mm|0.1mm] [-o OUT] [--profile FILE.kvz]",
        RunStake, "one added stake at chainage K, in the forms of stakes"},
       {"check", "FILE.kvd [--gap M] [--kink SEC]", RunCheck,
        "alignment check: one finding a line, row TAB chainage TAB kind TAB value TAB message;\n"

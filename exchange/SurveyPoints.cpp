@@ -175,7 +175,9 @@ bool FormatGsi(const std::vector<SurveyPoint>& points, GsiWordSize size, GsiUnit
         !AppendValueWord(text, "82", p.x, unit, width) ||
         (p.hasHeight && !AppendValueWord(text, "83", p.height, unit, width))) {
       error = "点“" + p.name + "”的坐标超出GSI-" + FormatInt(static_cast<long long>(width)) +
-              "的位数，请换用GSI-16或毫米单位!";
+              "的位数，请换用" +
+              (size == GsiWordSize::Gsi8 ? (unit == GsiUnit::Millimetre ? "GSI-16!" : "GSI-16或毫米单位!")
+                                         : "毫米单位!");
       return false;
     }
     text += "\r\n";
