@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "control/BoundedRead.hpp"
 #include "text/NumberText.hpp"
 #include "text/TextLines.hpp"
 #include "text/Utf8.hpp"
@@ -244,6 +245,18 @@ MeasuredPoints ParseMeasuredPoints(std::string_view bytes, PointsFormat format) 
     }
   }
   return result;
+}
+
+PointFileStatus ReadMeasuredPoints(const std::filesystem::path& path, PointsFormat format,
+                                   MeasuredPoints& points) {
+  std::string bytes;
+  switch (ReadBoundedFile(path, MAX_POINT_FILE_BYTES, bytes)) {
+    case BoundedReadStatus::Ok: break;
+    case BoundedReadStatus::TooLarge: return PointFileStatus::TooLarge;
+    default: return PointFileStatus::CannotOpen;
+  }
+  points = ParseMeasuredPoints(bytes, format);
+  return PointFileStatus::Read;
 }
 
 }  // namespace kelvane

@@ -69,9 +69,13 @@ TEST(PointList, NameCodeEastingNorthingHeight) {
 TEST(PointList, FiltersFollowTheTableForms) {
   EXPECT_EQ(WithPointExportFilters(RESULT_FILE_FILTER),
             "普通格式 (*.txt)|*.txt|CAD 格式 (*.txt)|*.txt|DXF 图形 (*.dxf)|*.dxf|"
-            "坐标点列表 (*.dat)|*.dat||");
+            "坐标点列表 (*.dat)|*.dat|"
+            "GSI-16 毫米 (*.gsi)|*.gsi|GSI-16 0.1毫米 (*.gsi)|*.gsi|GSI-8 毫米 (*.gsi)|*.gsi|"
+            "GSI-8 0.1毫米 (*.gsi)|*.gsi|PNEZD (*.csv)|*.csv||");
   EXPECT_EQ(WithPointExportFilters("A (*.a)|*.a|"),
-            "A (*.a)|*.a|DXF 图形 (*.dxf)|*.dxf|坐标点列表 (*.dat)|*.dat||");
+            "A (*.a)|*.a|DXF 图形 (*.dxf)|*.dxf|坐标点列表 (*.dat)|*.dat|"
+            "GSI-16 毫米 (*.gsi)|*.gsi|GSI-16 0.1毫米 (*.gsi)|*.gsi|GSI-8 毫米 (*.gsi)|*.gsi|"
+            "GSI-8 0.1毫米 (*.gsi)|*.gsi|PNEZD (*.csv)|*.csv||");
 }
 
 TEST(Dxf, CentreLineFollowsTheCurvesWithinAMillimetre) {
