@@ -13,7 +13,7 @@ bool Number(const std::string& text, double& value) {
 
 void AppendNumber(std::string& line, bool has, double value) {
   line += ',';
-  if (has) line += FormatFixed(value, CUT_FILL_DECIMALS);
+  if (has) line += LevelText(value);
 }
 
 }  // namespace

@@ -15,10 +15,16 @@ bool Beyond(double differenceMetres, double toleranceMm) {
 }
 
 std::string Number(bool has, double value) {
-  return has ? FormatFixed(value, CUT_FILL_DECIMALS) : std::string();
+  return has ? LevelText(value) : std::string();
 }
 
 }  // namespace
+
+std::string LevelText(double metres) {
+  std::string text = FormatFixed(metres, CUT_FILL_DECIMALS);
+  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
+}
 
 PointDesign DesignAtFoot(const DesignSurface& surface, const ReverseResult& result,
                          bool hasHeight, double height, const CutFillTarget& target) {

@@ -50,6 +50,10 @@ inline constexpr std::size_t DESIGN_COLUMNS_SIZE =
 /// Decimals of H, the design elevation and 填挖.
 inline constexpr int CUT_FILL_DECIMALS = 4;
 
+/// H, a design elevation or 填挖 as the rows and kelvane-cli write it: "%.4lf", without the
+/// sign of a value that rounds to zero.
+std::string LevelText(double metres);
+
 /// The titles of the columns (GBK): "实测高程", "设计高程" at the offset with a cross-section or
 /// "中桩高程" without one, "填挖", "超限"; each padded to its column.
 std::string DesignColumnsHeader(bool atOffset);
