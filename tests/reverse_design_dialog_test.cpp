@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "app/ReverseDialog.hpp"
+#include "control/ControlFile.hpp"
 #include "control/ControlRecord.hpp"
 #include "road/Profile.hpp"
 #include "tests/support/FakeToolkit.hpp"
+#include "tests/support/StakeCommandsFixture.hpp"
 #include "tests/support/TestFiles.hpp"
 #include "ui/Resources.hpp"
 
@@ -136,6 +138,55 @@ TEST_F(ReverseDesignWindow, AFieldThatIsNoNumberIsToldAndNothingIsAdded) {
   });
   EXPECT_EQ(toolkit.messages().back(), "限差不能为负数!");
   EXPECT_TRUE(toolkit.fileRequests.empty());
+}
+
+// The main window's 坐标反算 takes the profile NAME.kvz and the cross-section NAME.kvc beside
+// the control data file NAME.kvd.
+class ReverseBesideTheControlFile : public StakeCommands {
+ protected:
+  void SetUp() override {
+    std::ofstream(kvd, std::ios::binary) << ComposeControlFile(0, ROAD);
+    std::ofstream(folder / "road.kvz", std::ios::binary) << "0,100,0\n150,103,0\n";
+  }
+  /// Opens road.kvd and computes (1050, 2003.5) with H 100.95 in the reverse dialog.
+  std::vector<std::string> reverseRows() {
+    f.toolkit.fileChoices.push_back({kvd, "road.kvd", 1});
+    dialog.onCommand(ID_OPEN_CREATE);
+    std::vector<std::string> rows;
+    f.toolkit.modalScripts.push_back([&](FakeWindow& w, ui::DialogHandler& h) {
+      w.setText(ID_REVERSE_X, "1050");
+      w.setText(ID_REVERSE_Y, "2003.5");
+      w.setText(ID_REVERSE_H, "100.95");
+      h.onCommand(ID_REVERSE_COMPUTE);
+      rows = w.rows(ID_REVERSE_LIST);
+    });
+    dialog.onCommand(ui::MENU_REVERSE);
+    return rows;
+  }
+  testing::TempFolder folder;
+  std::filesystem::path kvd = folder / "road.kvd";
+};
+
+TEST_F(ReverseBesideTheControlFile, DesignAtTheOffsetWithACrossSectionElseTheCentreLines) {
+  std::vector<std::string> rows = reverseRows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], HEADER + DESIGN_HEADER);
+  EXPECT_EQ(rows[1].substr(62), "100.9500    101.0000    0.0500          ");
+  // Falling 2 % to the right: 3.5 m out the design is 7 cm lower.
+  std::ofstream(folder / "road.kvc", std::ios::binary) << "0,7,7,2,-2\n150,7,7,2,-2\n";
+  dialog.reverse.points.clear();
+  rows = reverseRows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], HEADER + "实测高程    设计高程    填挖        超限");
+  EXPECT_EQ(rows[1].substr(62), "100.9500    100.9300    -0.0200         ");
+  // A table that does not read is told, and the centre line's design is used.
+  std::ofstream(folder / "road.kvc", std::ios::binary) << "0,7,7,2,-2\nnot a station\n";
+  dialog.reverse.points.clear();
+  f.toolkit.shown.clear();
+  rows = reverseRows();
+  ASSERT_EQ(f.toolkit.messages().size(), 1u);
+  EXPECT_EQ(f.toolkit.messages()[0].rfind("横断面文件未使用: ", 0), 0u);
+  EXPECT_EQ(rows[1].substr(62), "100.9500    101.0000    0.0500          ");
 }
 
 }  // namespace
