@@ -32,9 +32,14 @@ const std::vector<Command>& Commands() {
       {"check", "FILE.kvd [--gap M] [--kink SEC]", RunCheck,
        "alignment check: one finding a line, row TAB chainage TAB kind TAB value TAB message;\n"
        "      exit status 3 when something is found"},
-      {"reverse", "FILE.kvd (--point X,Y | --points FILE)", RunReverse,
+      {"reverse",
+       "FILE.kvd (--point X,Y | --points FILE [--points-format nxy|list|gsi|pnezd]) "
+       "[--profile FILE.kvz [--cross-section FILE.kvc]] [--target-offset D] [--tolerance MM]",
+       RunReverse,
        "chainage and offset of points: name,X,Y,chainage,offset,status a line; a point file\n"
-       "      holds name X Y a line, --points - reads it from standard input"},
+       "      holds name X Y [H] a line (or a point list, GSI or PNEZD; guessed without\n"
+       "      --points-format), --points - reads it from standard input; with --profile the\n"
+       "      lines end in H,design_elevation,cut_fill, with --tolerance in ok or over"},
       {"import-landxml", "FILE.xml [--alignment NAME] [--profile NAME] [--force] -o OUT.kvd", RunImportLandXml,
        "a LandXML 1.2 alignment as a control data file; without --alignment a file of\n"
        "      several lists their names (exit status 2); an existing OUT needs --force"},
