@@ -68,9 +68,9 @@ bool LoadReverseDesign(const ParsedArgs& parsed, Io& io, const Command& command,
   }
   if (design.profile.state == ProfileLoad::Loaded)
     design.surface = std::make_unique<DesignSurface>(
-        &design.profile.profile,
-        design.crossSection.state == CrossSectionRead::Loaded ? &design.crossSection.table
-                                                               : nullptr);
+        &design.profile.profile, design.crossSection.state == CrossSectionRead::Loaded
+                                     ? &design.crossSection.table
+                                     : nullptr);
   status = EXIT_OK;
   return true;
 }

@@ -45,8 +45,8 @@ std::vector<SurveyPoint> StakeSurveyPoints(const std::vector<std::string>& rows)
   points.reserve(stakes.size());
   for (std::size_t i = 0; i < stakes.size(); ++i) {
     const ResultPoint& s = stakes[i];
-    points.push_back({PointListName(s), s.x, s.y, s.hasHeight, s.height,
-                      std::string(RowDescription(rows[i]))});
+    points.push_back(
+        {PointListName(s), s.x, s.y, s.hasHeight, s.height, std::string(RowDescription(rows[i]))});
   }
   return points;
 }

@@ -46,14 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (std::size_t i = 0; i < points.size(); ++i) {
         const MeasuredPoint& m = back.points[i];
         FUZZ_CHECK(m.name == points[i].name);
-        FUZZ_CHECK(std::fabs(m.x - points[i].x) <= half * std::fmax(1, std::fabs(points[i].x) * 1e-12));
-        FUZZ_CHECK(std::fabs(m.y - points[i].y) <= half * std::fmax(1, std::fabs(points[i].y) * 1e-12));
+        FUZZ_CHECK(std::fabs(m.x - points[i].x) <=
+                   half * std::fmax(1, std::fabs(points[i].x) * 1e-12));
+        FUZZ_CHECK(std::fabs(m.y - points[i].y) <=
+                   half * std::fmax(1, std::fabs(points[i].y) * 1e-12));
         FUZZ_CHECK(m.hasHeight == points[i].hasHeight);
       }
     }
   }
   std::string pnezd, error;
-  FUZZ_CHECK(InstrumentFileFromResults(rows, InstrumentForm::Pnezd, GsiUnit::Millimetre, pnezd, error));
+  FUZZ_CHECK(
+      InstrumentFileFromResults(rows, InstrumentForm::Pnezd, GsiUnit::Millimetre, pnezd, error));
   if (finite) {
     const MeasuredPoints back = ParseMeasuredPoints(pnezd, PointsFormat::Pnezd);
     FUZZ_CHECK(back.badLines.empty() && back.points.size() == points.size());

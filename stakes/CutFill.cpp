@@ -26,8 +26,8 @@ std::string LevelText(double metres) {
   return text;
 }
 
-PointDesign DesignAtFoot(const DesignSurface& surface, const ReverseResult& result,
-                         bool hasHeight, double height, const CutFillTarget& target) {
+PointDesign DesignAtFoot(const DesignSurface& surface, const ReverseResult& result, bool hasHeight,
+                         double height, const CutFillTarget& target) {
   PointDesign d;
   if (result.status != ReverseStatus::Ok) return d;
   DesignElevation e;

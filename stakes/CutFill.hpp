@@ -21,9 +21,9 @@ struct CutFillTarget {
 
 /// The design of one measured point.
 struct PointDesign {
-  bool hasDesign = false;  ///< the foot lies on the road and inside the profile
-  double design = 0.0;     ///< design elevation at the foot, metres
-  bool atOffset = false;   ///< at the point's offset (a cross-section); else the centre line's
+  bool hasDesign = false;   ///< the foot lies on the road and inside the profile
+  double design = 0.0;      ///< design elevation at the foot, metres
+  bool atOffset = false;    ///< at the point's offset (a cross-section); else the centre line's
   bool hasCutFill = false;  ///< a design and a measured height
   double cutFill = 0.0;     ///< design − measured, metres: positive fill, negative cut
   bool checked = false;     ///< a tolerance and something to hold against it
@@ -37,8 +37,8 @@ inline constexpr double TOLERANCE_SLACK_MM = 1e-6;
 /// The design at the foot of `result` (chainage and offset, status Ok only) on `surface`, the
 /// 填挖 of the measured `height` when the point has one, and the check against `target`: the
 /// offset against the target's offset, 填挖 against zero, each by more than the tolerance.
-PointDesign DesignAtFoot(const DesignSurface& surface, const ReverseResult& result,
-                         bool hasHeight, double height, const CutFillTarget& target);
+PointDesign DesignAtFoot(const DesignSurface& surface, const ReverseResult& result, bool hasHeight,
+                         double height, const CutFillTarget& target);
 
 /// Bytes of the columns the reverse rows gain with a profile.
 inline constexpr std::size_t HEIGHT_WIDTH = 12;

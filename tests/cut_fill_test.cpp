@@ -1,7 +1,5 @@
 // 填挖 of measured points: the design at the foot that the reverse computation finds, against
 // the design at the chainage and offset the point was staked at.
-#include "stakes/CutFill.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +15,7 @@
 #include "road/CrossSection.hpp"
 #include "road/Profile.hpp"
 #include "stakes/ChainageTable.hpp"
+#include "stakes/CutFill.hpp"
 #include "stakes/Reverse.hpp"
 #include "stakes/StakeLine.hpp"
 #include "tests/support/CliRun.hpp"
@@ -29,30 +28,31 @@ namespace {
 
 constexpr double TENTH_MM = 1e-4;
 
-std::string SampleRoadPath() { return std::string(KELVANE_SOURCE_DIR) + "/examples/sample-road.kvd"; }
+std::string SampleRoadPath() {
+  return std::string(KELVANE_SOURCE_DIR) + "/examples/sample-road.kvd";
+}
 
 std::vector<std::string> SampleRecords() {
   return ParseControlFile(testing::ReadFileBytes(SampleRoadPath()));
 }
 
 /// The range run's stake point at chainage k with offset d (deflection 90°), unrounded.
-PlanePoint StakePoint(const std::vector<std::string>& records, const ChainageTable& table,
-                      double k, double d) {
+PlanePoint StakePoint(const std::vector<std::string>& records, const ChainageTable& table, double k,
+                      double d) {
   const BracketRows rows = FindBracketRows(table, k);
   const ControlRecord::Fields a = ControlRecord::split(records[rows.first - 1]);
   const ControlRecord::Fields b = ControlRecord::split(records[rows.second - 1]);
   const RadiusReading r = ReadTurningRadius(a.radius);
-  const StakePosition at = EvaluateSegment(
-      ReadLineType(a.lineType).code, r.turnSign, ScanDouble(a.chainage),
-      PlanePoint(ScanDouble(a.x), ScanDouble(a.y)), r.radius, ScanDouble(b.chainage),
-      PlanePoint(ScanDouble(b.x), ScanDouble(b.y)), ReadRadiusMagnitude(b.radius), k, d,
-      ReverseDeflection());
+  const StakePosition at =
+      EvaluateSegment(ReadLineType(a.lineType).code, r.turnSign, ScanDouble(a.chainage),
+                      PlanePoint(ScanDouble(a.x), ScanDouble(a.y)), r.radius,
+                      ScanDouble(b.chainage), PlanePoint(ScanDouble(b.x), ScanDouble(b.y)),
+                      ReadRadiusMagnitude(b.radius), k, d, ReverseDeflection());
   return PlanePoint(at.x, at.y);
 }
 
 const char* const PROFILE_TEXT = "0,100,0\n250,106.5,3000\n520,99.2,4500\n690,101,0\n";
-const char* const CROSS_SECTION_TEXT =
-    "0,3.5,3.5,2,-2\n300,3.75,3.75,-3,3,C\n690,3.5,3.5,2,-2\n";
+const char* const CROSS_SECTION_TEXT = "0,3.5,3.5,2,-2\n300,3.75,3.75,-3,3,C\n690,3.5,3.5,2,-2\n";
 
 struct Design {
   Design() {
@@ -220,9 +220,9 @@ TEST(CutFill, ReverseCommandGainsHeightDesignAndCutFill) {
   EXPECT_EQ(n[6], "");
   EXPECT_NE(n[7], "");
   EXPECT_EQ(n[8], "");
-  EXPECT_EQ(lines[101], (std::vector<std::string>{"B", FormatFixed(before.x - 50, 4),
-                                                  FormatFixed(before.y, 4), "", "",
-                                                  "beyond-start", "100.0000", "", ""}));
+  EXPECT_EQ(lines[101],
+            (std::vector<std::string>{"B", FormatFixed(before.x - 50, 4), FormatFixed(before.y, 4),
+                                      "", "", "beyond-start", "100.0000", "", ""}));
 
   // With a tolerance a last field tells whether the point is within it.
   const testing::CliRun checked =
@@ -265,7 +265,8 @@ TEST(CutFill, ReverseCommandRefusesWrongDesignOptions) {
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_EQ(run.out, "");
   }
-  EXPECT_EQ(testing::RunCli({"reverse", road, "--point", "1,2", "--points-format", "nxy"}).status, 2);
+  EXPECT_EQ(testing::RunCli({"reverse", road, "--point", "1,2", "--points-format", "nxy"}).status,
+            2);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ std::vector<std::string> ResultRows(const cli::Args& extra) {
   const testing::CliRun run = testing::RunCli(args);
   EXPECT_EQ(run.status, 0) << run.err;
   std::vector<std::string> rows;
-  for (std::size_t pos = 0, end; (end = run.out.find("\r\n", pos)) != std::string::npos; pos = end + 2)
+  for (std::size_t pos = 0, end; (end = run.out.find("\r\n", pos)) != std::string::npos;
+       pos = end + 2)
     rows.push_back(run.out.substr(pos, end - pos));
   if (!rows.empty()) rows.erase(rows.begin());
   return rows;
@@ -45,7 +46,9 @@ TEST(InstrumentCli, FormatsWriteTheInstrumentFilesOfTheRows) {
     GsiUnit unit;
   } cases[] = {
       {{"--format", "gsi16"}, InstrumentForm::Gsi16, GsiUnit::Millimetre},
-      {{"--format", "gsi16", "--gsi-unit", "0.1mm"}, InstrumentForm::Gsi16, GsiUnit::TenthMillimetre},
+      {{"--format", "gsi16", "--gsi-unit", "0.1mm"},
+       InstrumentForm::Gsi16,
+       GsiUnit::TenthMillimetre},
       {{"--format", "gsi16", "--gsi-unit", "mm"}, InstrumentForm::Gsi16, GsiUnit::Millimetre},
       {{"--format", "pnezd"}, InstrumentForm::Pnezd, GsiUnit::Millimetre},
   };
@@ -54,17 +57,18 @@ TEST(InstrumentCli, FormatsWriteTheInstrumentFilesOfTheRows) {
     std::string expected, error;
     ASSERT_TRUE(InstrumentFileFromResults(rows, c.form, c.unit, expected, error));
     const std::string out = (folder / "out").string();
-    cli::Args args = {"stakes", ROAD,   "--from",    "560", "--to", "680",   "--step",
-                      "40",     "--offset", "-7.5", "--profile", kvz, "-o", out};
+    cli::Args args = {"stakes", ROAD,       "--from", "560",       "--to", "680", "--step",
+                      "40",     "--offset", "-7.5",   "--profile", kvz,    "-o",  out};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const testing::CliRun run = testing::RunCli(args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(testing::ReadFileBytes(out), expected);
   }
   std::string gsi, error;
-  ASSERT_TRUE(InstrumentFileFromResults(rows, InstrumentForm::Gsi16, GsiUnit::Millimetre, gsi, error));
+  ASSERT_TRUE(
+      InstrumentFileFromResults(rows, InstrumentForm::Gsi16, GsiUnit::Millimetre, gsi, error));
   EXPECT_EQ(std::count(gsi.begin(), gsi.end(), '*'), 4);
-  EXPECT_LT(gsi.find(" 83..10+"), gsi.find("\r\n"));  // 560 has a height
+  EXPECT_LT(gsi.find(" 83..10+"), gsi.find("\r\n"));                     // 560 has a height
   EXPECT_EQ(gsi.substr(gsi.rfind('*')).find(" 83"), std::string::npos);  // 680 has none
 }
 

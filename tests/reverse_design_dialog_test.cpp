@@ -53,11 +53,12 @@ struct ReverseDesignWindow : ::testing::Test {
 
 TEST_F(ReverseDesignWindow, PointsGetTheDesignAtTheirFootAndAreCheckedAgainstTheTarget) {
   // GSI-16 in mm: A at chainage 50, offset 3.5, 5 cm below the design; B at 60 on the design.
-  const std::string gsi = file(
-      "m.gsi",
-      "*110001+000000000000000A 81..10+0000000002003500 82..10+0000000001050000 83..10+0000000000100950 \r\n"
-      "*110002+000000000000000B 81..10+0000000002003510 82..10+0000000001060000 83..10+0000000000101200 \r\n"
-      "*110003+000000000000000C 81..10+0000000002003510 \r\n");
+  const std::string gsi = file("m.gsi",
+                               "*110001+000000000000000A 81..10+0000000002003500 "
+                               "82..10+0000000001050000 83..10+0000000000100950 \r\n"
+                               "*110002+000000000000000B 81..10+0000000002003510 "
+                               "82..10+0000000001060000 83..10+0000000000101200 \r\n"
+                               "*110003+000000000000000C 81..10+0000000002003510 \r\n");
   toolkit.fileChoices.push_back({gsi, "m.gsi", 1});
   std::vector<std::string> rows, checkedAgain;
   run([&](FakeWindow& w, ui::DialogHandler& h) {
@@ -88,7 +89,7 @@ TEST_F(ReverseDesignWindow, PointsGetTheDesignAtTheirFootAndAreCheckedAgainstThe
                       "101.1000    101.4000    0.3000      超限",
                   }));
   ASSERT_EQ(checkedAgain.size(), 5u);
-  EXPECT_EQ(checkedAgain[1].substr(checkedAgain[1].size() - 4), "    ");   // 5 cm is within 6
+  EXPECT_EQ(checkedAgain[1].substr(checkedAgain[1].size() - 4), "    ");  // 5 cm is within 6
   EXPECT_EQ(checkedAgain[3].substr(checkedAgain[3].size() - 4), "超限");  // 7 m off its offset
   EXPECT_EQ(checkedAgain[4].substr(62), "            101.4000                超限");
   EXPECT_EQ(session.pointsFormat, 3);
