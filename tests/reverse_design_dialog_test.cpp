@@ -60,6 +60,7 @@ TEST_F(ReverseDesignWindow, PointsGetTheDesignAtTheirFootAndAreCheckedAgainstThe
                                "82..10+0000000001060000 83..10+0000000000101200 \r\n"
                                "*110003+000000000000000C 81..10+0000000002003510 \r\n");
   toolkit.fileChoices.push_back({gsi, "m.gsi", 1});
+  toolkit.fileChoices.push_back({folder / "out.txt", "out.txt", 1});
   std::vector<std::string> rows, checkedAgain;
   run([&](FakeWindow& w, ui::DialogHandler& h) {
     EXPECT_EQ(w.rows(ID_REVERSE_LIST), std::vector<std::string>{HEADER + DESIGN_HEADER});
@@ -72,6 +73,7 @@ TEST_F(ReverseDesignWindow, PointsGetTheDesignAtTheirFootAndAreCheckedAgainstThe
     w.setText(ID_REVERSE_H, "101.1");
     h.onCommand(ID_REVERSE_COMPUTE);
     rows = w.rows(ID_REVERSE_LIST);
+    h.onCommand(ID_REVERSE_EXPORT);
     // A wider tolerance checks every point again.
     w.setText(ID_REVERSE_TOLERANCE, "60");
     w.setText(ID_REVERSE_H, "");
@@ -88,6 +90,9 @@ TEST_F(ReverseDesignWindow, PointsGetTheDesignAtTheirFootAndAreCheckedAgainstThe
                       "P3          1070.000      1996.500      70.000      -3.500    "
                       "101.1000    101.4000    0.3000      超限",
                   }));
+  // The export holds the rows as the list shows them.
+  const std::string exported = testing::ReadFileBytes(folder / "out.txt");
+  for (const std::string& r : rows) EXPECT_NE(exported.find(r + "\r\n"), std::string::npos) << r;
   ASSERT_EQ(checkedAgain.size(), 5u);
   EXPECT_EQ(checkedAgain[1].substr(checkedAgain[1].size() - 4), "    ");  // 5 cm is within 6
   EXPECT_EQ(checkedAgain[3].substr(checkedAgain[3].size() - 4), "超限");  // 7 m off its offset
