@@ -45,7 +45,10 @@ void ReverseDialog::setDesign(const Profile* profile, const CrossSection* crossS
 bool ReverseDialog::onInitDialog(ui::Window& window) {
   window_ = &window;
   for (const char* entry : REVERSE_FORMAT_ENTRIES) window.addComboEntry(ID_REVERSE_FORMAT, entry);
-  window.selectComboEntry(ID_REVERSE_FORMAT, session_.pointsFormat);
+  // By its text: a toolkit may list the entries in its own order.
+  window.selectComboEntry(ID_REVERSE_FORMAT,
+                          window.findPrefix(ID_REVERSE_FORMAT,
+                                            REVERSE_FORMAT_ENTRIES[session_.pointsFormat]));
   const CutFillTarget& t = session_.target;
   if (t.hasOffset) window.setText(ID_REVERSE_TARGET_OFFSET, FormatGeneral(t.offset));
   if (t.hasTolerance) window.setText(ID_REVERSE_TOLERANCE, FormatGeneral(t.toleranceMm));

@@ -141,7 +141,7 @@ const DialogResource kCheck{
 const DialogResource kReverse{
     REVERSE_DIALOG,
     "坐标反算",
-    400,
+    440,
     206,
     "宋体",
     9,
@@ -154,16 +154,16 @@ const DialogResource kReverse{
         {1121, K::Edit, "", 185, 7, 50, 14, TabStop, 0},
         {1113, K::PushButton, "反算", 241, 7, 44, 14, TabStop, 0},
         {1114, K::PushButton, "导入点文件…", 291, 7, 68, 14, TabStop, 0},
-        Label("点文件格式", 7, 28, 40),
-        {1118, K::DropList, "", 49, 25, 100, 80, TabStop, 0},
-        Label("目标偏距", 157, 28, 34),
-        {1119, K::Edit, "", 193, 25, 50, 14, TabStop, 0},
-        Label("限差(毫米)", 249, 28, 42),
-        {1120, K::Edit, "", 293, 25, 40, 14, TabStop, 0},
-        {1115, K::ListBox, "", 7, 45, 386, 134, TabStop, 0},
+        Label("点文件格式", 7, 28, 46),
+        {1118, K::DropList, "", 55, 25, 96, 80, TabStop, 0},
+        Label("目标偏距", 157, 28, 36),
+        {1119, K::Edit, "", 195, 25, 48, 14, TabStop, 0},
+        Label("限差(毫米)", 249, 28, 46),
+        {1120, K::Edit, "", 297, 25, 40, 14, TabStop, 0},
+        {1115, K::ListBox, "", 7, 45, 426, 134, TabStop, 0},
         {1116, K::PushButton, "导出…", 7, 185, 50, 14, TabStop, 0},
         {1117, K::PushButton, "清除", 63, 185, 50, 14, TabStop, 0},
-        {2, K::PushButton, "关闭", 343, 185, 50, 14, TabStop, 0},
+        {2, K::PushButton, "关闭", 383, 185, 50, 14, TabStop, 0},
     }};
 
 const DialogResource kAlignment{
