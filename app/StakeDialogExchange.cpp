@@ -1,5 +1,5 @@
 // Commands that exchange data with other programs: LandXML import and export, and the
-// results as a DXF drawing or a point list.
+// results as a DXF drawing, a point list or an instrument file.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "exchange/LandXmlAlignment.hpp"
 #include "exchange/LandXmlNames.hpp"
 #include "exchange/PointList.hpp"
+#include "exchange/StakeExport.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "text/NumberText.hpp"
 #include "ui/Resources.hpp"
@@ -189,23 +190,34 @@ void StakeDialog::onExportLandXml() {
 }
 
 void StakeDialog::savePointExport(const ui::FileChoice& choice) {
+  InstrumentFilter instrument{};
+  const bool toInstrument = FindInstrumentFilter(choice.filterIndex, instrument);
   if (resultMode == SettingOut) {
-    message(POINT_EXPORT_NEEDS_COORDINATES);
+    message(toInstrument ? INSTRUMENT_EXPORT_NEEDS_COORDINATES : POINT_EXPORT_NEEDS_COORDINATES);
     return;
   }
   const bool dxf = choice.filterIndex == DXF_FILTER_INDEX;
+  const std::vector<std::string> rows = Rows(*window_, ID_RESULT_LIST);
+  std::string bytes;
+  if (toInstrument) {
+    // A point that does not fit the instrument's words refuses the file before any is written.
+    std::string error;
+    if (!InstrumentFileFromResults(rows, instrument.form, instrument.unit, bytes, error)) {
+      message(error.c_str());
+      return;
+    }
+  } else {
+    bytes = dxf ? DxfFromResults(rows, Rows(*window_, ID_CONTROL_LIST)) : PointListFromResults(rows);
+  }
   // The dialog's default name ends in the tables' extension; the file gets its own.
   std::filesystem::path path = choice.path;
   if (path.extension() == ".txt" || path.extension() == ".TXT") {
-    path.replace_extension(dxf ? ".dxf" : ".dat");
+    path.replace_extension(toInstrument ? instrument.extension : dxf ? ".dxf" : ".dat");
     std::error_code ec;
     if (std::filesystem::exists(path, ec) &&
         message("文件已存在，是否覆盖?", ui::Buttons::YesNo) != ui::IDYES)
       return;
   }
-  const std::vector<std::string> rows = Rows(*window_, ID_RESULT_LIST);
-  const std::string bytes =
-      dxf ? DxfFromResults(rows, Rows(*window_, ID_CONTROL_LIST)) : PointListFromResults(rows);
   FileReplacer file(path, /*syncToDisk=*/false);
   file.write(bytes);
   if (!file.commit()) {

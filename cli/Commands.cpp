@@ -18,24 +18,30 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands{
       {"stakes",
        "FILE.kvd --from K --to K --step S [--main-points] [--offset D] [--deflection D.MMSS] "
-       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points] [-o OUT] "
-       "[--profile FILE.kvz]",
+       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points|gsi16|gsi8|pnezd] "
+       "[--gsi-unit mm|0.1mm] [-o OUT] [--profile FILE.kvz]",
        RunStakes,
        "stakes from K to K every S metres: coordinates and azimuth, or with --station the\n"
        "      setting-out angle and distance. list: the result rows; table, cad: the result\n"
-       "      export; dxf: a DXF drawing; points: a point list name,code,Y,X,H (dxf and points\n"
-       "      need coordinates)"},
+       "      export; dxf: a DXF drawing; points: a point list name,code,Y,X,H; gsi16, gsi8: GSI\n"
+       "      blocks in mm or 0.1 mm; pnezd: point,northing,easting,elevation,description\n"
+       "      (all but list need -o; dxf, points, gsi and pnezd need coordinates)"},
       {"stake",
        "FILE.kvd --at K [--offset D] [--deflection D.MMSS] "
-       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points] [-o OUT] "
-       "[--profile FILE.kvz]",
+       "[--station NAME,X,Y --orientation NAME,X,Y] [--format list|table|cad|dxf|points|gsi16|gsi8|pnezd] "
+       "[--gsi-unit mm|0.1mm] [-o OUT] [--profile FILE.kvz]",
        RunStake, "one added stake at chainage K, in the forms of stakes"},
       {"check", "FILE.kvd [--gap M] [--kink SEC]", RunCheck,
        "alignment check: one finding a line, row TAB chainage TAB kind TAB value TAB message;\n"
        "      exit status 3 when something is found"},
-      {"reverse", "FILE.kvd (--point X,Y | --points FILE)", RunReverse,
+      {"reverse",
+       "FILE.kvd (--point X,Y | --points FILE [--points-format nxy|list|gsi|pnezd]) "
+       "[--profile FILE.kvz [--cross-section FILE.kvc]] [--target-offset D] [--tolerance MM]",
+       RunReverse,
        "chainage and offset of points: name,X,Y,chainage,offset,status a line; a point file\n"
-       "      holds name X Y a line, --points - reads it from standard input"},
+       "      holds name X Y [H] a line (or a point list, GSI or PNEZD; guessed without\n"
+       "      --points-format), --points - reads it from standard input; with --profile the\n"
+       "      lines end in H,design_elevation,cut_fill, with --tolerance in ok or over"},
       {"import-landxml", "FILE.xml [--alignment NAME] [--profile NAME] [--force] -o OUT.kvd", RunImportLandXml,
        "a LandXML 1.2 alignment as a control data file; without --alignment a file of\n"
        "      several lists their names (exit status 2); an existing OUT needs --force; the\n"

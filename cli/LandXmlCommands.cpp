@@ -109,12 +109,12 @@ int RunImportLandXml(const Args& args, Io& io) {
     PrintMessage(io, Named(imported.error, input));
     return EXIT_REFUSED;
   }
-  // The alignment's profile goes to OUT.kvz beside OUT.kvd.
+  // The alignment's profile goes to OUT.kvz beside OUT.kvd (not with -o -).
   const LandXmlProfileImport profile =
       ImportLandXmlProfile(document, *chosen, Utf8ToGbk(parsed.value("--profile")));
   for (const std::string& warning : profile.warnings) PrintMessage(io, warning);
   if (!profile.error.empty()) {
-    PrintMessage(io, profile.error);
+    PrintMessage(io, Named(profile.error, input));
     return EXIT_REFUSED;
   }
   output.write(ComposeControlFile(std::time(nullptr), imported.records));

@@ -19,11 +19,11 @@ bool ReadStream(std::FILE* in, std::size_t limit, std::string& bytes, bool& tooL
 
 }  // namespace
 
-bool LoadPoints(Io& io, const std::string& argument, std::vector<NamedPoint>& points,
-                std::string& message, std::string& skipped) {
+bool LoadPoints(Io& io, const std::string& argument, PointsFormat format,
+                std::vector<MeasuredPoint>& points, std::string& message, std::string& skipped) {
   const bool standardInput = argument == "-";
   const std::string name = standardInput ? std::string(STANDARD_INPUT) : ArgumentGbk(argument);
-  PointFileContent content;
+  MeasuredPoints content;
   if (standardInput) {
     std::string bytes;
     bool tooLarge = false;
@@ -32,8 +32,8 @@ bool LoadPoints(Io& io, const std::string& argument, std::vector<NamedPoint>& po
                          name);
       return false;
     }
-    content = ParsePointFile(bytes);
-  } else if (const PointFileStatus status = ReadPointFile(argument, content);
+    content = ParseMeasuredPoints(bytes, format);
+  } else if (const PointFileStatus status = ReadMeasuredPoints(argument, format, content);
              status != PointFileStatus::Read) {
     message = NamedGbk(PointFileStatusMessage(status), name);
     return false;

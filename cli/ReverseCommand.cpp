@@ -7,6 +7,7 @@
 #include "cli/ControlInput.hpp"
 #include "cli/Options.hpp"
 #include "cli/PointInput.hpp"
+#include "cli/ReverseDesign.hpp"
 #include "stakes/Reverse.hpp"
 #include "text/NumberText.hpp"
 #include "text/Utf8.hpp"
@@ -42,7 +43,11 @@ const char* StatusText(ReverseStatus status) {
 }  // namespace
 
 int RunReverse(const Args& args, Io& io) {
-  static const OptionSpec options[] = {{"--point"}, {"--points"}};
+  static const std::vector<OptionSpec> options = [] {
+    std::vector<OptionSpec> o = {{"--point"}, {"--points"}, {"--points-format"}};
+    o.insert(o.end(), std::begin(REVERSE_DESIGN_OPTIONS), std::end(REVERSE_DESIGN_OPTIONS));
+    return o;
+  }();
   const Command& self = *FindCommand("reverse");
   ParsedArgs parsed;
   int status = EXIT_OK;
@@ -52,12 +57,19 @@ int RunReverse(const Args& args, Io& io) {
   const bool havePoints = parsed.has("--points");
   if (parsed.has("--point") == havePoints)
     return UsageError(io, self, havePoints ? "give one --point or --points" : "no --point or --points");
+  PointsFormat pointsFormat = PointsFormat::Guess;
+  if (parsed.has("--points-format") &&
+      (!havePoints || !ParsePointsFormatName(parsed.value("--points-format"), pointsFormat)))
+    return UsageError(io, self, havePoints ? "--points-format is nxy, list, gsi or pnezd"
+                                           : "--points-format goes with --points");
+  ReverseDesign design;
+  if (!LoadReverseDesign(parsed, io, self, design, status)) return status;
 
-  std::vector<NamedPoint> points;
+  std::vector<MeasuredPoint> points;
   if (!havePoints) {
     PlanePoint p;
     if (!ParsePoint(parsed.value("--point"), p)) return UsageError(io, self, "--point wants X,Y");
-    points.push_back({"P", p});
+    points.push_back({"P", p.x, p.y});
   }
 
   std::vector<std::string> records;
@@ -73,7 +85,7 @@ int RunReverse(const Args& args, Io& io) {
   }
   if (havePoints) {
     std::string skipped;
-    const bool read = LoadPoints(io, parsed.value("--points"), points, message, skipped);
+    const bool read = LoadPoints(io, parsed.value("--points"), pointsFormat, points, message, skipped);
     if (!skipped.empty()) PrintMessage(io, skipped);
     if (!read) {
       PrintMessage(io, message);
@@ -86,11 +98,10 @@ int RunReverse(const Args& args, Io& io) {
   if (!alignment.usable()) return EXIT_REFUSED;
 
   std::string line;
-  for (const NamedPoint& p : points) {
-    const ReverseResult r = alignment.locate(p.point);
+  for (const MeasuredPoint& p : points) {
+    const ReverseResult r = alignment.locate(PlanePoint(p.x, p.y));
     line = GbkToUtf8(p.name);
-    line += ',' + FormatFixed(p.point.x, OUTPUT_DECIMALS) + ',' +
-            FormatFixed(p.point.y, OUTPUT_DECIMALS) + ',';
+    line += ',' + FormatFixed(p.x, OUTPUT_DECIMALS) + ',' + FormatFixed(p.y, OUTPUT_DECIMALS) + ',';
     if (r.status == ReverseStatus::Ok)
       line +=
           FormatFixed(r.chainage, OUTPUT_DECIMALS) + ',' + FormatFixed(r.offset, OUTPUT_DECIMALS);
@@ -98,6 +109,7 @@ int RunReverse(const Args& args, Io& io) {
       line += ',';
     line += ',';
     line += StatusText(r.status);
+    AppendDesignFields(line, p, r, design);
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), io.out);
   }

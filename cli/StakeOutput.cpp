@@ -6,6 +6,7 @@
 #include "cli/Output.hpp"
 #include "exchange/Dxf.hpp"
 #include "exchange/PointList.hpp"
+#include "exchange/StakeExport.hpp"
 #include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultExport.hpp"
 
@@ -23,7 +24,7 @@ class ListWriter : public RowWriter {
     line_.assign(row).append(LINE_END);
     out_.write(line_);
   }
-  void finish() override {}
+  bool finish(std::string&) override { return true; }
 
  private:
   Output& out_;
@@ -49,7 +50,7 @@ class ExportWriter : public RowWriter {
     AppendResultExportLine(line_, layout_, row);
     out_.write(line_);
   }
-  void finish() override {}
+  bool finish(std::string&) override { return true; }
 
  private:
   Output& out_;
@@ -65,15 +66,36 @@ class PointExportWriter : public RowWriter {
   PointExportWriter(const OutputTarget& target, bool dxf) : target_(target), dxf_(dxf) {}
   void header(std::string_view) override {}
   void row(std::string_view row) override { rows_.emplace_back(row); }
-  void finish() override {
+  bool finish(std::string&) override {
     static const std::vector<std::string> none;
     target_.output->write(dxf_ ? DxfFromResults(rows_, target_.records ? *target_.records : none)
                                : PointListFromResults(rows_));
+    return true;
   }
 
  private:
   OutputTarget target_;
   bool dxf_;
+  std::vector<std::string> rows_;
+};
+
+/// A GSI or PNEZD file of the rows once they are complete; refused when a point does not fit.
+class InstrumentWriter : public RowWriter {
+ public:
+  InstrumentWriter(const OutputTarget& target, InstrumentForm form)
+      : target_(target), form_(form) {}
+  void header(std::string_view) override {}
+  void row(std::string_view row) override { rows_.emplace_back(row); }
+  bool finish(std::string& message) override {
+    std::string bytes;
+    if (!InstrumentFileFromResults(rows_, form_, target_.gsiUnit, bytes, message)) return false;
+    target_.output->write(bytes);
+    return true;
+  }
+
+ private:
+  OutputTarget target_;
+  InstrumentForm form_;
   std::vector<std::string> rows_;
 };
 
@@ -94,6 +116,16 @@ std::unique_ptr<RowWriter> OpenPoints(const OutputTarget& target) {
   return std::make_unique<PointExportWriter>(target, false);
 }
 
+std::unique_ptr<RowWriter> OpenGsi16(const OutputTarget& target) {
+  return std::make_unique<InstrumentWriter>(target, InstrumentForm::Gsi16);
+}
+std::unique_ptr<RowWriter> OpenGsi8(const OutputTarget& target) {
+  return std::make_unique<InstrumentWriter>(target, InstrumentForm::Gsi8);
+}
+std::unique_ptr<RowWriter> OpenPnezd(const OutputTarget& target) {
+  return std::make_unique<InstrumentWriter>(target, InstrumentForm::Pnezd);
+}
+
 }  // namespace
 
 const std::vector<OutputFormat>& OutputFormats() {
@@ -103,6 +135,9 @@ const std::vector<OutputFormat>& OutputFormats() {
       {"cad", true, OpenCad},
       {"dxf", true, OpenDxf, true},
       {"points", true, OpenPoints, true},
+      {"gsi16", true, OpenGsi16, true, true},
+      {"gsi8", true, OpenGsi8, true, true},
+      {"pnezd", true, OpenPnezd, true, true},
   };
   return formats;
 }

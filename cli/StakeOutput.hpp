@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/SurveyPoints.hpp"
 #include "geometry/Segment.hpp"
 #include "stakes/StakeEngine.hpp"
 
@@ -20,6 +21,7 @@ struct OutputTarget {
   int mode = 0;              ///< ResultMode of the rows
   const std::vector<std::string>* records = nullptr;  ///< the control records, for drawings
   StationSetup station;  ///< of setting-out rows, for the export's head
+  GsiUnit gsiUnit = GsiUnit::Millimetre;              ///< of the GSI forms
 };
 
 /// Receives a command's result rows, the header row first, and writes them in one form.
@@ -34,8 +36,9 @@ class RowWriter {
   }
   virtual void row(std::string_view row) = 0;
   /// Hands the last bytes to the output once every row has come; the command then commits
-  /// the output. Not called for a run that did not complete.
-  virtual void finish() = 0;
+  /// the output. Not called for a run that did not complete. False, with the message (GBK),
+  /// when the rows cannot be written in this form; the output is then not committed.
+  virtual bool finish(std::string& message) = 0;
 };
 
 struct OutputFormat {
@@ -43,6 +46,7 @@ struct OutputFormat {
   bool needsFile;    ///< needs -o (a file, or "-" for its bytes on standard output)
   std::unique_ptr<RowWriter> (*open)(const OutputTarget& target);
   bool coordinatesOnly = false;  ///< refuses setting-out lines
+  bool instrument = false;       ///< an instrument file (GSI, PNEZD)
 };
 
 /// Every form, the default (list) first.

@@ -10,6 +10,7 @@
 #include "cli/Output.hpp"
 #include "cli/StakeOutput.hpp"
 #include "exchange/PointList.hpp"
+#include "exchange/StakeExport.hpp"
 #include "geometry/AngleText.hpp"
 #include "road/ProfileFile.hpp"
 #include "stakes/ElevationColumn.hpp"
@@ -34,11 +35,11 @@ struct Refused {
 const OptionSpec RANGE_OPTIONS[] = {
     {"--from"},    {"--to"},          {"--step"},   {"--offset"}, {"--deflection"},
     {"--station"}, {"--orientation"}, {"--format"}, {"-o"},
-    {"--main-points", false}, {"--profile"},
+    {"--main-points", false}, {"--profile"}, {"--gsi-unit"},
 };
 const OptionSpec STAKE_OPTIONS[] = {
     {"--at"},      {"--offset"},      {"--deflection"}, {"--station"},
-    {"--orientation"}, {"--format"},  {"-o"}, {"--profile"},
+    {"--orientation"}, {"--format"},  {"-o"}, {"--profile"}, {"--gsi-unit"},
 };
 
 /// A number as a field of the window takes it: one whole finite decimal number. `option`
@@ -111,6 +112,15 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
   if (!format) return UsageError(io, command, "unknown format '" + value("--format") + "'");
   if (format->needsFile && !has("-o"))
     return UsageError(io, command, std::string("format ") + format->name + " needs -o OUT");
+  GsiUnit gsiUnit = GsiUnit::Millimetre;
+  if (has("--gsi-unit")) {
+    if (!std::string_view(format->name).starts_with("gsi"))
+      return UsageError(io, command, "--gsi-unit goes with --format gsi16 or gsi8");
+    if (value("--gsi-unit") == "0.1mm")
+      gsiUnit = GsiUnit::TenthMillimetre;
+    else if (value("--gsi-unit") != "mm")
+      return UsageError(io, command, "--gsi-unit is mm or 0.1mm");
+  }
 
   // The fields, in the order of the window's transfer.
   double start = 0.0, end = 0.0, interval = 0.0, at = 0.0;
@@ -157,14 +167,14 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
   }
 
   if (format->coordinatesOnly && stakeOptions.mode == SettingOut)
-    throw Refused{Named(POINT_EXPORT_NEEDS_COORDINATES, "--format")};
+    throw Refused{Named(format->instrument ? INSTRUMENT_EXPORT_NEEDS_COORDINATES
+                                           : POINT_EXPORT_NEEDS_COORDINATES,
+                        "--format")};
   ProfileLoad profile;
   if (has("--profile")) {
     profile = LoadProfileFile(value("--profile"));
-    if (profile.state == ProfileLoad::None)
-      throw Refused{Named("无法打开纵断面文件!", value("--profile"))};
-    if (profile.state == ProfileLoad::Refused)
-      throw Refused{Named(profile.message, value("--profile"))};
+    if (profile.state == ProfileLoad::None) throw Refused{Named("无法打开纵断面文件!", value("--profile"))};
+    if (profile.state == ProfileLoad::Refused) throw Refused{Named(profile.message, value("--profile"))};
     stakeOptions.profile = &profile.profile;
   }
   OutputTarget target;
@@ -172,6 +182,7 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
   target.mode = stakeOptions.mode;
   target.station = stakeOptions.station;
   target.records = &records;
+  target.gsiUnit = gsiUnit;
   std::unique_ptr<RowWriter> writer = format->open(target);
   const char* header = stakeOptions.mode == SettingOut ? SETTING_OUT_HEADER : COORDINATE_HEADER;
   writer->header(stakeOptions.profile ? HeaderWithElevation(header, stakeOptions.offset != 0)
@@ -181,7 +192,7 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
                               : engine.stakes(std::span<const double>(&at, 1), stakeOptions, rows);
   // A run that stopped leaves an old file as it was.
   if (!complete) return EXIT_REFUSED;
-  writer->finish();
+  if (!writer->finish(message)) throw Refused{message};
   if (!output.commit(message)) throw Refused{message};
   return EXIT_OK;
 }

@@ -1,5 +1,6 @@
 #include "exchange/PointList.hpp"
 
+#include "exchange/StakeExport.hpp"
 #include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultExport.hpp"
 #include "text/NumberText.hpp"
@@ -25,10 +26,14 @@ std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows) {
   return points;
 }
 
+std::string PointListName(const ResultPoint& point) {
+  return FormatFixed(point.chainage, DECIMALS);
+}
+
 std::string PointListFromResults(const std::vector<std::string>& rows) {
   std::string out;
   for (const ResultPoint& p : ResultPoints(rows)) {
-    out += FormatFixed(p.chainage, DECIMALS);
+    out += PointListName(p);
     out += ",,";
     out += FormatFixed(p.y, DECIMALS);
     out += ',';
@@ -47,6 +52,7 @@ std::string WithPointExportFilters(std::string_view filter) {
   else if (!out.empty() && out.back() != '|')
     out += '|';
   out += POINT_EXPORT_FILTERS;
+  out += INSTRUMENT_EXPORT_FILTERS;
   out += '|';
   return out;
 }

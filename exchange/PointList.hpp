@@ -21,6 +21,9 @@ struct ResultPoint {
 /// header), read as the CAD export reads them (ReadCoordinateRow).
 std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows);
 
+/// The point list's name of a stake: its chainage with "%.3lf".
+std::string PointListName(const ResultPoint& point);
+
 /// The point list of coordinate result lines: per stake "<chainage>,,<Y>,<X>," with CR LF,
 /// every number "%.3lf" (the name is the chainage, the code is empty, the height is the row's
 /// design elevation or empty).
@@ -30,14 +33,16 @@ std::string PointListFromResults(const std::vector<std::string>& rows);
 inline constexpr const char* POINT_EXPORT_NEEDS_COORDINATES =
     "放样元素没有坐标，请在“逐桩坐标”方式下计算后再导出DXF或坐标点列表!";
 
-/// File dialog entries offered after the result table forms: DXF, then the point list.
+/// File dialog entries offered after the result table forms: DXF, then the point list (the
+/// instrument files follow them, see StakeExport.hpp).
 extern const char* const POINT_EXPORT_FILTERS;
 /// Filter index (1-based) of the DXF entry when POINT_EXPORT_FILTERS follows the two entries of
 /// the result file filter; the point list is the next one.
 inline constexpr int DXF_FILTER_INDEX = 3;
 inline constexpr int POINT_LIST_FILTER_INDEX = 4;
 
-/// `filter` ("a|*.a|b|*.b||") with POINT_EXPORT_FILTERS inserted before its closing "||".
+/// `filter` ("a|*.a|b|*.b||") with POINT_EXPORT_FILTERS and INSTRUMENT_EXPORT_FILTERS inserted
+/// before its closing "||".
 std::string WithPointExportFilters(std::string_view filter);
 
 }  // namespace kelvane

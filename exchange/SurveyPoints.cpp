@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "control/BoundedRead.hpp"
 #include "text/NumberText.hpp"
 #include "text/TextLines.hpp"
 #include "text/Utf8.hpp"
@@ -175,7 +176,9 @@ bool FormatGsi(const std::vector<SurveyPoint>& points, GsiWordSize size, GsiUnit
         !AppendValueWord(text, "82", p.x, unit, width) ||
         (p.hasHeight && !AppendValueWord(text, "83", p.height, unit, width))) {
       error = "点“" + p.name + "”的坐标超出GSI-" + FormatInt(static_cast<long long>(width)) +
-              "的位数，请换用GSI-16或毫米单位!";
+              "的位数，请换用" +
+              (size == GsiWordSize::Gsi8 ? (unit == GsiUnit::Millimetre ? "GSI-16!" : "GSI-16或毫米单位!")
+                                         : "毫米单位!");
       return false;
     }
     text += "\r\n";
@@ -242,6 +245,18 @@ MeasuredPoints ParseMeasuredPoints(std::string_view bytes, PointsFormat format) 
     }
   }
   return result;
+}
+
+PointFileStatus ReadMeasuredPoints(const std::filesystem::path& path, PointsFormat format,
+                                   MeasuredPoints& points) {
+  std::string bytes;
+  switch (ReadBoundedFile(path, MAX_POINT_FILE_BYTES, bytes)) {
+    case BoundedReadStatus::Ok: break;
+    case BoundedReadStatus::TooLarge: return PointFileStatus::TooLarge;
+    default: return PointFileStatus::CannotOpen;
+  }
+  points = ParseMeasuredPoints(bytes, format);
+  return PointFileStatus::Read;
 }
 
 }  // namespace kelvane

@@ -2,9 +2,12 @@
 // Point files for and from survey instruments: Leica GSI-8 and GSI-16 blocks, PNEZD text,
 // the point list "name,code,Y,X,H" and "name, X, Y[, H]" lines.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "exchange/PointFile.hpp"
 
 namespace kelvane {
 
@@ -72,5 +75,10 @@ PointsFormat GuessPointsFormat(std::string_view text);
 /// scaled by their unit digit (0 mm, 1 0.001 ft, 6 0.1 mm, 7 0.0001 ft, 8 0.01 mm); a GSI
 /// point id loses its leading padding zeros (one zero stays before a point or alone).
 MeasuredPoints ParseMeasuredPoints(std::string_view bytes, PointsFormat format);
+
+/// Reads and parses a measured point file as ReadPointFile reads a point file: opened without
+/// blocking, a regular file only, never beyond MAX_POINT_FILE_BYTES.
+PointFileStatus ReadMeasuredPoints(const std::filesystem::path& path, PointsFormat format,
+                                   MeasuredPoints& points);
 
 }  // namespace kelvane

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/PlanePoint.hpp"
+#include "stakes/CutFill.hpp"
 #include "stakes/Reverse.hpp"
 
 namespace kelvane {
@@ -17,12 +18,17 @@ struct ReversePoint {
   std::string name;  ///< GBK
   PlanePoint point;  ///< X northing, Y easting, metres
   ReverseResult result;
+  bool hasHeight = false;  ///< a measured height H
+  double height = 0.0;     ///< metres
+  PointDesign design;      ///< with a profile: the design at the foot and 填挖
 };
 
 /// The points of the reverse computation and the control records they were computed on.
 struct ReverseSession {
   std::vector<std::string> records;  ///< control rows 1 to n
   std::vector<ReversePoint> points;
+  int pointsFormat = 0;   ///< entry of the dialog's point file format, 0 the guess
+  CutFillTarget target;   ///< what the points are checked against
 };
 
 // Columns of a row (62 bytes when nothing overflows).

@@ -143,7 +143,7 @@ TEST(ReverseCommand, RefusesAWrongCommandLine) {
     const CliRun run = RunCli(args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("usage: kelvane-cli reverse FILE.kvd (--point X,Y | --points FILE)"),
+    EXPECT_NE(run.err.find("usage: kelvane-cli reverse FILE.kvd (--point X,Y | --points FILE "),
               std::string::npos);
   }
 }

@@ -242,7 +242,8 @@ TEST(ReverseMenu, ToolsMenuSitsBetweenFileAndHelpWithF8) {
   std::vector<int> ids;
   for (const ui::ControlResource& c : d->controls)
     if (c.id != ui::STATIC_ID) ids.push_back(c.id);
-  EXPECT_EQ(ids, (std::vector<int>{1111, 1112, 1113, 1114, 1115, 1116, 1117, 2}));
+  EXPECT_EQ(ids, (std::vector<int>{1111, 1112, 1121, 1113, 1114, 1118, 1119, 1120, 1115, 1116,
+                                    1117, 2}));
 }
 
 }  // namespace

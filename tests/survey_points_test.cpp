@@ -5,8 +5,11 @@
 #include <random>
 #include <string>
 
+#include "exchange/PointList.hpp"
+#include "exchange/StakeExport.hpp"
 #include "exchange/SurveyPoints.hpp"
 #include "text/NumberText.hpp"
+#include "text/Utf8.hpp"
 
 namespace kelvane {
 namespace {
@@ -151,6 +154,97 @@ TEST(SurveyPoints, DamagedLinesAreNamedAndTheRestReads) {
   EXPECT_EQ(gsi.points[1].name, "4");
   EXPECT_EQ(gsi.points[0].y, 1.0);
   EXPECT_EQ(gsi.badLines, (std::vector<int>{2, 3}));
+}
+
+// Coordinate result rows: with the design elevation column, outside the profile (the column
+// blank), negative coordinates, and one whose X overflowed its column.
+const std::vector<std::string> STAKE_ROWS = {
+    "100.000     -3456.789     -12.500     52.0000   直线段    87.654    ",
+    "200.000     1234.500      567.250     52.0000   圆曲段              ",
+    "12345.678   123456789012.345512340.000  52.0000   缓曲段    ",
+};
+
+TEST(StakeExport, StakesReadAsThePointListNamesThemWithHeightsWhereTheRowsHaveThem) {
+  const std::vector<SurveyPoint> points = StakeSurveyPoints(STAKE_ROWS);
+  ASSERT_EQ(points.size(), 3u);
+  const std::vector<ResultPoint> list = ResultPoints(STAKE_ROWS);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(points[i].name, PointListName(list[i]));
+    EXPECT_EQ(points[i].x, list[i].x);
+    EXPECT_EQ(points[i].y, list[i].y);
+  }
+  EXPECT_EQ(points[0].name, "100.000");
+  EXPECT_EQ(points[0].x, -3456.789);
+  EXPECT_TRUE(points[0].hasHeight);
+  EXPECT_EQ(points[0].height, 87.654);
+  EXPECT_FALSE(points[1].hasHeight);
+  EXPECT_EQ(points[2].x, 123456789012.345);
+  EXPECT_EQ(points[2].y, 512340.0);
+  EXPECT_EQ(points[0].description, "直线段");
+  EXPECT_EQ(points[2].description, "缓曲段");
+  EXPECT_EQ(RowDescription("0.000       1.000         2.000       0.0000              "), "");
+}
+
+TEST(StakeExport, GsiFilesOfStakesReadBackByPositions) {
+  struct Case {
+    InstrumentForm form;
+    GsiUnit unit;
+    std::size_t rows;  // GSI-8 cannot hold the overflowed X
+  } cases[] = {
+      {InstrumentForm::Gsi16, GsiUnit::Millimetre, 3},
+      {InstrumentForm::Gsi16, GsiUnit::TenthMillimetre, 3},
+      {InstrumentForm::Gsi8, GsiUnit::Millimetre, 2},
+      {InstrumentForm::Gsi8, GsiUnit::TenthMillimetre, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.form) * 10 + static_cast<int>(c.unit));
+    const std::vector<std::string> rows(STAKE_ROWS.begin(), STAKE_ROWS.begin() + c.rows);
+    std::string text, error;
+    ASSERT_TRUE(InstrumentFileFromResults(rows, c.form, c.unit, text, error)) << error;
+    const std::vector<GsiPoint> read = ReadGsiByPositions(text);
+    const std::vector<SurveyPoint> points = StakeSurveyPoints(rows);
+    ASSERT_EQ(read.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(read[i].id, points[i].name);
+      EXPECT_DOUBLE_EQ(read[i].values.at(81), points[i].y);
+      EXPECT_DOUBLE_EQ(read[i].values.at(82), points[i].x);
+      EXPECT_EQ(read[i].values.count(83), points[i].hasHeight ? 1u : 0u);
+      if (points[i].hasHeight) {
+        EXPECT_DOUBLE_EQ(read[i].values.at(83), points[i].height);
+      }
+    }
+    EXPECT_EQ(text.front() == '*', c.form == InstrumentForm::Gsi16);
+  }
+  std::string text = "old", error;
+  EXPECT_FALSE(
+      InstrumentFileFromResults(STAKE_ROWS, InstrumentForm::Gsi8, GsiUnit::Millimetre, text, error));
+  EXPECT_NE(error.find("12345.678"), std::string::npos);
+  EXPECT_EQ(text, "old");
+}
+
+TEST(StakeExport, PnezdAndPointListOfStakesRoundTripThroughTheReader) {
+  const std::vector<SurveyPoint> points = StakeSurveyPoints(STAKE_ROWS);
+  std::string pnezd, error;
+  ASSERT_TRUE(
+      InstrumentFileFromResults(STAKE_ROWS, InstrumentForm::Pnezd, GsiUnit::Millimetre, pnezd, error));
+  EXPECT_EQ(pnezd.substr(0, pnezd.find("\r\n")), "100.000,-3456.789,-12.500,87.654," + GbkToUtf8("直线段"));
+  const struct {
+    std::string bytes;
+    PointsFormat format;
+  } files[] = {{pnezd, PointsFormat::Pnezd}, {PointListFromResults(STAKE_ROWS), PointsFormat::PointList}};
+  for (const auto& file : files) {
+    const MeasuredPoints back = ParseMeasuredPoints(file.bytes, PointsFormat::Guess);
+    EXPECT_EQ(back.format, file.format);
+    EXPECT_TRUE(back.badLines.empty());
+    ASSERT_EQ(back.points.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      EXPECT_EQ(back.points[i].name, points[i].name);
+      EXPECT_EQ(back.points[i].x, points[i].x);
+      EXPECT_EQ(back.points[i].y, points[i].y);
+      EXPECT_EQ(back.points[i].hasHeight, points[i].hasHeight);
+      EXPECT_EQ(back.points[i].height, points[i].height);
+    }
+  }
 }
 
 }  // namespace

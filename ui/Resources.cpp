@@ -149,7 +149,7 @@ const DialogResource kCheck{
 const DialogResource kReverse{
     REVERSE_DIALOG,
     "坐标反算",
-    300,
+    440,
     206,
     "宋体",
     9,
@@ -158,12 +158,20 @@ const DialogResource kReverse{
         {1111, K::Edit, "", 17, 7, 68, 14, TabStop, 0},
         Label("Y", 91, 10, 8),
         {1112, K::Edit, "", 101, 7, 68, 14, TabStop, 0},
-        {1113, K::PushButton, "反算", 175, 7, 44, 14, TabStop, 0},
-        {1114, K::PushButton, "导入点文件…", 225, 7, 68, 14, TabStop, 0},
-        {1115, K::ListBox, "", 7, 27, 286, 152, TabStop, 0},
+        Label("H", 175, 10, 8),
+        {1121, K::Edit, "", 185, 7, 50, 14, TabStop, 0},
+        {1113, K::PushButton, "反算", 241, 7, 44, 14, TabStop, 0},
+        {1114, K::PushButton, "导入点文件…", 291, 7, 68, 14, TabStop, 0},
+        Label("点文件格式", 7, 28, 46),
+        {1118, K::DropList, "", 55, 25, 96, 80, TabStop, 0},
+        Label("目标偏距", 157, 28, 36),
+        {1119, K::Edit, "", 195, 25, 48, 14, TabStop, 0},
+        Label("限差(毫米)", 249, 28, 46),
+        {1120, K::Edit, "", 297, 25, 40, 14, TabStop, 0},
+        {1115, K::ListBox, "", 7, 45, 426, 134, TabStop, 0},
         {1116, K::PushButton, "导出…", 7, 185, 50, 14, TabStop, 0},
         {1117, K::PushButton, "清除", 63, 185, 50, 14, TabStop, 0},
-        {2, K::PushButton, "关闭", 243, 185, 50, 14, TabStop, 0},
+        {2, K::PushButton, "关闭", 383, 185, 50, 14, TabStop, 0},
     }};
 
 const DialogResource kAlignment{
