@@ -9,6 +9,7 @@ int RunCheck(const Args& args, Io& io);
 int RunReverse(const Args& args, Io& io);
 int RunImportLandXml(const Args& args, Io& io);
 int RunExportLandXml(const Args& args, Io& io);
+int RunCrossSection(const Args& args, Io& io);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands{
@@ -35,6 +36,9 @@ const std::vector<Command>& Commands() {
        "      several lists their names (exit status 2); an existing OUT needs --force"},
       {"export-landxml", "FILE.kvd -o OUT.xml", RunExportLandXml,
        "the control data as one LandXML 1.2 alignment"},
+      {"cross-section", "FILE.kvc --at K [-o OUT]", RunCrossSection,
+       "the widths and cross-falls of a cross-section file at chainage K, as CSV:\n"
+       "      chainage,left_width,right_width,left_slope,right_slope"},
   };
   return commands;
 }
