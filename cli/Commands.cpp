@@ -31,9 +31,12 @@ const std::vector<Command>& Commands() {
       {"reverse", "FILE.kvd (--point X,Y | --points FILE)", RunReverse,
        "chainage and offset of points: name,X,Y,chainage,offset,status a line; a point file\n"
        "      holds name X Y a line, --points - reads it from standard input"},
-      {"import-landxml", "FILE.xml [--alignment NAME] [--force] -o OUT.kvd", RunImportLandXml,
+      {"import-landxml",
+       "FILE.xml [--alignment NAME] [--force] [--width W|L,R [--crown P]] -o OUT.kvd",
+       RunImportLandXml,
        "a LandXML 1.2 alignment as a control data file; without --alignment a file of\n"
-       "      several lists their names (exit status 2); an existing OUT needs --force"},
+       "      several lists their names (exit status 2); an existing OUT needs --force;\n"
+       "      with --width its superelevation as OUT.kvc (normal crown --crown, default -2 %)"},
       {"export-landxml", "FILE.kvd -o OUT.xml", RunExportLandXml,
        "the control data as one LandXML 1.2 alignment"},
       {"cross-section", "FILE.kvc --at K [-o OUT]", RunCrossSection,

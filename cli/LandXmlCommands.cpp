@@ -8,6 +8,7 @@
 
 #include "cli/Cli.hpp"
 #include "cli/ControlInput.hpp"
+#include "cli/CrossSectionImport.hpp"
 #include "cli/Options.hpp"
 #include "cli/Output.hpp"
 #include "control/BoundedRead.hpp"
@@ -20,7 +21,8 @@
 namespace kelvane::cli {
 namespace {
 
-const OptionSpec IMPORT_OPTIONS[] = {{"-o", true, "--output"}, {"--alignment"}, {"--force", false}};
+const OptionSpec IMPORT_OPTIONS[] = {{"-o", true, "--output"}, {"--alignment"}, {"--force", false},
+                                     {"--crown"}, {"--width"}};
 const OptionSpec EXPORT_OPTIONS[] = {{"-o", true, "--output"}};
 
 /// FILE and its options, -o required; false with the status of the usage error.
@@ -102,12 +104,15 @@ int RunImportLandXml(const Args& args, Io& io) {
     PrintMessage(io, Named(imported.error, input));
     return EXIT_REFUSED;
   }
+  PlannedCrossSection crossSection;
+  if (!PlanCrossSection(io, parsed, document, *chosen, imported.records, crossSection, status))
+    return status;
   output.write(ComposeControlFile(std::time(nullptr), imported.records));
   if (!output.commit(message)) {
     PrintMessage(io, message);
     return EXIT_REFUSED;
   }
-  return EXIT_OK;
+  return WriteCrossSection(io, crossSection) ? EXIT_OK : EXIT_REFUSED;
 }
 
 int RunExportLandXml(const Args& args, Io& io) {

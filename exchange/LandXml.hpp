@@ -27,6 +27,14 @@ struct LandXmlElement {
   std::string pi;      ///< Curve and Spiral
 };
 
+/// One <Superelevation> of an alignment: its station texts as the file has them (ASCII), an
+/// absent one empty.
+struct LandXmlSuperelevation {
+  std::string staStart, staEnd;
+  std::string beginRunout, beginRunoff, fullSuper, fullSuperelev, runoff, startOfRunout,
+      endOfRunout;
+};
+
 struct LandXmlAlignment {
   std::string name;  ///< GBK
   std::string staStart;
@@ -34,6 +42,7 @@ struct LandXmlAlignment {
   std::vector<LandXmlElement> elements;  ///< in file order
   int stationEquations = 0;              ///< <StaEquation> elements
   std::vector<std::string> skipped;      ///< distinct names of other <CoordGeom> children
+  std::vector<LandXmlSuperelevation> superelevations;  ///< in file order
 };
 
 struct LandXmlDocument {
