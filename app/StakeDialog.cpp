@@ -127,6 +127,7 @@ void StakeDialog::runCommand(int id) {
     case ui::MENU_CHECK_ALIGNMENT: return onCheckAlignment();
     case ui::MENU_REVERSE: return onReverse();
     case ui::MENU_PLAN_VIEW: return onPlanView();
+    case ui::MENU_CROSS_SECTION: return onCrossSection();
     case ui::MENU_IMPORT_LANDXML: return onImportLandXml();
     case ui::MENU_EXPORT_LANDXML: return onExportLandXml();
     default: return;

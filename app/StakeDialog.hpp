@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "road/CrossSectionFile.hpp"
 #include "stakes/ReverseTable.hpp"
 #include "app/PlanData.hpp"
 #include "ui/DataExchange.hpp"
@@ -43,6 +44,7 @@ enum MainControl : int {
   ID_PROGRESS = 1029,
   ID_COORDINATES_MODE = 1030,
   ID_SETTING_OUT_MODE = 1031,
+  ID_CROSS_SECTION_STATUS = 1051,  ///< the line under the control data: 横断面: …
 };
 
 class StakeDialog : public ui::DialogHandler {
@@ -74,6 +76,15 @@ class StakeDialog : public ui::DialogHandler {
   /// Points of the reverse computation with their feet, kept from one opening of its dialog
   /// to the next.
   ReverseSession reverse;
+  /// The cross-section NAME.kvc read with the control data file NAME.kvd.
+  CrossSectionLoad crossSection;
+
+  /// Reads the cross-section beside the control data file and shows its status line.
+  void loadCrossSection();
+  /// The cross-section for the stakes; nullptr when none is loaded.
+  const CrossSection* stakeCrossSection() const;
+  /// 工具 → 横断面: the cross-section dialog over NAME.kvc.
+  void onCrossSection();
 
   // ui::DialogHandler
   bool onInitDialog(ui::Window& window) override;

@@ -36,7 +36,7 @@ const DialogResource kMain{
         {1002, K::DropList, "", 32, 27, 86, 63, TabStop | Sorted, 0},
         {1004, K::Edit, "", 32, 55, 86, 14, TabStop, 12},
         {1005, K::Edit, "", 32, 71, 86, 14, TabStop, 12},
-        {1006, K::ListBox, "", 122, 23, 250, 113, TabStop, 0},
+        {1006, K::ListBox, "", 122, 23, 250, 103, TabStop, 0},
         {1007, K::Edit, "", 32, 87, 86, 14, TabStop | ReadOnly, 0},
         {1008, K::PushButton, "添加/修改", 68, 105, 50, 14, TabStop, 0},
         {1009, K::PushButton, "删除", 11, 123, 50, 14, TabStop, 0},
@@ -57,6 +57,7 @@ const DialogResource kMain{
         {1029, K::ProgressBar, "", 363, 166, 9, 121, Vertical, 0},
         {1030, K::RadioButton, "逐桩坐标", 226, 153, 48, 10, FirstOfGroup, 0},
         {1031, K::RadioButton, "放样元素", 281, 153, 48, 10, NoStyle, 0},
+        {1051, K::Edit, "", 247, 128, 125, 10, ReadOnly | NoBorder, 0},
         Label("里程", 11, 15, 18),
         Label("线型", 11, 30, 18),
         Label("半径", 11, 45, 18),
@@ -171,6 +172,39 @@ const DialogResource kAlignment{
         {2, K::PushButton, "取消", 94, 102, 50, 14, TabStop, 0},
     }};
 
+const DialogResource kCrossSection{
+    CROSS_SECTION_DIALOG,
+    "横断面",
+    330,
+    252,
+    "宋体",
+    9,
+    {
+        Label("桩号", 7, 7, 18),
+        {1141, K::Edit, "", 28, 5, 70, 12, TabStop, 0},
+        Label("左幅宽", 104, 7, 26),
+        {1142, K::Edit, "", 132, 5, 40, 12, TabStop, 0},
+        Label("右幅宽", 178, 7, 26),
+        {1143, K::Edit, "", 206, 5, 40, 12, TabStop, 0},
+        {1147, K::PushButton, "添加/修改", 262, 4, 60, 14, TabStop, 0},
+        Label("渐变", 7, 23, 18),
+        {1146, K::DropList, "", 28, 21, 70, 40, TabStop, 0},
+        Label("左横坡%", 104, 23, 30),
+        {1144, K::Edit, "", 136, 21, 36, 12, TabStop, 0},
+        Label("右横坡%", 178, 23, 30),
+        {1145, K::Edit, "", 210, 21, 36, 12, TabStop, 0},
+        {1148, K::PushButton, "删除", 262, 20, 60, 14, TabStop, 0},
+        Label("桩号             左幅宽   右幅宽  左横坡%  右横坡%  渐变", 7, 40, 315),
+        {1149, K::ListBox, "", 7, 50, 315, 80, TabStop, 0},
+        {1150, K::Edit, "", 7, 133, 315, 10, ReadOnly | NoBorder, 0},
+        Label("断面桩号", 7, 149, 34),
+        {1151, K::Edit, "", 44, 147, 72, 12, TabStop, 0},
+        {1152, K::PushButton, "显示", 122, 146, 40, 14, TabStop, 0},
+        {1153, K::Picture, "", 7, 164, 315, 62, NoStyle, 0},
+        {1154, K::PushButton, "保存", 7, 231, 50, 14, TabStop, 0},
+        {2, K::PushButton, "关闭", 272, 231, 50, 14, TabStop, 0},
+    }};
+
 }  // namespace
 
 const DialogResource* FindDialog(int id) {
@@ -181,6 +215,7 @@ const DialogResource* FindDialog(int id) {
     case CHECK_DIALOG: return &kCheck;
     case REVERSE_DIALOG: return &kReverse;
     case ALIGNMENT_DIALOG: return &kAlignment;
+    case CROSS_SECTION_DIALOG: return &kCrossSection;
     default: return nullptr;
   }
 }
@@ -205,6 +240,8 @@ const std::vector<MenuResource>& FindMenuBar(int id) {
            {MENU_CHECK_ALIGNMENT, "检查线形(&C)…", "F7", "actionCheckAlignment"},
            {MENU_REVERSE, "坐标反算(&R)…", "F8", "actionReverse"},
            {MENU_PLAN_VIEW, "线形图(&P)", "F9", "actionPlanView"},
+           {MENU_CROSS_SECTION, "横断面(&X)…", "", "actionCrossSection"},
+           {MENU_EDGE_STAKES, "边桩(&E)", "", "actionEdgeStakes", true},
        }},
       {"帮助(&H)",
        {

@@ -18,6 +18,7 @@ enum class ControlKind {
   Label,
   GroupBox,
   Icon,
+  Picture,  ///< a drawing the handler gives as a ui::Picture
 };
 
 /// Style bits of a control.
@@ -59,6 +60,7 @@ inline constexpr int STATION_DIALOG = 132;
 inline constexpr int CHECK_DIALOG = 140;  ///< 线形检查
 inline constexpr int REVERSE_DIALOG = 141;  ///< 坐标反算
 inline constexpr int ALIGNMENT_DIALOG = 142;  ///< choice of one alignment of a LandXML file
+inline constexpr int CROSS_SECTION_DIALOG = 145;  ///< 横断面: the table and its drawing
 inline constexpr int APP_ICON = 128;
 
 /// The resource of dialog `id`; nullptr when there is none.
@@ -72,6 +74,9 @@ struct MenuItemResource {
   const char* text;        ///< GBK, with its "&" mnemonic
   const char* shortcut;    ///< QKeySequence-style text such as "Ctrl+O", or ""
   const char* objectName;  ///< name of the item's action, for tests and automation
+  /// A check mark that the item toggles before its command runs; Window::isChecked and
+  /// setChecked address it by `command`.
+  bool checkable = false;
 };
 
 struct MenuResource {
@@ -85,6 +90,8 @@ inline constexpr int MENU_ABOUT = 40002;             ///< 关于: the about box
 inline constexpr int MENU_CHECK_ALIGNMENT = 40101;   ///< 工具 → 检查线形
 inline constexpr int MENU_REVERSE = 40102;           ///< 工具 → 坐标反算
 inline constexpr int MENU_PLAN_VIEW = 40103;         ///< 工具 → 线形图
+inline constexpr int MENU_CROSS_SECTION = 40110;     ///< 工具 → 横断面
+inline constexpr int MENU_EDGE_STAKES = 40111;       ///< 工具 → 边桩 (checkable)
 inline constexpr int MENU_IMPORT_LANDXML = 40201;    ///< 文件 → 导入LandXML
 inline constexpr int MENU_EXPORT_LANDXML = 40202;    ///< 文件 → 导出LandXML
 

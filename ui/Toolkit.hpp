@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/Picture.hpp"
 #include "ui/RowStore.hpp"
 
 namespace kelvane {
@@ -80,13 +81,17 @@ class Window {
   /// First row of a list, or entry of a combo, whose text begins with `prefix`; -1 if none.
   virtual int findPrefix(int id, std::string_view prefix) const = 0;
 
-  // Radio buttons: `id` is one button of a group.
+  // Radio buttons (`id` is one button of a group) and checkable menu items (`id` is the
+  // item's command).
   virtual bool isChecked(int id) const = 0;
   virtual void setChecked(int id, bool checked) = 0;
 
   // Progress bar, range 0 to 100; a new position shows at once (at the screen's frame rate).
   virtual void setProgress(int id, int position) = 0;
   virtual int progress(int id) const = 0;
+
+  /// Shows `picture` in picture control `id`; a toolkit without pictures ignores it.
+  virtual void setPicture(int id, const Picture& picture) { (void)id, (void)picture; }
 
   /// Appends a separator and an item with `command` to the window menu.
   virtual void appendSystemMenuItem(int command, std::string_view text) = 0;

@@ -42,9 +42,13 @@ class FakeWindow : public ui::Window {
   void type(int id, const std::string& text);
   /// All rows of a list.
   std::vector<std::string> rows(int id) const;
+  /// Chooses a menu item as a user would: a checkable one toggles its mark, then `handler`
+  /// hears the command.
+  void clickMenuItem(int command, ui::DialogHandler& handler);
 
   int focus = 0;                    ///< control that last got focusAndSelect
   std::vector<int> progressTrail;   ///< every position set, in order
+  std::map<int, ui::Picture> pictures;  ///< the last picture given to each picture control
   std::vector<std::pair<int, std::string>> systemMenu;
   int icon = 0;
   bool ended = false;
@@ -77,12 +81,14 @@ class FakeWindow : public ui::Window {
   void setChecked(int id, bool checked) override;
   void setProgress(int id, int position) override;
   int progress(int id) const override;
+  void setPicture(int id, const ui::Picture& picture) override { pictures[id] = picture; }
   void appendSystemMenuItem(int command, std::string_view text) override;
   void setIcon(int iconId) override;
   void endDialog(int result) override;
 
  private:
   std::map<int, Control> controls_;
+  std::map<int, bool> menuChecks_;  ///< checkable menu items by command
 };
 
 /// One message box as shown.

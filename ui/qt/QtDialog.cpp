@@ -28,6 +28,7 @@
 #include "ui/qt/Frame.hpp"
 #include "ui/qt/Gbk.hpp"
 #include "ui/qt/GbkValidator.hpp"
+#include "ui/qt/PictureView.hpp"
 #include "ui/qt/RowModel.hpp"
 
 namespace kelvane::ui::qt {
@@ -80,6 +81,7 @@ void QtDialog::buildMenuBar(const std::vector<MenuResource>& menus) {
       }
       QAction* action = menu->addAction(FromGbk(item.text));
       action->setObjectName(QString::fromLatin1(item.objectName));
+      action->setCheckable(item.checkable);
       if (*item.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
       const int command = item.command;
       connect(action, &QAction::triggered, this,
@@ -192,6 +194,7 @@ void QtDialog::build(const DialogResource& resource) {
         frames.push_back(frame);
         continue;
       }
+      case ControlKind::Picture: w = new PictureView(this); break;
       case ControlKind::Icon: {
         auto* label = new QLabel(this);
         label->setPixmap(AppIcon().pixmap(32, 32));
@@ -436,11 +439,15 @@ int QtDialog::findPrefix(int id, std::string_view prefix) const {
 }
 
 bool QtDialog::isChecked(int id) const {
+  if (const QAction* action = actions_.value(id, nullptr); action && action->isCheckable())
+    return action->isChecked();
   const auto* button = qobject_cast<QAbstractButton*>(widget(id));
   return button && button->isChecked();
 }
 
 void QtDialog::setChecked(int id, bool checked) {
+  if (QAction* action = actions_.value(id, nullptr); action && action->isCheckable())
+    return action->setChecked(checked);
   auto* button = qobject_cast<QAbstractButton*>(widget(id));
   if (!button || button->isChecked() == checked) return;
   if (checked) return button->setChecked(true);  // an exclusive one unchecks its siblings
@@ -449,6 +456,10 @@ void QtDialog::setChecked(int id, bool checked) {
   button->setAutoExclusive(false);
   button->setChecked(false);
   button->setAutoExclusive(exclusive);
+}
+
+void QtDialog::setPicture(int id, const Picture& picture) {
+  if (auto* view = dynamic_cast<PictureView*>(widget(id))) view->setPicture(picture);
 }
 
 void QtDialog::setProgress(int id, int position) {
