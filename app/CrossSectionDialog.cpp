@@ -61,30 +61,28 @@ ui::Picture CrossSectionPicture(double chainage, const CrossSectionValues& v,
   const ui::PicturePoint left{-v.leftWidth, leftRise * k};
   const ui::PicturePoint centre{0, 0};
   const ui::PicturePoint right{v.rightWidth, rightRise * k};
-  const double reach = std::max({v.leftWidth, v.rightWidth, 1.0}) * 0.25;
+  const double reach = std::max({v.leftWidth, v.rightWidth, 1.0}) * 0.08;
 
   ui::Picture p;
   p.lines.push_back({{left, centre, right}, false, true});
   p.lines.push_back({{{0, -reach}, {0, reach}}, true, false});  // the centre line
-  for (const ui::PicturePoint& edge : {left, right})
-    p.lines.push_back({{{edge.x, edge.y - reach / 2}, {edge.x, edge.y + reach / 2}}, false, false});
 
   const auto height = [&](double rise) {
     return centreElevation ? FormatFixed(*centreElevation + rise, ELEVATION_DECIMALS)
                            : "Δh " + Signed(rise, ELEVATION_DECIMALS);
   };
-  p.texts.push_back({{0, reach}, FormatStation(chainage, CHAINAGE_DECIMALS), 0, 2});
-  p.texts.push_back({{0, reach}, "中桩", 0, 1});
+  (void)chainage;  // the dialog's status line names it
+  p.texts.push_back({{0, reach}, "中桩", 0, 2});
   if (centreElevation)
-    p.texts.push_back({centre, FormatFixed(*centreElevation, ELEVATION_DECIMALS), 0, -1});
+    p.texts.push_back({{0, reach}, FormatFixed(*centreElevation, ELEVATION_DECIMALS), 0, 1});
   p.texts.push_back({left, "左边桩", 0, 2});
   p.texts.push_back({left, Signed(v.leftSlope, 2) + "%", 0, 1});
   p.texts.push_back({left, height(leftRise), 0, -1});
   p.texts.push_back({right, "右边桩", 0, 2});
   p.texts.push_back({right, Signed(v.rightSlope, 2) + "%", 0, 1});
   p.texts.push_back({right, height(rightRise), 0, -1});
-  p.texts.push_back({{-v.leftWidth / 2, leftRise * k / 2}, FormatFixed(v.leftWidth, WIDTH_DECIMALS), 0, -2});
-  p.texts.push_back({{v.rightWidth / 2, rightRise * k / 2}, FormatFixed(v.rightWidth, WIDTH_DECIMALS), 0, -2});
+  p.texts.push_back({{-v.leftWidth / 2, leftRise * k / 2}, FormatFixed(v.leftWidth, WIDTH_DECIMALS), 0, -1});
+  p.texts.push_back({{v.rightWidth / 2, rightRise * k / 2}, FormatFixed(v.rightWidth, WIDTH_DECIMALS), 0, -1});
   return p;
 }
 

@@ -176,7 +176,7 @@ const DialogResource kCrossSection{
     CROSS_SECTION_DIALOG,
     "横断面",
     330,
-    252,
+    300,
     "宋体",
     9,
     {
@@ -200,9 +200,9 @@ const DialogResource kCrossSection{
         Label("断面桩号", 7, 149, 34),
         {1151, K::Edit, "", 44, 147, 72, 12, TabStop, 0},
         {1152, K::PushButton, "显示", 122, 146, 40, 14, TabStop, 0},
-        {1153, K::Picture, "", 7, 164, 315, 62, NoStyle, 0},
-        {1154, K::PushButton, "保存", 7, 231, 50, 14, TabStop, 0},
-        {2, K::PushButton, "关闭", 272, 231, 50, 14, TabStop, 0},
+        {1153, K::Picture, "", 7, 164, 315, 110, NoStyle, 0},
+        {1154, K::PushButton, "保存", 7, 279, 50, 14, TabStop, 0},
+        {2, K::PushButton, "关闭", 272, 279, 50, 14, TabStop, 0},
     }};
 
 }  // namespace

@@ -45,18 +45,20 @@ void PictureView::paintEvent(QPaintEvent*) {
 
   const QFontMetrics metrics(font());
   const int rowHeight = metrics.height();
-  // Room for three rows of text above and below and for a text's width at the sides.
-  const double marginX = metrics.horizontalAdvance(QStringLiteral("00000000")) + 4.0;
-  const double marginY = 3.0 * rowHeight + 2.0;
+  // Room for two rows of text above, one below and half a text's width at the sides.
+  const double marginX = metrics.horizontalAdvance(QStringLiteral("0000000")) / 2.0 + 4.0;
+  const double marginTop = 2.0 * rowHeight + 4.0;
+  const double marginBottom = rowHeight + 4.0;
   const double w = std::max(1.0, width() - 2 * marginX);
-  const double h = std::max(1.0, height() - 2 * marginY);
+  const double h = std::max(1.0, height() - marginTop - marginBottom);
   const double spanX = std::max(maxX - minX, 1e-9);
   const double spanY = std::max(maxY - minY, 1e-9);
   const double scale = std::min(w / spanX, h / spanY);
   const double cx = (minX + maxX) / 2;
   const double cy = (minY + maxY) / 2;
   const auto toScreen = [&](PicturePoint p) {
-    return QPointF(width() / 2.0 + (p.x - cx) * scale, height() / 2.0 - (p.y - cy) * scale);
+    return QPointF(width() / 2.0 + (p.x - cx) * scale,
+                   marginTop + h / 2.0 - (p.y - cy) * scale);
   };
 
   for (const PictureLine& line : picture_.lines) {
