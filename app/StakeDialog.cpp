@@ -20,9 +20,9 @@ StakeDialog::StakeDialog(ui::Toolkit& toolkit) : toolkit_(toolkit) {
       BindText(ID_X, xText),
       BindText(ID_Y, yText),
       BindText(ID_RADIUS, radiusText),
-      BindNumber(ID_START, startChainage),
-      BindNumber(ID_END, endChainage),
-      BindNumber(ID_STAKE, stakeChainage),
+      BindChainage(ID_START, startChainage),
+      BindChainage(ID_END, endChainage),
+      BindChainage(ID_STAKE, stakeChainage),
       BindInteger(ID_RESULT_COUNT, resultCount),
       BindNumber(ID_OFFSET, lateralOffset),
       BindNumber(ID_INTERVAL, stakeInterval),
@@ -92,6 +92,7 @@ void StakeDialog::guarded(int id, Command&& command) {
 
 void StakeDialog::onCommand(int id) {
   guarded(id, [this, id] { runCommand(id); });
+  refreshProfileView();
   // The plan view follows the lists.
   switch (id) {
     case ID_OPEN_CREATE:
@@ -127,6 +128,8 @@ void StakeDialog::runCommand(int id) {
     case ui::MENU_CHECK_ALIGNMENT: return onCheckAlignment();
     case ui::MENU_REVERSE: return onReverse();
     case ui::MENU_PLAN_VIEW: return onPlanView();
+    case ui::MENU_PROFILE: return onProfile();
+    case ui::MENU_PROFILE_VIEW: return onProfileView();
     case ui::MENU_CROSS_SECTION: return onCrossSection();
     case ui::MENU_IMPORT_LANDXML: return onImportLandXml();
     case ui::MENU_EXPORT_LANDXML: return onExportLandXml();

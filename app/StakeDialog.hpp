@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "road/ProfileDrawing.hpp"
+#include "road/ProfileFile.hpp"
 #include "road/CrossSectionFile.hpp"
 #include "stakes/ReverseTable.hpp"
 #include "app/PlanData.hpp"
@@ -44,6 +46,7 @@ enum MainControl : int {
   ID_PROGRESS = 1029,
   ID_COORDINATES_MODE = 1030,
   ID_SETTING_OUT_MODE = 1031,
+  ID_PROFILE_STATUS = 1050,  ///< the line under the control data: 纵断面: …
   ID_CROSS_SECTION_STATUS = 1051,  ///< the line under the control data: 横断面: …
 };
 
@@ -76,6 +79,23 @@ class StakeDialog : public ui::DialogHandler {
   /// Points of the reverse computation with their feet, kept from one opening of its dialog
   /// to the next.
   ReverseSession reverse;
+  /// The profile NAME.kvz read with the control data file NAME.kvd.
+  ProfileLoad profile;
+
+  /// Reads the profile beside the control data file and shows its status line.
+  void loadProfile();
+  /// Shows the profile's state in the line under the control data.
+  void showProfileStatus();
+  /// The profile for the stakes; nullptr when none is loaded.
+  const Profile* stakeProfile() const;
+  /// 工具 → 纵断面: the profile dialog over NAME.kvz; the profile is read again after it.
+  void onProfile();
+  /// 工具 → 纵断面图: the profile view.
+  void onProfileView();
+  /// What the profile view shows now: the profile and the stakes of the result list.
+  ProfileViewData profileViewData() const;
+  /// Redraws the profile view when it is open.
+  void refreshProfileView();
   /// The cross-section NAME.kvc read with the control data file NAME.kvd.
   CrossSectionLoad crossSection;
 

@@ -100,10 +100,23 @@ void StakeDialog::onImportLandXml() {
     message(imported.error.c_str());
     return;
   }
-  if (!imported.warnings.empty()) message(JoinWarnings(imported.warnings).c_str());
+  const LandXmlProfileImport profileImport =
+      ImportLandXmlProfile(document, document.alignments[index]);
+  if (!profileImport.error.empty()) {
+    message(profileImport.error.c_str());
+    return;
+  }
+  std::vector<std::string> warnings = imported.warnings;
+  warnings.insert(warnings.end(), profileImport.warnings.begin(), profileImport.warnings.end());
+  if (!warnings.empty()) message(JoinWarnings(warnings).c_str());
+  const std::string profilePart =
+      profileImport.pvis.empty()
+          ? std::string()
+          : "，并用" + FormatInt(static_cast<long long>(profileImport.pvis.size())) +
+                "个变坡点替换纵断面";
   const std::string question = "将用导入的" +
                                FormatInt(static_cast<long long>(imported.records.size())) +
-                               "条记录替换控制数据，是否继续?";
+                               "条记录替换控制数据" + profilePart + "，是否继续?";
   if (message(question.c_str(), ui::Buttons::YesNo) != ui::IDYES) return;
   if (controlSaved == 0 &&
       message("控制数据已经改变，需要保存吗?", ui::Buttons::YesNo) == ui::IDYES) {
@@ -131,6 +144,11 @@ void StakeDialog::onImportLandXml() {
   segmentCount = static_cast<int>(imported.records.size());
   window_->setEnabled(ID_SAVE_CONTROL, true);
   window_->setEnabled(ID_DELETE, false);
+  // The profile is its own file: it is written at once, beside the control data file.
+  if (!profileImport.pvis.empty()) {
+    if (!SaveProfileFile(ProfilePathFor(controlPath), profileImport.pvis)) message("纵断面文件保存失败!");
+    loadProfile();
+  }
   transfer(ui::Direction::ToWindow);
 }
 
@@ -154,6 +172,8 @@ void StakeDialog::onExportLandXml() {
   request.defaultName = name + ".xml";
   const ui::FileChoice choice = toolkit_.fileDialog(request);
   if (choice.path.empty()) return;
+  if (const Profile* p = stakeProfile())
+    exported.alignment.profiles.push_back(ExportLandXmlProfile(*p, name));
   const LandXmlDocument document =
       LandXmlDocumentFor(std::move(exported.alignment), static_cast<long long>(toolkit_.now()));
   if (!SaveFileReplacing(choice.path, codec->write(document))) message("文件保存失败!");

@@ -21,7 +21,7 @@ PlanData StakeDialog::planData() const {
 
   // The header row tells the layout of the lines under it.
   const int resultRows = w.rowCount(ID_RESULT_LIST);
-  data.resultMode = resultRows > 0 && w.rowView(ID_RESULT_LIST, 0) == SETTING_OUT_HEADER
+  data.resultMode = resultRows > 0 && w.rowView(ID_RESULT_LIST, 0).starts_with(SETTING_OUT_HEADER)
                         ? SettingOut
                         : Coordinates;
   data.stakes.reserve(static_cast<std::size_t>(resultRows > 1 ? resultRows - 1 : 0));
@@ -89,7 +89,7 @@ void StakeDialog::centrePlanOnSelection(int listId) {
     return;
   }
   const int mode =
-      window_->rowView(ID_RESULT_LIST, 0) == SETTING_OUT_HEADER ? SettingOut : Coordinates;
+      window_->rowView(ID_RESULT_LIST, 0).starts_with(SETTING_OUT_HEADER) ? SettingOut : Coordinates;
   const PlanStation* station = planStationOfRow(row);
   PlanStake stake{};
   if (ReadPlanStake(window_->rowView(ID_RESULT_LIST, row), mode, station ? *station : PlanStation{},

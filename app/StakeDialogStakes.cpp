@@ -11,6 +11,7 @@
 #include "control/FileSave.hpp"
 #include "exchange/PointList.hpp"
 #include "geometry/AngleText.hpp"
+#include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultExport.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeEngine.hpp"
@@ -115,6 +116,13 @@ class ExportLines : public ui::RowVisitor {
   std::string line_;  ///< one CAD line with its line end
 };
 
+/// Puts `header` as row 0 of the result list unless it is there already.
+void PutHeader(ui::Window& window, std::string_view header) {
+  if (window.rowView(ID_RESULT_LIST, 0) == header) return;
+  window.deleteRow(ID_RESULT_LIST, 0);
+  window.insertRow(ID_RESULT_LIST, 0, header);
+}
+
 }  // namespace
 
 bool StakeDialog::checkDeflection() {
@@ -165,6 +173,13 @@ void StakeDialog::computeRange() {
   }
   StakeOptions options;
   if (!askStakeOptions(options)) return;
+  // With a profile the header gets the elevation's title; without one it is the mode's own.
+  options.profile = stakeProfile();
+  const char* modeHeader = resultMode == SettingOut ? SETTING_OUT_HEADER : COORDINATE_HEADER;
+  if (options.profile)
+    PutHeader(window(), HeaderWithElevation(modeHeader, lateralOffset != 0));
+  else if (HasElevationTitle(window().rowView(ID_RESULT_LIST, 0)))
+    PutHeader(window(), modeHeader);
 
   const double stakes = StakeEngine::StakeCount(startChainage, endChainage, stakeInterval);
   window().reserveRows(ID_RESULT_LIST, static_cast<std::size_t>(stakes), RESULT_ROW_BYTES);
@@ -190,6 +205,15 @@ void StakeDialog::onAddStake() {
   }
   StakeOptions options;
   if (!askStakeOptions(options)) return;
+  options.profile = stakeProfile();
+  if (options.profile) {
+    // Once one stake has an offset the column holds the centre line's elevation.
+    const std::string_view title = ElevationTitleOf(window().rowView(ID_RESULT_LIST, 0));
+    const bool centre = lateralOffset != 0 || title == CENTRE_ELEVATION_TITLE;
+    PutHeader(window(), HeaderWithElevation(resultMode == SettingOut ? SETTING_OUT_HEADER
+                                                                     : COORDINATE_HEADER,
+                                            centre));
+  }
 
   const int before = window().rowCount(ID_RESULT_LIST);
   ResultRows rows(toolkit_, window());
@@ -225,7 +249,8 @@ void StakeDialog::onSaveResults() {
   // An export can be made again from the control data at any time, so it is not synced to
   // the disk; the old file is still replaced only by a complete new one.
   FileReplacer file(choice.path, /*syncToDisk=*/false);
-  file.write(ResultExportHead(layout, choice.name, toolkit_.now()));
+  file.write(ResultExportHead(layout, choice.name, toolkit_.now(),
+                              ElevationTitleOf(window().rowView(ID_RESULT_LIST, 0))));
   ExportLines lines(file, layout);
   window().visitRows(ID_RESULT_LIST, 1, lines);
   lines.finish();

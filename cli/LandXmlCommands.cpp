@@ -15,14 +15,16 @@
 #include "control/ControlFile.hpp"
 #include "exchange/LandXml.hpp"
 #include "exchange/LandXmlAlignment.hpp"
+#include "exchange/LandXmlProfile.hpp"
 #include "exchange/xml/LandXmlXml.hpp"
+#include "road/ProfileFile.hpp"
 #include "text/Utf8.hpp"
 
 namespace kelvane::cli {
 namespace {
 
 const OptionSpec IMPORT_OPTIONS[] = {{"-o", true, "--output"}, {"--alignment"}, {"--force", false},
-                                     {"--crown"}, {"--width"}};
+                                     {"--profile"}, {"--crown"}, {"--width"}};
 const OptionSpec EXPORT_OPTIONS[] = {{"-o", true, "--output"}};
 
 /// FILE and its options, -o required; false with the status of the usage error.
@@ -104,12 +106,25 @@ int RunImportLandXml(const Args& args, Io& io) {
     PrintMessage(io, Named(imported.error, input));
     return EXIT_REFUSED;
   }
+  // The alignment's profile goes to OUT.kvz beside OUT.kvd.
+  const LandXmlProfileImport profile =
+      ImportLandXmlProfile(document, *chosen, Utf8ToGbk(parsed.value("--profile")));
+  for (const std::string& warning : profile.warnings) PrintMessage(io, warning);
+  if (!profile.error.empty()) {
+    PrintMessage(io, Named(profile.error, input));
+    return EXIT_REFUSED;
+  }
   PlannedCrossSection crossSection;
   if (!PlanCrossSection(io, parsed, document, *chosen, imported.records, crossSection, status))
     return status;
   output.write(ComposeControlFile(std::time(nullptr), imported.records));
   if (!output.commit(message)) {
     PrintMessage(io, message);
+    return EXIT_REFUSED;
+  }
+  if (output.kind() == Output::Kind::File && !profile.pvis.empty() &&
+      !SaveProfileFile(ProfilePathFor(parsed.value("-o")), profile.pvis)) {
+    PrintMessage(io, Named("文件保存失败!", ProfilePathFor(parsed.value("-o")).string()));
     return EXIT_REFUSED;
   }
   return WriteCrossSection(io, crossSection) ? EXIT_OK : EXIT_REFUSED;
@@ -142,6 +157,12 @@ int RunExportLandXml(const Args& args, Io& io) {
     PrintMessage(io, Named(exported.error, input));
     return EXIT_REFUSED;
   }
+  // The profile of FILE.kvz beside FILE.kvd goes with it.
+  const ProfileLoad profile = LoadProfileFile(ProfilePathFor(input));
+  if (profile.state == ProfileLoad::Loaded)
+    exported.alignment.profiles.push_back(ExportLandXmlProfile(profile.profile, name));
+  else if (profile.state == ProfileLoad::Refused)
+    PrintMessage(io, "纵断面未导出: " + profile.message);
   const LandXmlDocument document =
       LandXmlDocumentFor(std::move(exported.alignment), static_cast<long long>(std::time(nullptr)));
   output.write(xml::WriteLandXml(document));

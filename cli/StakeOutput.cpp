@@ -6,6 +6,7 @@
 #include "cli/Output.hpp"
 #include "exchange/Dxf.hpp"
 #include "exchange/PointList.hpp"
+#include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultExport.hpp"
 
 namespace kelvane::cli {
@@ -33,10 +34,11 @@ class ListWriter : public RowWriter {
 class ExportWriter : public RowWriter {
  public:
   ExportWriter(const OutputTarget& target, int filterIndex)
-      : out_(*target.output), layout_(ChooseResultLayout(target.mode, filterIndex)) {
-    out_.write(ResultExportHead(layout_, out_.name(), std::time(nullptr)));
+      : out_(*target.output), layout_(ChooseResultLayout(target.mode, filterIndex)) {}
+  // The export writes its own column line, with the elevation title the header row has.
+  void header(std::string_view row) override {
+    out_.write(ResultExportHead(layout_, out_.name(), std::time(nullptr), ElevationTitleOf(row)));
   }
-  void header(std::string_view) override {}  // the export writes its own column line
   void row(std::string_view row) override {
     line_.clear();
     AppendResultExportLine(line_, layout_, row);

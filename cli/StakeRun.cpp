@@ -12,6 +12,8 @@
 #include "cli/StakeOutput.hpp"
 #include "exchange/PointList.hpp"
 #include "geometry/AngleText.hpp"
+#include "road/ProfileFile.hpp"
+#include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeEngine.hpp"
 #include "text/NumberText.hpp"
@@ -31,11 +33,11 @@ struct Refused {
 
 const OptionSpec RANGE_OPTIONS[] = {
     {"--from"},    {"--to"},          {"--step"},   {"--offset"}, {"--deflection"},
-    {"--station"}, {"--orientation"}, {"--format"}, {"-o"},
+    {"--station"}, {"--orientation"}, {"--format"}, {"-o"},     {"--profile"},
 };
 const OptionSpec STAKE_OPTIONS[] = {
     {"--at"},      {"--offset"},      {"--deflection"}, {"--station"},
-    {"--orientation"}, {"--format"},  {"-o"},
+    {"--orientation"}, {"--format"},  {"-o"},         {"--profile"},
 };
 
 /// A number as a field of the window takes it: one whole finite decimal number. `option`
@@ -154,12 +156,22 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
 
   if (format->coordinatesOnly && stakeOptions.mode == SettingOut)
     throw Refused{Named(POINT_EXPORT_NEEDS_COORDINATES, "--format")};
+  ProfileLoad profile;
+  if (has("--profile")) {
+    profile = LoadProfileFile(value("--profile"));
+    if (profile.state == ProfileLoad::None)
+      throw Refused{Named("无法打开纵断面文件!", value("--profile"))};
+    if (profile.state == ProfileLoad::Refused) throw Refused{Named(profile.message, value("--profile"))};
+    stakeOptions.profile = &profile.profile;
+  }
   OutputTarget target;
   target.output = &output;
   target.mode = stakeOptions.mode;
   target.records = &records;
   std::unique_ptr<RowWriter> writer = format->open(target);
-  writer->header(stakeOptions.mode == SettingOut ? SETTING_OUT_HEADER : COORDINATE_HEADER);
+  const char* header = stakeOptions.mode == SettingOut ? SETTING_OUT_HEADER : COORDINATE_HEADER;
+  writer->header(stakeOptions.profile ? HeaderWithElevation(header, stakeOptions.offset != 0)
+                                      : std::string(header));
   RowsToWriter rows(*writer, io);
   const bool complete = range ? engine.run(start, end, interval, stakeOptions, rows, 0)
                               : engine.stakes(std::span<const double>(&at, 1), stakeOptions, rows);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/LandXmlProfile.hpp"
+
 namespace kelvane {
 
 enum class LandXmlElementKind { Line, Curve, Spiral };
@@ -42,6 +44,7 @@ struct LandXmlAlignment {
   std::vector<LandXmlElement> elements;  ///< in file order
   int stationEquations = 0;              ///< <StaEquation> elements
   std::vector<std::string> skipped;      ///< distinct names of other <CoordGeom> children
+  std::vector<LandXmlProfAlign> profiles;  ///< <Profile><ProfAlign>, in file order
   std::vector<LandXmlSuperelevation> superelevations;  ///< in file order
 };
 

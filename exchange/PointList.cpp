@@ -1,5 +1,6 @@
 #include "exchange/PointList.hpp"
 
+#include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultExport.hpp"
 #include "text/NumberText.hpp"
 
@@ -17,7 +18,9 @@ std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows) {
   points.reserve(rows.size());
   for (const std::string& row : rows) {
     const CoordinateRowNumbers n = ReadCoordinateRow(row);
-    points.push_back({n.chainage, n.x, n.y});
+    ResultPoint p{n.chainage, n.x, n.y};
+    p.hasHeight = ReadRowElevation(row, p.height);
+    points.push_back(p);
   }
   return points;
 }
@@ -30,7 +33,9 @@ std::string PointListFromResults(const std::vector<std::string>& rows) {
     out += FormatFixed(p.y, DECIMALS);
     out += ',';
     out += FormatFixed(p.x, DECIMALS);
-    out += ",\r\n";
+    out += ',';
+    if (p.hasHeight) out += FormatFixed(p.height, DECIMALS);
+    out += "\r\n";
   }
   return out;
 }

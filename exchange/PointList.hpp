@@ -13,6 +13,8 @@ struct ResultPoint {
   double chainage = 0.0;
   double x = 0.0;
   double y = 0.0;
+  bool hasHeight = false;  ///< the row holds a design elevation
+  double height = 0.0;     ///< metres, when hasHeight
 };
 
 /// The stakes of coordinate result lines (rows 1 onward of the result list, without the
@@ -20,7 +22,8 @@ struct ResultPoint {
 std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows);
 
 /// The point list of coordinate result lines: per stake "<chainage>,,<Y>,<X>," with CR LF,
-/// every number "%.3lf" (the name is the chainage, code and height are empty).
+/// every number "%.3lf" (the name is the chainage, the code is empty, the height is the row's
+/// design elevation or empty).
 std::string PointListFromResults(const std::vector<std::string>& rows);
 
 /// Refusal of a drawing or point list of setting-out lines, which hold no coordinates.

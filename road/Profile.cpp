@@ -188,7 +188,7 @@ ProfilePoint Profile::onGrade(std::size_t segment, double chainage) const {
   return p;
 }
 
-ProfilePoint Profile::onCurve(std::size_t k, double chainage) const {
+ProfilePoint Profile::onCurve(std::size_t k, double chainage, bool withGrade) const {
   const ProfileElement& e = elements_[k];
   const Pvi& pvi = e.pvi;
   const double c = pvi.chainage;
@@ -198,8 +198,7 @@ ProfilePoint Profile::onCurve(std::size_t k, double chainage) const {
   switch (pvi.type) {
     case CurveType::Parabola: {
       const double x = chainage - e.start;
-      const double rise = e.omega / e.length;  // half the second derivative: ω / (2 · L/2)
-      p.grade = e.gradeIn + rise * x;
+      if (withGrade) p.grade = e.gradeIn + e.omega / e.length * x;
       const double near = inSide ? x : e.end - chainage;
       const double y = near * near / (2 * pvi.radius);
       p.verticalOffset = e.omega > 0 ? y : -y;
@@ -211,7 +210,7 @@ ProfilePoint Profile::onCurve(std::size_t k, double chainage) const {
       const double dx = chainage - centreX_[k];
       const double root = std::sqrt(pvi.radius * pvi.radius - dx * dx);
       p.elevation = centreZ_[k] - side * root;
-      p.grade = side * dx / root;
+      if (withGrade) p.grade = side * dx / root;
       p.verticalOffset = p.elevation - p.tangentElevation;
       break;
     }
@@ -223,12 +222,12 @@ ProfilePoint Profile::onCurve(std::size_t k, double chainage) const {
         const double x = chainage - e.start;
         curve = pvi.elevation + e.gradeIn * (chainage - c) +
                 h * (x / pvi.lengthIn) * (x / pvi.lengthIn);
-        p.grade = e.gradeIn + 2 * h * x / (pvi.lengthIn * pvi.lengthIn);
+        if (withGrade) p.grade = e.gradeIn + 2 * h * x / (pvi.lengthIn * pvi.lengthIn);
       } else {
         const double x = e.end - chainage;
         curve = pvi.elevation + e.gradeOut * (chainage - c) +
                 h * (x / pvi.lengthOut) * (x / pvi.lengthOut);
-        p.grade = e.gradeOut - 2 * h * x / (pvi.lengthOut * pvi.lengthOut);
+        if (withGrade) p.grade = e.gradeOut - 2 * h * x / (pvi.lengthOut * pvi.lengthOut);
       }
       p.elevation = curve;
       p.verticalOffset = p.elevation - p.tangentElevation;
@@ -238,11 +237,10 @@ ProfilePoint Profile::onCurve(std::size_t k, double chainage) const {
   return p;
 }
 
-bool Profile::at(double chainage, ProfilePoint& point, std::size_t* hint) const {
-  if (pvis_.empty()) return false;
+std::size_t Profile::segmentOf(double chainage, std::size_t* hint) const {
   const std::size_t n = pvis_.size();
-  if (!(chainage >= pvis_.front().chainage && chainage <= pvis_.back().chainage)) return false;
-  // The grade line j with c_j <= chainage <= c_(j+1).
+  if (n == 0 || !(chainage >= pvis_.front().chainage && chainage <= pvis_.back().chainage))
+    return n;
   std::size_t j = hint && *hint + 1 < n ? *hint : 0;
   if (!(pvis_[j].chainage <= chainage && chainage <= pvis_[j + 1].chainage)) {
     if (j + 2 < n && pvis_[j + 1].chainage <= chainage && chainage <= pvis_[j + 2].chainage) {
@@ -256,22 +254,28 @@ bool Profile::at(double chainage, ProfilePoint& point, std::size_t* hint) const 
     }
   }
   if (hint) *hint = j;
+  return j;
+}
+
+inline ProfilePoint Profile::design(std::size_t j, double chainage, bool withGrade) const {
   const ProfileElement& before = elements_[j];
   const ProfileElement& after = elements_[j + 1];
-  if (before.curved && chainage <= before.end) {
-    point = onCurve(j, chainage);
-  } else if (after.curved && chainage >= after.start) {
-    point = onCurve(j + 1, chainage);
-  } else {
-    point = onGrade(j, chainage);
-  }
+  if (before.curved && chainage <= before.end) return onCurve(j, chainage, withGrade);
+  if (after.curved && chainage >= after.start) return onCurve(j + 1, chainage, withGrade);
+  return onGrade(j, chainage);
+}
+
+bool Profile::at(double chainage, ProfilePoint& point, std::size_t* hint) const {
+  const std::size_t j = segmentOf(chainage, hint);
+  if (j >= pvis_.size()) return false;
+  point = design(j, chainage, true);
   return true;
 }
 
 bool Profile::elevationAt(double chainage, double& elevation, std::size_t* hint) const {
-  ProfilePoint p;
-  if (!at(chainage, p, hint)) return false;
-  elevation = p.elevation;
+  const std::size_t j = segmentOf(chainage, hint);
+  if (j >= pvis_.size()) return false;
+  elevation = design(j, chainage, false).elevation;
   return true;
 }
 

@@ -96,9 +96,14 @@ class Profile {
   bool elevationAt(double chainage, double& elevation, std::size_t* hint = nullptr) const;
 
  private:
-  /// Curve of the PVI `k` at `chainage` (within its start and end).
-  ProfilePoint onCurve(std::size_t k, double chainage) const;
+  /// Curve of the PVI `k` at `chainage` (within its start and end); the grade only when
+  /// `withGrade` (the elevation is the same either way).
+  ProfilePoint onCurve(std::size_t k, double chainage, bool withGrade) const;
   ProfilePoint onGrade(std::size_t segment, double chainage) const;
+  /// The grade line j with c_j <= chainage <= c_(j+1); size() when outside the profile.
+  std::size_t segmentOf(double chainage, std::size_t* hint) const;
+  /// The design at `chainage` on grade line `j`.
+  ProfilePoint design(std::size_t j, double chainage, bool withGrade) const;
 
   std::vector<Pvi> pvis_;
   std::vector<double> grades_;  ///< grades_[j] between PVI j and j + 1

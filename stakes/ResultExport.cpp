@@ -1,5 +1,6 @@
 #include "stakes/ResultExport.hpp"
 
+#include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeLine.hpp"
 #include "text/NumberText.hpp"
@@ -18,6 +19,7 @@ constexpr const char* TITLE_LEAD = "工 程 名  ";  ///< 10 bytes before the fi
 constexpr const char* DATE_LEAD = "计算日期：";   ///< 10 bytes before the date
 constexpr const char* DATE_FORMAT = "  20%y年%m月%d日%H时%M分%S秒";  ///< 28 bytes; century fixed
 constexpr const char* CAD_COLUMNS = "X坐标         Y坐标";  ///< column line of the CAD form
+constexpr const char* CAD_HEIGHT_COLUMN = "       高程";  ///< after the Y title, 12 bytes on
 constexpr int LENGTH_DECIMALS = 3;                          ///< "%.3lf"
 
 // The number at a fixed column of a coordinate line; 0 where the row has none.
@@ -78,7 +80,8 @@ std::string DefaultResultFileName(double startChainage, double endChainage, doub
          FormatFixed(lateralOffset, LENGTH_DECIMALS) + "米桩.txt";
 }
 
-std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std::time_t when) {
+std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std::time_t when,
+                             std::string_view elevationTitle) {
   std::string out = TITLE_LEAD;
   out.append(fileName).append(LINE_END);
   out.append(DATE_LEAD).append(FormatLocalTime(when, DATE_FORMAT)).append(LINE_END);
@@ -87,6 +90,7 @@ std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std
     case ResultLayout::CoordinateTable: out.append(COORDINATE_HEADER); break;
     case ResultLayout::Cad: out.append(CAD_COLUMNS); break;
   }
+  if (!elevationTitle.empty()) out.append(layout == ResultLayout::Cad ? CAD_HEIGHT_COLUMN : elevationTitle);
   out.append(LINE_END);
   return out;
 }
@@ -117,6 +121,11 @@ void AppendResultExportLine(std::string& out, ResultLayout layout, std::string_v
     out.append(text, WriteFixed(text, x, LENGTH_DECIMALS));
     out.push_back(',');
     out.append(text, WriteFixed(text, y, LENGTH_DECIMALS));
+    double h = 0;
+    if (ReadRowElevation(row, h)) {
+      out.push_back(',');
+      out.append(text, WriteFixed(text, h, LENGTH_DECIMALS));
+    }
   } else {
     out.append(row);
   }

@@ -29,8 +29,11 @@ std::string DefaultResultFileName(double startChainage, double endChainage, doub
                                   double lateralOffset);
 
 /// Lines 1 to 3: "工 程 名  " and `fileName` (the name without folder, GBK), "计算日期：" and
-/// the local time of `when`, and the layout's column line; each with CR LF.
-std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std::time_t when);
+/// the local time of `when`, and the layout's column line; each with CR LF. With an
+/// `elevationTitle` (the design elevation column's, see ElevationColumn.hpp) the tables' column
+/// line ends in it and the CAD form's in "高程".
+std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std::time_t when,
+                             std::string_view elevationTitle = {});
 
 /// Lines 1 and 2 alone, each with CR LF: the title and date lines that other tables of the
 /// program share with the result export.
@@ -52,7 +55,8 @@ CoordinateRowNumbers ReadCoordinateRow(std::string_view row);
 /// The tables copy the row whole; the CAD form reads X from bytes 12 to 25 and Y from bytes 26
 /// to 37 (0 where no number stands) and writes "X,Y" with "%.3lf". When a column of the row
 /// overflowed, X and Y are the second and third fields of the row instead, split at blanks
-/// and after each number's three decimals.
+/// and after each number's three decimals. A row with a design elevation (ReadRowElevation)
+/// gives "X,Y,H".
 void AppendResultExportLine(std::string& out, ResultLayout layout, std::string_view row);
 
 }  // namespace kelvane

@@ -7,6 +7,7 @@
 #include "control/ControlRecord.hpp"
 #include "geometry/AngleText.hpp"
 #include "geometry/Constants.hpp"
+#include "stakes/ElevationColumn.hpp"
 #include "text/NumberText.hpp"
 
 namespace kelvane {
@@ -174,7 +175,8 @@ void StakeEngine::prepareBuffer(const StakeOptions& options) {
   // names of any length.
   const std::size_t size = 4 * NUMBER_TEXT_MAX + ANGLE_TEXT_MAX + 2 * DESCRIPTION_WIDTH +
                            options.station.stationName.size() +
-                           options.station.orientationName.size() + 2 * POINT_NAME_WIDTH;
+                           options.station.orientationName.size() + 2 * POINT_NAME_WIDTH +
+                           NUMBER_TEXT_MAX + ELEVATION_WIDTH;
   if (buffer_.size() < size) buffer_.resize(size);
 }
 
@@ -205,6 +207,8 @@ bool StakeEngine::place(double chainage, const StakeOptions& options, StakeListe
     p = PadTo(p, WriteAzimuthColumn(p, at.azimuth), AZIMUTH_WIDTH);
     p = WriteText(p, e.description, DESCRIPTION_WIDTH);
   }
+  if (finite && options.profile)
+    p = WriteElevationColumn(p, *options.profile, chainage, &profileHint_);
   if (!finite) {
     listener.message(StakeMessage::Uncomputable, UncomputableMessage(e.first));
     return false;

@@ -17,6 +17,8 @@
 
 namespace kelvane {
 
+class Profile;
+
 /// Most stakes one range run may produce; beyond it the result list would exhaust memory.
 inline constexpr double MAX_RUN_STAKES = 10000000.0;
 
@@ -34,6 +36,8 @@ struct StakeOptions {
   double deflection = 0.0;  ///< radians, clockwise from the forward direction
   int mode = Coordinates;   ///< ResultMode: SettingOut gives setting-out lines
   StationSetup station;     ///< read in setting-out mode only
+  /// With a profile every line ends in the design elevation column (ElevationColumn.hpp).
+  const Profile* profile = nullptr;
 };
 
 /// Why a command is refused before any stake is placed.
@@ -141,6 +145,7 @@ class StakeEngine {
   Element element_;
   Alarm alarm_;
   std::vector<char> buffer_;  ///< one line at a time
+  std::size_t profileHint_ = 0;  ///< the profile's grade line of the last stake
 };
 
 }  // namespace kelvane

@@ -1,5 +1,6 @@
 #include "ui/DataExchange.hpp"
 
+#include "road/Station.hpp"
 #include "text/NumberText.hpp"
 
 namespace kelvane::ui {
@@ -30,6 +31,13 @@ bool Read(Toolkit& toolkit, Window& window, const Binding& b, FieldValue& v) {
       if (!ParseFiniteDouble(window.text(b.id), v.number))
         return Fail(toolkit, window, b.id, "请输入一个数字。");
       return true;
+    case Binding::Chainage: {
+      const std::string text = window.text(b.id);
+      const bool read = LooksLikeStation(text) ? ParseStationMetres(text, v.number)
+                                               : ParseFiniteDouble(text, v.number);
+      if (!read) return Fail(toolkit, window, b.id, "请输入一个数字。");
+      return true;
+    }
     case Binding::Integer:
       if (!ParseInt(window.text(b.id), v.integer))
         return Fail(toolkit, window, b.id, "请输入一个整数。");
@@ -55,7 +63,8 @@ void Store(const Binding& b, FieldValue& v) {
   switch (b.kind) {
     case Binding::Text:
     case Binding::ListSelection: *static_cast<std::string*>(b.member) = std::move(v.text); return;
-    case Binding::Number: *static_cast<double*>(b.member) = v.number; return;
+    case Binding::Number:
+    case Binding::Chainage: *static_cast<double*>(b.member) = v.number; return;
     case Binding::Integer:
     case Binding::RadioGroup: *static_cast<int*>(b.member) = v.integer; return;
   }
@@ -80,6 +89,14 @@ void ToWindow(Window& window, const Binding& b) {
     case Binding::Number:
       window.setText(b.id, FormatGeneral(*static_cast<double*>(b.member)));
       return;
+    case Binding::Chainage: {
+      const double value = *static_cast<double*>(b.member);
+      const std::string shown = window.text(b.id);
+      double metres = 0;
+      if (LooksLikeStation(shown) && ParseStationMetres(shown, metres) && metres == value) return;
+      window.setText(b.id, FormatGeneral(value));
+      return;
+    }
     case Binding::Integer:
       window.setText(b.id, FormatInt(*static_cast<int*>(b.member)));
       return;

@@ -16,6 +16,7 @@ struct Binding {
     Integer,        ///< edit text to an int
     ListSelection,  ///< selected row text of a list to a string
     RadioGroup,     ///< index of the checked button of a group to an int
+    Chainage,       ///< edit text to a double; a text beginning with a letter is a station
   };
   int id;
   Kind kind;
@@ -28,6 +29,9 @@ inline Binding BindText(int id, std::string& m, int maxBytes = 0) {
   return {id, Binding::Text, &m, maxBytes, 0};
 }
 inline Binding BindNumber(int id, double& m) { return {id, Binding::Number, &m, 0, 0}; }
+/// A chainage field: a plain number reads as a Number field does, a text beginning with a
+/// letter (K5+030.250) in station notation; a station text stays shown while it holds.
+inline Binding BindChainage(int id, double& m) { return {id, Binding::Chainage, &m, 0, 0}; }
 inline Binding BindInteger(int id, int& m) { return {id, Binding::Integer, &m, 0, 0}; }
 inline Binding BindListSelection(int id, std::string& m) {
   return {id, Binding::ListSelection, &m, 0, 0};

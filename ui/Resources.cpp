@@ -57,6 +57,7 @@ const DialogResource kMain{
         {1029, K::ProgressBar, "", 363, 166, 9, 121, Vertical, 0},
         {1030, K::RadioButton, "逐桩坐标", 226, 153, 48, 10, FirstOfGroup, 0},
         {1031, K::RadioButton, "放样元素", 281, 153, 48, 10, NoStyle, 0},
+        {1050, K::Edit, "", 122, 128, 123, 10, ReadOnly | NoBorder, 0},
         {1051, K::Edit, "", 247, 128, 125, 10, ReadOnly | NoBorder, 0},
         Label("里程", 11, 15, 18),
         Label("线型", 11, 30, 18),
@@ -172,6 +173,37 @@ const DialogResource kAlignment{
         {2, K::PushButton, "取消", 94, 102, 50, 14, TabStop, 0},
     }};
 
+const DialogResource kProfile{
+    PROFILE_DIALOG,
+    "纵断面",
+    570,
+    288,
+    "宋体",
+    9,
+    {
+        Label("变坡点桩号", 7, 9, 40),
+        {1121, K::Edit, "", 48, 7, 70, 12, TabStop, 0},
+        Label("高程", 124, 9, 18),
+        {1122, K::Edit, "", 144, 7, 56, 12, TabStop, 0},
+        Label("竖曲线半径", 206, 9, 42),
+        {1123, K::Edit, "", 250, 7, 56, 12, TabStop, 0},
+        Label("类型", 7, 25, 18),
+        {1124, K::DropList, "", 48, 23, 70, 60, TabStop, 0},
+        Label("前长", 124, 25, 18),
+        {1125, K::Edit, "", 144, 23, 56, 12, TabStop, 0},
+        Label("后长", 206, 25, 18),
+        {1126, K::Edit, "", 250, 23, 56, 12, TabStop, 0},
+        {1127, K::PushButton, "添加/修改", 318, 7, 50, 14, TabStop, 0},
+        {1128, K::PushButton, "删除", 318, 23, 50, 14, TabStop, 0},
+        {1129, K::ListBox, "", 7, 41, 556, 90, TabStop, 0},
+        {1131, K::Edit, "", 7, 135, 556, 10, ReadOnly | NoBorder, 0},
+        Label("竖曲线要素表", 7, 148, 80),
+        {1130, K::ListBox, "", 7, 158, 556, 104, TabStop, 0},
+        {1132, K::PushButton, "保存", 7, 268, 50, 14, TabStop, 0},
+        {1133, K::PushButton, "导出要素表…", 62, 268, 60, 14, TabStop, 0},
+        {2, K::PushButton, "关闭", 513, 268, 50, 14, TabStop, 0},
+    }};
+
 const DialogResource kCrossSection{
     CROSS_SECTION_DIALOG,
     "横断面",
@@ -215,6 +247,7 @@ const DialogResource* FindDialog(int id) {
     case CHECK_DIALOG: return &kCheck;
     case REVERSE_DIALOG: return &kReverse;
     case ALIGNMENT_DIALOG: return &kAlignment;
+    case PROFILE_DIALOG: return &kProfile;
     case CROSS_SECTION_DIALOG: return &kCrossSection;
     default: return nullptr;
   }
@@ -240,6 +273,8 @@ const std::vector<MenuResource>& FindMenuBar(int id) {
            {MENU_CHECK_ALIGNMENT, "检查线形(&C)…", "F7", "actionCheckAlignment"},
            {MENU_REVERSE, "坐标反算(&R)…", "F8", "actionReverse"},
            {MENU_PLAN_VIEW, "线形图(&P)", "F9", "actionPlanView"},
+           {MENU_PROFILE, "纵断面(&Z)…", "", "actionProfile"},
+           {MENU_PROFILE_VIEW, "纵断面图(&V)", "", "actionProfileView"},
            {MENU_CROSS_SECTION, "横断面(&X)…", "", "actionCrossSection"},
            {MENU_EDGE_STAKES, "边桩(&E)", "", "actionEdgeStakes", true},
        }},

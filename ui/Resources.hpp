@@ -60,6 +60,7 @@ inline constexpr int STATION_DIALOG = 132;
 inline constexpr int CHECK_DIALOG = 140;  ///< 线形检查
 inline constexpr int REVERSE_DIALOG = 141;  ///< 坐标反算
 inline constexpr int ALIGNMENT_DIALOG = 142;  ///< choice of one alignment of a LandXML file
+inline constexpr int PROFILE_DIALOG = 143;  ///< 纵断面: the PVIs and the 竖曲线要素表
 inline constexpr int CROSS_SECTION_DIALOG = 145;  ///< 横断面: the table and its drawing
 inline constexpr int APP_ICON = 128;
 
@@ -90,6 +91,8 @@ inline constexpr int MENU_ABOUT = 40002;             ///< 关于: the about box
 inline constexpr int MENU_CHECK_ALIGNMENT = 40101;   ///< 工具 → 检查线形
 inline constexpr int MENU_REVERSE = 40102;           ///< 工具 → 坐标反算
 inline constexpr int MENU_PLAN_VIEW = 40103;         ///< 工具 → 线形图
+inline constexpr int MENU_PROFILE = 40104;           ///< 工具 → 纵断面
+inline constexpr int MENU_PROFILE_VIEW = 40105;      ///< 工具 → 纵断面图
 inline constexpr int MENU_CROSS_SECTION = 40110;     ///< 工具 → 横断面
 inline constexpr int MENU_EDGE_STAKES = 40111;       ///< 工具 → 边桩 (checkable)
 inline constexpr int MENU_IMPORT_LANDXML = 40201;    ///< 文件 → 导入LandXML

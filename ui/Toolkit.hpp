@@ -13,6 +13,7 @@
 
 namespace kelvane {
 struct PlanData;
+struct ProfileViewData;
 }
 
 namespace kelvane::ui {
@@ -164,6 +165,14 @@ class Toolkit {
   virtual void updatePlanView(const PlanData& data) { (void)data; }
   /// Centres the open plan view on the plane point (x northing, y easting), metres.
   virtual void centrePlanView(double x, double y) { (void)x, (void)y; }
+
+  // The profile view "纵断面图": modeless like the plan view. Without one these do nothing.
+  /// Opens the profile view with `data`, or raises it when it is open.
+  virtual void showProfileView(const ProfileViewData& data) { (void)data; }
+  /// True while the profile view is open.
+  virtual bool profileViewShown() const { return false; }
+  /// Redraws the open profile view from `data`.
+  virtual void updateProfileView(const ProfileViewData& data) { (void)data; }
 };
 
 }  // namespace kelvane::ui

@@ -49,6 +49,16 @@ std::string LandXmlElement::*PointField(QStringView name) {
   return nullptr;
 }
 
+/// The kind of a <ProfAlign> child read as a PVI; false for other names.
+bool PviKind(QStringView name, LandXmlPviElement::Kind& kind) {
+  if (name == u"PVI") kind = LandXmlPviElement::Pvi;
+  else if (name == u"ParaCurve") kind = LandXmlPviElement::ParaCurve;
+  else if (name == u"UnsymParaCurve") kind = LandXmlPviElement::UnsymParaCurve;
+  else if (name == u"CircCurve") kind = LandXmlPviElement::CircCurve;
+  else return false;
+  return true;
+}
+
 /// A <Superelevation> of the alignment: its child, or a child of its <CrossSects>.
 template <typename Parent>
 bool SuperelevationParent(const Parent& parent) {
@@ -119,6 +129,26 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
         alignment.staStart = Attribute(xml, "staStart");
         alignment.length = Attribute(xml, "length");
         document.alignments.push_back(std::move(alignment));
+      } else if (name == u"ProfAlign" && parent(0) == u"Profile" && parent(1) == u"Alignment" &&
+                 parent(2) == u"Alignments" && !document.alignments.empty()) {
+        LandXmlProfAlign profile;
+        profile.name = Attribute(xml, "name");
+        document.alignments.back().profiles.push_back(std::move(profile));
+      } else if (LandXmlPviElement::Kind kind; parent(0) == u"ProfAlign" &&
+                 parent(1) == u"Profile" && parent(2) == u"Alignment" &&
+                 !document.alignments.empty() && !document.alignments.back().profiles.empty() &&
+                 PviKind(name, kind)) {
+        if (++elementCount > MAX_ELEMENTS) return Fail(error, Gbk("LandXML文件中的几何元素过多!"));
+        LandXmlPviElement e;
+        e.kind = kind;
+        e.length = Attribute(xml, "length");
+        e.lengthIn = Attribute(xml, "lengthIn");
+        e.lengthOut = Attribute(xml, "lengthOut");
+        e.radius = Attribute(xml, "radius");
+        e.point = Text(xml.readElementText(QXmlStreamReader::SkipChildElements));
+        if (xml.hasError()) break;
+        document.alignments.back().profiles.back().elements.push_back(std::move(e));
+        continue;  // the end element has been read
       } else if (name == u"StaEquation" && parent(0) == u"Alignment" &&
                  parent(1) == u"Alignments" && !document.alignments.empty()) {
         ++document.alignments.back().stationEquations;
@@ -214,6 +244,34 @@ void WritePoint(QXmlStreamWriter& w, const char* name, const std::string& value)
     w.writeTextElement(QLatin1String(LANDXML_NAMESPACE), QLatin1String(name), Q(value));
 }
 
+void WriteProfiles(QXmlStreamWriter& w, const std::vector<LandXmlProfAlign>& profiles) {
+  if (profiles.empty()) return;
+  const QString ns = QLatin1String(LANDXML_NAMESPACE);
+  w.writeStartElement(ns, QStringLiteral("Profile"));
+  for (const LandXmlProfAlign& p : profiles) {
+    w.writeStartElement(ns, QStringLiteral("ProfAlign"));
+    w.writeAttribute(QStringLiteral("name"), Q(p.name));
+    for (const LandXmlPviElement& e : p.elements) {
+      switch (e.kind) {
+        case LandXmlPviElement::Pvi: w.writeStartElement(ns, QStringLiteral("PVI")); break;
+        case LandXmlPviElement::ParaCurve: w.writeStartElement(ns, QStringLiteral("ParaCurve")); break;
+        case LandXmlPviElement::UnsymParaCurve:
+          w.writeStartElement(ns, QStringLiteral("UnsymParaCurve"));
+          break;
+        case LandXmlPviElement::CircCurve: w.writeStartElement(ns, QStringLiteral("CircCurve")); break;
+      }
+      WriteIf(w, "length", e.length);
+      WriteIf(w, "lengthIn", e.lengthIn);
+      WriteIf(w, "lengthOut", e.lengthOut);
+      WriteIf(w, "radius", e.radius);
+      w.writeCharacters(Q(e.point));
+      w.writeEndElement();
+    }
+    w.writeEndElement();
+  }
+  w.writeEndElement();
+}
+
 }  // namespace
 
 std::string WriteLandXml(const LandXmlDocument& document) {
@@ -273,6 +331,7 @@ std::string WriteLandXml(const LandXmlDocument& document) {
       w.writeEndElement();
     }
     w.writeEndElement();
+    WriteProfiles(w, a.profiles);
     w.writeEndElement();
   }
   w.writeEndElement();

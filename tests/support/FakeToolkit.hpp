@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/PlanData.hpp"
+#include "road/ProfileDrawing.hpp"
 #include "ui/Resources.hpp"
 #include "ui/RowStore.hpp"
 #include "ui/Toolkit.hpp"
@@ -136,6 +137,17 @@ class FakeToolkit : public ui::Toolkit {
   bool planViewShown() const override { return planOpen; }
   void updatePlanView(const PlanData& data) override { planUpdates.push_back(data); }
   void centrePlanView(double x, double y) override { planCentres.emplace_back(x, y); }
+
+  /// The profile view: open from the first showProfileView until a test sets it false.
+  bool profileOpen = false;
+  std::vector<ProfileViewData> profileShows;    ///< data of every showProfileView
+  std::vector<ProfileViewData> profileUpdates;  ///< data of every updateProfileView
+  void showProfileView(const ProfileViewData& data) override {
+    profileOpen = true;
+    profileShows.push_back(data);
+  }
+  bool profileViewShown() const override { return profileOpen; }
+  void updateProfileView(const ProfileViewData& data) override { profileUpdates.push_back(data); }
 
   /// Texts of the message boxes shown so far.
   std::vector<std::string> messages() const;

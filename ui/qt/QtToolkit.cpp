@@ -13,6 +13,7 @@
 #include "ui/Resources.hpp"
 #include "ui/qt/Gbk.hpp"
 #include "ui/qt/PlanView.hpp"
+#include "ui/qt/ProfileView.hpp"
 #include "ui/qt/QtDialog.hpp"
 
 namespace kelvane::ui::qt {
@@ -125,6 +126,22 @@ void QtToolkit::updatePlanView(const PlanData& data) {
 void QtToolkit::centrePlanView(double x, double y) {
   if (plan_) plan_->centreOn(x, y);
 }
+
+void QtToolkit::showProfileView(const ProfileViewData& data) {
+  if (!profile_) profile_ = new ProfileView(open_.isEmpty() ? nullptr : open_.first().data());
+  profile_->setData(data);
+  profile_->show();
+  profile_->raise();
+  profile_->activateWindow();
+}
+
+bool QtToolkit::profileViewShown() const { return profile_ && profile_->isVisible(); }
+
+void QtToolkit::updateProfileView(const ProfileViewData& data) {
+  if (profile_) profile_->setData(data);
+}
+
+ProfileView* QtToolkit::profileView() const { return profile_.data(); }
 
 void UseCLocaleForNumbersAndTime() {
   std::setlocale(LC_NUMERIC, "C");

@@ -13,6 +13,7 @@ namespace kelvane::ui::qt {
 
 class QtDialog;
 class PlanView;
+class ProfileView;
 
 class QtToolkit : public Toolkit {
  public:
@@ -30,6 +31,12 @@ class QtToolkit : public Toolkit {
   bool planViewShown() const override;
   void updatePlanView(const PlanData& data) override;
   void centrePlanView(double x, double y) override;
+  void showProfileView(const ProfileViewData& data) override;
+  bool profileViewShown() const override;
+  void updateProfileView(const ProfileViewData& data) override;
+
+  /// The open profile view, or nullptr.
+  ProfileView* profileView() const;
 
   /// The open plan view, or nullptr.
   PlanView* planView() const;
@@ -41,6 +48,7 @@ class QtToolkit : public Toolkit {
   QString title_;
   QList<QPointer<QtDialog>> open_;  ///< dialogs running modally, outermost first
   QPointer<PlanView> plan_;         ///< the modeless plan view, a child window of the main one
+  QPointer<ProfileView> profile_;   ///< the modeless profile view, likewise
 };
 
 /// `path` as the file dialogs return it when it is chosen: its folder becomes the current
