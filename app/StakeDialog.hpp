@@ -105,6 +105,11 @@ class StakeDialog : public ui::DialogHandler {
   const CrossSection* stakeCrossSection() const;
   /// 工具 → 横断面: the cross-section dialog over NAME.kvc.
   void onCrossSection();
+  /// 工具 → 边桩: while checked 计算 and 加桩 give the edge stakes with the centre.
+  void onEdgeStakes();
+  /// Gives `options` the cross-section and the edge stakes of the window; true when the
+  /// elevation column then holds the centre line's elevation (an offset without cross-fall).
+  bool useCrossSection(StakeOptions& options, bool offset) const;
 
   // ui::DialogHandler
   bool onInitDialog(ui::Window& window) override;

@@ -2,14 +2,37 @@
 // its dialog.
 #include "app/CrossSectionDialog.hpp"
 #include "app/StakeDialog.hpp"
+#include "stakes/StakeEngine.hpp"
 #include "ui/Resources.hpp"
 
 namespace kelvane {
 
+bool StakeDialog::useCrossSection(StakeOptions& options, bool offset) const {
+  options.crossSection = stakeCrossSection();
+  options.edges = options.crossSection && window_->isChecked(ui::MENU_EDGE_STAKES);
+  return offset && !options.crossSection;
+}
+
+void StakeDialog::onEdgeStakes() {
+  const bool on = window_->isChecked(ui::MENU_EDGE_STAKES);
+  if (on && !stakeCrossSection()) {
+    window_->setChecked(ui::MENU_EDGE_STAKES, false);
+    message("没有可用的横断面，请先在 工具 → 横断面 中建立并保存!");
+    return;
+  }
+  // The edges lie at the widths of the cross-section: the offset field applies to no stake.
+  window_->setEnabled(ID_OFFSET, !on);
+}
+
 void StakeDialog::loadCrossSection() {
   crossSection =
       controlPath.empty() ? CrossSectionLoad{} : LoadCrossSectionFile(CrossSectionPathFor(controlPath));
-  if (window_) window_->setText(ID_CROSS_SECTION_STATUS, CrossSectionStatusText(crossSection));
+  if (!window_) return;
+  window_->setText(ID_CROSS_SECTION_STATUS, CrossSectionStatusText(crossSection));
+  if (!stakeCrossSection() && window_->isChecked(ui::MENU_EDGE_STAKES)) {
+    window_->setChecked(ui::MENU_EDGE_STAKES, false);
+    window_->setEnabled(ID_OFFSET, true);
+  }
 }
 
 const CrossSection* StakeDialog::stakeCrossSection() const {

@@ -1,5 +1,6 @@
 #include "exchange/PointList.hpp"
 
+#include "stakes/EdgeStakes.hpp"
 #include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultExport.hpp"
 #include "text/NumberText.hpp"
@@ -13,6 +14,12 @@ constexpr int DECIMALS = 3;  ///< "%.3lf"
 
 const char* const POINT_EXPORT_FILTERS = "DXF 图形 (*.dxf)|*.dxf|坐标点列表 (*.dat)|*.dat|";
 
+std::string ResultPointName(const ResultPoint& point) {
+  std::string name = FormatFixed(point.chainage, DECIMALS);
+  if (point.side != 0) name += point.side < 0 ? 'L' : 'R';
+  return name;
+}
+
 std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows) {
   std::vector<ResultPoint> points;
   points.reserve(rows.size());
@@ -20,6 +27,7 @@ std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows) {
     const CoordinateRowNumbers n = ReadCoordinateRow(row);
     ResultPoint p{n.chainage, n.x, n.y};
     p.hasHeight = ReadRowElevation(row, p.height);
+    p.side = EdgeSideOfRow(row);
     points.push_back(p);
   }
   return points;
@@ -28,7 +36,7 @@ std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows) {
 std::string PointListFromResults(const std::vector<std::string>& rows) {
   std::string out;
   for (const ResultPoint& p : ResultPoints(rows)) {
-    out += FormatFixed(p.chainage, DECIMALS);
+    out += ResultPointName(p);
     out += ",,";
     out += FormatFixed(p.y, DECIMALS);
     out += ',';

@@ -48,17 +48,33 @@ std::string LineError(int number, const char* what) {
 }  // namespace
 
 CrossSectionValues CrossSection::at(double chainage) const {
+  std::size_t hint = 0;
+  return at(chainage, &hint);
+}
+
+CrossSectionValues CrossSection::at(double chainage, std::size_t* hint) const {
   const auto value = [](const CrossSectionStation& s) {
     return CrossSectionValues{s.leftWidth, s.rightWidth, s.leftSlope, s.rightSlope};
   };
   if (!(chainage > stations_.front().chainage)) return value(stations_.front());
   if (!(chainage < stations_.back().chainage)) return value(stations_.back());
   // The first station beyond the chainage; the one before it is at or before it.
-  const auto next = std::upper_bound(
-      stations_.begin(), stations_.end(), chainage,
-      [](double c, const CrossSectionStation& s) { return c < s.chainage; });
-  const CrossSectionStation& b = *next;
-  const CrossSectionStation& a = *(next - 1);
+  std::size_t i = *hint;
+  if (!(i > 0 && i < stations_.size() && stations_[i - 1].chainage <= chainage &&
+        chainage < stations_[i].chainage)) {
+    if (i + 1 < stations_.size() && i > 0 && stations_[i].chainage <= chainage &&
+        chainage < stations_[i + 1].chainage) {
+      ++i;  // the next interval, as a rising run reaches it
+    } else {
+      i = static_cast<std::size_t>(
+          std::upper_bound(stations_.begin(), stations_.end(), chainage,
+                           [](double c, const CrossSectionStation& s) { return c < s.chainage; }) -
+          stations_.begin());
+    }
+    *hint = i;
+  }
+  const CrossSectionStation& b = stations_[i];
+  const CrossSectionStation& a = stations_[i - 1];
   const double k = (chainage - a.chainage) / (b.chainage - a.chainage);
   return {Blend(a.leftWidth, b.leftWidth, k, b.transition),
           Blend(a.rightWidth, b.rightWidth, k, b.transition),

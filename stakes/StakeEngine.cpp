@@ -7,6 +7,8 @@
 #include "control/ControlRecord.hpp"
 #include "geometry/AngleText.hpp"
 #include "geometry/Constants.hpp"
+#include "road/CrossSection.hpp"
+#include "stakes/EdgeStakes.hpp"
 #include "stakes/ElevationColumn.hpp"
 #include "text/NumberText.hpp"
 
@@ -181,9 +183,19 @@ void StakeEngine::prepareBuffer(const StakeOptions& options) {
 }
 
 bool StakeEngine::place(double chainage, const StakeOptions& options, StakeListener& listener) {
+  if (!(options.edges && options.crossSection))
+    return placeAt(chainage, options.offset, element_.description, options, listener);
+  const CrossSectionValues v = options.crossSection->at(chainage, &sectionHint_);
+  return placeAt(chainage, -v.leftWidth, LEFT_EDGE_TEXT, options, listener) &&
+         placeAt(chainage, 0.0, element_.description, options, listener) &&
+         placeAt(chainage, v.rightWidth, RIGHT_EDGE_TEXT, options, listener);
+}
+
+bool StakeEngine::placeAt(double chainage, double offset, std::string_view description,
+                          const StakeOptions& options, StakeListener& listener) {
   const Element& e = element_;
   const StakePosition at = EvaluateSegment(e.kind, e.turnSign, e.k1, e.p1, e.r1, e.k2, e.p2, e.r2,
-                                           chainage, options.offset, options.deflection, &alarm_);
+                                           chainage, offset, options.deflection, &alarm_);
   bool finite = Finite(at);
   char* const line = buffer_.data();
   char* p = line;
@@ -205,9 +217,12 @@ bool StakeEngine::place(double chainage, const StakeOptions& options, StakeListe
     p = PadTo(p, WriteFixed(p, at.x, LENGTH_DECIMALS), STAKE_X_WIDTH);
     p = PadTo(p, WriteFixed(p, at.y, LENGTH_DECIMALS), STAKE_Y_WIDTH);
     p = PadTo(p, WriteAzimuthColumn(p, at.azimuth), AZIMUTH_WIDTH);
-    p = WriteText(p, e.description, DESCRIPTION_WIDTH);
+    p = WriteText(p, description, DESCRIPTION_WIDTH);
   }
-  if (finite && options.profile)
+  if (finite && options.profile && options.crossSection && offset != 0)
+    p = WriteOffsetElevationColumn(p, *options.profile, *options.crossSection, chainage, offset,
+                                   &profileHint_, &sectionHint_);
+  else if (finite && options.profile)
     p = WriteElevationColumn(p, *options.profile, chainage, &profileHint_);
   if (!finite) {
     listener.message(StakeMessage::Uncomputable, UncomputableMessage(e.first));

@@ -17,6 +17,7 @@
 
 namespace kelvane {
 
+class CrossSection;
 class Profile;
 
 /// Most stakes one range run may produce; beyond it the result list would exhaust memory.
@@ -38,6 +39,12 @@ struct StakeOptions {
   StationSetup station;     ///< read in setting-out mode only
   /// With a profile every line ends in the design elevation column (ElevationColumn.hpp).
   const Profile* profile = nullptr;
+  /// With a profile and a cross-section a stake with an offset gets its own elevation, carried
+  /// from the centre line's by the cross-fall of its side (EdgeStakes.hpp).
+  const CrossSection* crossSection = nullptr;
+  /// With a cross-section each chainage gives the left edge (说明 左边桩), the centre and the
+  /// right edge (右边桩) at the widths there; `offset` then applies to no stake.
+  bool edges = false;
 };
 
 /// Why a command is refused before any stake is placed.
@@ -136,8 +143,12 @@ class StakeEngine {
   };
 
   void enter(BracketRows rows);
-  /// Places the stake on the current element and hands its line on; false when it cannot.
+  /// Places the stake (or the edge stakes and the centre) on the current element and hands
+  /// the lines on; false when it cannot.
   bool place(double chainage, const StakeOptions& options, StakeListener& listener);
+  /// One stake at `offset` with `description` in its 说明.
+  bool placeAt(double chainage, double offset, std::string_view description,
+               const StakeOptions& options, StakeListener& listener);
   void prepareBuffer(const StakeOptions& options);
 
   std::vector<std::string_view> records_;
@@ -146,6 +157,7 @@ class StakeEngine {
   Alarm alarm_;
   std::vector<char> buffer_;  ///< one line at a time
   std::size_t profileHint_ = 0;  ///< the profile's grade line of the last stake
+  std::size_t sectionHint_ = 0;  ///< the cross-section's station of the last stake
 };
 
 }  // namespace kelvane

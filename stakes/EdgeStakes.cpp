@@ -1,0 +1,44 @@
+#include "stakes/EdgeStakes.hpp"
+
+#include <cmath>
+#include <cstring>
+
+#include "road/CrossSection.hpp"
+#include "road/Profile.hpp"
+#include "stakes/ElevationColumn.hpp"
+#include "stakes/StakeLine.hpp"
+#include "text/PadRight.hpp"
+
+namespace kelvane {
+
+const char* const LEFT_EDGE_TEXT = "左边桩";
+const char* const RIGHT_EDGE_TEXT = "右边桩";
+
+char* WriteOffsetElevationColumn(char* out, const Profile& profile, const CrossSection& section,
+                                 double chainage, double offset, std::size_t* profileHint,
+                                 std::size_t* sectionHint) {
+  double z = 0;
+  char* end = out;
+  if (profile.elevationAt(chainage, z, profileHint)) {
+    const CrossSectionValues v = section.at(chainage, sectionHint);
+    const double slope = offset < 0 ? v.leftSlope : v.rightSlope;
+    end = WriteMillimetres(out, z + std::fabs(offset) * slope / 100);
+  }
+  const std::size_t used = static_cast<std::size_t>(end - out);
+  if (used < ELEVATION_WIDTH) {
+    std::memset(end, ' ', ELEVATION_WIDTH - used);
+    end = out + ELEVATION_WIDTH;
+  }
+  return end;
+}
+
+int EdgeSideOfRow(std::string_view row) {
+  constexpr std::size_t at = STAKE_CHAINAGE_WIDTH + STAKE_X_WIDTH + STAKE_Y_WIDTH + AZIMUTH_WIDTH;
+  if (row.size() <= at) return 0;
+  const std::string_view description = TrimRight(row.substr(at, DESCRIPTION_WIDTH));
+  if (description == LEFT_EDGE_TEXT) return -1;
+  if (description == RIGHT_EDGE_TEXT) return +1;
+  return 0;
+}
+
+}  // namespace kelvane
