@@ -185,14 +185,18 @@ void StakeEngine::prepareBuffer(const StakeOptions& options) {
 bool StakeEngine::place(double chainage, const StakeOptions& options, StakeListener& listener) {
   if (!(options.edges && options.crossSection))
     return placeAt(chainage, options.offset, element_.description, options, listener);
+  // The cross-section and the centre's elevation once for the three stakes.
   const CrossSectionValues v = options.crossSection->at(chainage, &sectionHint_);
-  return placeAt(chainage, -v.leftWidth, LEFT_EDGE_TEXT, options, listener) &&
-         placeAt(chainage, 0.0, element_.description, options, listener) &&
-         placeAt(chainage, v.rightWidth, RIGHT_EDGE_TEXT, options, listener);
+  EdgeElevations z;
+  if (options.profile) z = EdgeElevationsAt(*options.profile, chainage, v, &profileHint_);
+  return placeAt(chainage, -v.leftWidth, LEFT_EDGE_TEXT, options, listener, &z.left) &&
+         placeAt(chainage, 0.0, element_.description, options, listener, &z.centre) &&
+         placeAt(chainage, v.rightWidth, RIGHT_EDGE_TEXT, options, listener, &z.right);
 }
 
 bool StakeEngine::placeAt(double chainage, double offset, std::string_view description,
-                          const StakeOptions& options, StakeListener& listener) {
+                          const StakeOptions& options, StakeListener& listener,
+                          const double* elevation) {
   const Element& e = element_;
   const StakePosition at = EvaluateSegment(e.kind, e.turnSign, e.k1, e.p1, e.r1, e.k2, e.p2, e.r2,
                                            chainage, offset, options.deflection, &alarm_);
@@ -219,7 +223,9 @@ bool StakeEngine::placeAt(double chainage, double offset, std::string_view descr
     p = PadTo(p, WriteAzimuthColumn(p, at.azimuth), AZIMUTH_WIDTH);
     p = WriteText(p, description, DESCRIPTION_WIDTH);
   }
-  if (finite && options.profile && options.crossSection && offset != 0)
+  if (finite && options.profile && elevation)
+    p = WriteElevationValue(p, std::isfinite(*elevation), *elevation);
+  else if (finite && options.profile && options.crossSection && offset != 0)
     p = WriteOffsetElevationColumn(p, *options.profile, *options.crossSection, chainage, offset,
                                    &profileHint_, &sectionHint_);
   else if (finite && options.profile)

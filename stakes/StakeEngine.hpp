@@ -146,9 +146,11 @@ class StakeEngine {
   /// Places the stake (or the edge stakes and the centre) on the current element and hands
   /// the lines on; false when it cannot.
   bool place(double chainage, const StakeOptions& options, StakeListener& listener);
-  /// One stake at `offset` with `description` in its 说明.
+  /// One stake at `offset` with `description` in its 说明; with `elevation` (of the edge
+  /// stakes) the elevation column holds it instead of one computed here.
   bool placeAt(double chainage, double offset, std::string_view description,
-               const StakeOptions& options, StakeListener& listener);
+               const StakeOptions& options, StakeListener& listener,
+               const double* elevation = nullptr);
   void prepareBuffer(const StakeOptions& options);
 
   std::vector<std::string_view> records_;

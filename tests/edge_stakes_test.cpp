@@ -173,6 +173,15 @@ TEST(EdgeStakes, TheWorkedExampleThroughAnOffsetStake) {
   // Without a cross-section the column keeps the centre line's elevation.
   options.crossSection = nullptr;
   EXPECT_EQ(Height(Stakes(records, {115}, options).front()), 100.0);
+  // Edge stakes beyond the profile keep the column empty, as a centre stake there does.
+  Profile shorter;
+  ASSERT_EQ(shorter.assign({{0, 100}, {110, 100}}).message, "");
+  options.profile = &shorter;
+  options.crossSection = &cubic;
+  options.edges = true;
+  const std::vector<std::string> rows = Stakes(records, {115}, options);
+  ASSERT_EQ(rows.size(), 3u);
+  for (const std::string& row : rows) EXPECT_EQ(row.substr(COORDINATE_LINE_SIZE), "          ");
 }
 
 TEST(EdgeStakes, PointListNamesTheEdgesLAndR) {
