@@ -2,6 +2,7 @@
 // its dialog.
 #include "app/CrossSectionDialog.hpp"
 #include "app/StakeDialog.hpp"
+#include "road/Profile.hpp"
 #include "stakes/StakeEngine.hpp"
 #include "ui/Resources.hpp"
 
@@ -43,7 +44,11 @@ void StakeDialog::onCrossSection() {
   CrossSectionDialog dialog(
       toolkit_, stakeCrossSection() ? crossSection.table : CrossSection{},
       controlPath.empty() ? std::filesystem::path() : CrossSectionPathFor(controlPath),
-      CrossSectionDialog::CentreElevation{}, [this](const CrossSection&) { loadCrossSection(); });
+      [this](double chainage, double& elevation) {
+        const Profile* p = stakeProfile();
+        return p && p->elevationAt(chainage, elevation);
+      },
+      [this](const CrossSection&) { loadCrossSection(); });
   toolkit_.runModal(ui::CROSS_SECTION_DIALOG, dialog);
 }
 

@@ -105,6 +105,23 @@ TEST_F(CrossSectionWindow, TheDialogAddsModifiesDeletesSavesAndDraws) {
   EXPECT_TRUE(pictureHas(drawn, "Δh -0.075"));  // the right side keeps its crown
 }
 
+TEST_F(CrossSectionWindow, TheDrawingTakesTheProfilesElevation) {
+  testing::WriteFileBytes(dir / "road.kvz", "0,100,0\r\n500,105,0\r\n");
+  testing::WriteFileBytes(dir / "road.kvc", "0,3.75,3.75,-2,4\r\n");
+  open();
+  ui::Picture drawn;
+  f.toolkit.modalScripts.push_back([&](FakeWindow& w, ui::DialogHandler& h) {
+    w.type(ID_CS_AT, "200");
+    h.onCommand(ID_CS_SHOW);
+    drawn = w.pictures[ID_CS_PICTURE];
+    h.onCommand(ID_CS_CLOSE);
+  });
+  dialog.onCommand(ui::MENU_CROSS_SECTION);
+  EXPECT_TRUE(pictureHas(drawn, "102.000"));  // the centre at 1 %
+  EXPECT_TRUE(pictureHas(drawn, "101.925"));  // left, -2 %
+  EXPECT_TRUE(pictureHas(drawn, "102.150"));  // right, +4 %
+}
+
 TEST_F(CrossSectionWindow, ClosingWithChangesAsksToSave) {
   open();
   f.toolkit.answers.push_back(ui::IDNO);
