@@ -17,6 +17,8 @@
 namespace kelvane {
 
 struct StakeOptions;
+struct LandXmlDocument;
+struct LandXmlAlignment;
 
 /// Control IDs of the main window.
 enum MainControl : int {
@@ -110,6 +112,13 @@ class StakeDialog : public ui::DialogHandler {
   /// Gives `options` the cross-section and the edge stakes of the window; true when the
   /// elevation column then holds the centre line's elevation (an offset without cross-fall).
   bool useCrossSection(StakeOptions& options, bool offset) const;
+  /// The superelevation of an imported alignment as a cross-section, with the crown and
+  /// widths the user gives (dialog 146); empty when it has none or the user declines.
+  CrossSection importedCrossSection(const LandXmlDocument& document,
+                                    const LandXmlAlignment& alignment,
+                                    const std::vector<std::string>& records);
+  /// Writes an imported cross-section beside the control data file and reads it.
+  void saveImportedCrossSection(const CrossSection& table);
 
   // ui::DialogHandler
   bool onInitDialog(ui::Window& window) override;

@@ -2,6 +2,7 @@
 // its dialog.
 #include "app/CrossSectionDialog.hpp"
 #include "app/StakeDialog.hpp"
+#include "app/SuperelevationDialog.hpp"
 #include "road/Profile.hpp"
 #include "stakes/StakeEngine.hpp"
 #include "ui/Resources.hpp"
@@ -50,6 +51,33 @@ void StakeDialog::onCrossSection() {
       },
       [this](const CrossSection&) { loadCrossSection(); });
   toolkit_.runModal(ui::CROSS_SECTION_DIALOG, dialog);
+}
+
+CrossSection StakeDialog::importedCrossSection(const LandXmlDocument& document,
+                                              const LandXmlAlignment& alignment,
+                                              const std::vector<std::string>& records) {
+  if (alignment.superelevations.empty()) return {};
+  NormalSection normal;
+  if (const CrossSection* loaded = stakeCrossSection()) {
+    const CrossSectionStation& first = loaded->stations().front();
+    normal = {first.leftSlope < 0 ? first.leftSlope : normal.crown, first.leftWidth,
+              first.rightWidth};
+  }
+  SuperelevationDialog ask(toolkit_, normal);
+  if (toolkit_.runModal(ui::SUPERELEVATION_DIALOG, ask) != ui::IDOK) return {};
+  SuperelevationImport imported =
+      ImportLandXmlSuperelevation(document, alignment, records, ask.normal);
+  std::string text;
+  for (const std::string& w : imported.warnings) text += (text.empty() ? "" : "\n") + w;
+  if (!imported.error.empty()) text = imported.error;
+  if (!text.empty()) message(text.c_str());
+  return std::move(imported.table);
+}
+
+void StakeDialog::saveImportedCrossSection(const CrossSection& table) {
+  if (table.empty() || controlPath.empty()) return;
+  if (!SaveCrossSectionFile(CrossSectionPathFor(controlPath), table)) message("横断面文件保存失败!");
+  loadCrossSection();
 }
 
 }  // namespace kelvane

@@ -13,6 +13,7 @@
 #include "exchange/Dxf.hpp"
 #include "exchange/LandXml.hpp"
 #include "exchange/LandXmlAlignment.hpp"
+#include "exchange/LandXmlSuperelevation.hpp"
 #include "exchange/PointList.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "text/NumberText.hpp"
@@ -109,14 +110,22 @@ void StakeDialog::onImportLandXml() {
   std::vector<std::string> warnings = imported.warnings;
   warnings.insert(warnings.end(), profileImport.warnings.begin(), profileImport.warnings.end());
   if (!warnings.empty()) message(JoinWarnings(warnings).c_str());
+  const CrossSection crossSectionImport =
+      importedCrossSection(document, document.alignments[index], imported.records);
   const std::string profilePart =
       profileImport.pvis.empty()
           ? std::string()
           : "，并用" + FormatInt(static_cast<long long>(profileImport.pvis.size())) +
                 "个变坡点替换纵断面";
+  const std::string crossSectionPart =
+      crossSectionImport.empty()
+          ? std::string()
+          : "，并用" + FormatInt(static_cast<long long>(crossSectionImport.stations().size())) +
+                "个断面替换横断面";
   const std::string question = "将用导入的" +
                                FormatInt(static_cast<long long>(imported.records.size())) +
-                               "条记录替换控制数据" + profilePart + "，是否继续?";
+                               "条记录替换控制数据" + profilePart + crossSectionPart +
+                               "，是否继续?";
   if (message(question.c_str(), ui::Buttons::YesNo) != ui::IDYES) return;
   if (controlSaved == 0 &&
       message("控制数据已经改变，需要保存吗?", ui::Buttons::YesNo) == ui::IDYES) {
@@ -149,6 +158,7 @@ void StakeDialog::onImportLandXml() {
     if (!SaveProfileFile(ProfilePathFor(controlPath), profileImport.pvis)) message("纵断面文件保存失败!");
     loadProfile();
   }
+  saveImportedCrossSection(crossSectionImport);
   transfer(ui::Direction::ToWindow);
 }
 

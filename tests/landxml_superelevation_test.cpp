@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
+#include "app/StakeDialog.hpp"
+#include "app/SuperelevationDialog.hpp"
 #include "exchange/xml/LandXmlXml.hpp"
+#include "tests/support/FakeToolkit.hpp"
+#include "ui/Resources.hpp"
 #include "road/CrossSectionFile.hpp"
 #include "tests/support/CliRun.hpp"
 #include "tests/support/LandXmlFixtures.hpp"
@@ -128,6 +134,44 @@ TEST(LandXmlSuperelevation, ImportLandXmlWritesTheCrossSectionBeside) {
   EXPECT_EQ(testing::RunCli({"import-landxml", xml, "--width", "3", "-o", out}).status, 1);
   EXPECT_EQ(testing::ReadFileBytes(dir / "road.kvc"), "old");
   EXPECT_FALSE(std::filesystem::exists(dir / "road.kvd"));
+}
+
+TEST(LandXmlSuperelevation, TheWindowsImportAsksForTheCrownAndWidths) {
+  SetLandXmlCodec(&xml::QtLandXmlCodec());
+  testing::TempFolder dir;
+  testing::WriteFileBytes(dir / "road.xml", RoadWithSuperelevation());
+  const auto import = [&](std::function<void(testing::FakeWindow&, ui::DialogHandler&)> answer) {
+    testing::MainWindowFixture f;
+    StakeDialog dialog{f.toolkit};
+    dialog.onInitDialog(f.window);
+    f.toolkit.fileChoices.push_back({dir / "road.xml", "road.xml", 1});
+    f.toolkit.fileChoices.push_back({dir / "G1.kvd", "G1.kvd", 1});
+    f.toolkit.modalScripts.push_back(std::move(answer));
+    dialog.onImportLandXml();
+    EXPECT_EQ(f.toolkit.modalRuns.back(), ui::SUPERELEVATION_DIALOG);
+    return std::make_pair(f.toolkit.messages(), f.window.text(ID_CROSS_SECTION_STATUS));
+  };
+  const auto [asked, status] = import([](testing::FakeWindow& w, ui::DialogHandler& h) {
+    EXPECT_EQ(w.text(ID_SE_CROWN), "-2");
+    w.type(ID_SE_LEFT_WIDTH, "3.5");
+    w.type(ID_SE_RIGHT_WIDTH, "4");
+    h.onCommand(ID_SE_OK);
+  });
+  EXPECT_EQ(asked.back(), "将用导入的10条记录替换控制数据，并用14个断面替换横断面，是否继续?");
+  EXPECT_EQ(status, "横断面: 14个断面");
+  const CrossSectionLoad load = LoadCrossSectionFile(dir / "G1.kvc");
+  ASSERT_EQ(load.state, CrossSectionLoad::Loaded);
+  EXPECT_EQ(load.table.stations()[3].leftSlope, 6.0);
+  EXPECT_EQ(load.table.stations()[3].rightWidth, 4.0);
+
+  // Declined: the alignment comes without a cross-section.
+  std::filesystem::remove(dir / "G1.kvc");
+  const auto [plain, none] =
+      import([](testing::FakeWindow&, ui::DialogHandler& h) { h.onCommand(ID_SE_CANCEL); });
+  EXPECT_EQ(plain.back(), "将用导入的10条记录替换控制数据，是否继续?");
+  EXPECT_FALSE(std::filesystem::exists(dir / "G1.kvc"));
+  EXPECT_EQ(none, "");
+  SetLandXmlCodec(nullptr);
 }
 
 }  // namespace

@@ -237,6 +237,25 @@ const DialogResource kCrossSection{
         {2, K::PushButton, "关闭", 272, 279, 50, 14, TabStop, 0},
     }};
 
+const DialogResource kSuperelevation{
+    SUPERELEVATION_DIALOG,
+    "超高横断面",
+    180,
+    96,
+    "宋体",
+    9,
+    {
+        Label("线路含超高，将写入横断面文件：", 7, 7, 166),
+        Label("路拱横坡%", 7, 24, 44),
+        {1161, K::Edit, "", 60, 22, 50, 12, TabStop, 0},
+        Label("左幅宽", 7, 40, 44),
+        {1162, K::Edit, "", 60, 38, 50, 12, TabStop, 0},
+        Label("右幅宽", 7, 56, 44),
+        {1163, K::Edit, "", 60, 54, 50, 12, TabStop, 0},
+        {1, K::DefaultPushButton, "确定", 36, 76, 50, 14, TabStop, 0},
+        {2, K::PushButton, "不导入", 94, 76, 50, 14, TabStop, 0},
+    }};
+
 }  // namespace
 
 const DialogResource* FindDialog(int id) {
@@ -249,6 +268,7 @@ const DialogResource* FindDialog(int id) {
     case ALIGNMENT_DIALOG: return &kAlignment;
     case PROFILE_DIALOG: return &kProfile;
     case CROSS_SECTION_DIALOG: return &kCrossSection;
+    case SUPERELEVATION_DIALOG: return &kSuperelevation;
     default: return nullptr;
   }
 }

@@ -62,6 +62,7 @@ inline constexpr int REVERSE_DIALOG = 141;  ///< 坐标反算
 inline constexpr int ALIGNMENT_DIALOG = 142;  ///< choice of one alignment of a LandXML file
 inline constexpr int PROFILE_DIALOG = 143;  ///< 纵断面: the PVIs and the 竖曲线要素表
 inline constexpr int CROSS_SECTION_DIALOG = 145;  ///< 横断面: the table and its drawing
+inline constexpr int SUPERELEVATION_DIALOG = 146;  ///< crown and widths of a LandXML superelevation
 inline constexpr int APP_ICON = 128;
 
 /// The resource of dialog `id`; nullptr when there is none.
