@@ -1,6 +1,10 @@
-// The picture control of the cross-section dialog draws what the handler gives it.
+// The picture control of the cross-section dialog draws what the handler gives it; the
+// edge stakes item is a check mark.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <QAction>
 #include <QImage>
 #include <QWidget>
 
@@ -35,6 +39,27 @@ TEST(QtPictureView, TheCrossSectionDialogDrawsItsPicture) {
   EXPECT_EQ(view->picture().texts.size(),
             CrossSectionPicture(100, {3.75, 4.5, 4.0, -4.0}, 100.0).texts.size());
   EXPECT_GT(inked(), 100);
+}
+
+TEST(QtPictureView, TheEdgeStakesItemIsACheckMark) {
+  struct Recorder : ui::DialogHandler {
+    bool onInitDialog(ui::Window&) override { return true; }
+    void onCommand(int id) override { commands.push_back(id); }
+    void onCancel() override {}
+    void onClose() override {}
+    std::vector<int> commands;
+  } recorder;
+  ui::qt::QtDialog dialog(*ui::FindDialog(ui::MAIN_DIALOG), recorder, nullptr);
+  auto* edges = dialog.findChild<QAction*>(QStringLiteral("actionEdgeStakes"));
+  ASSERT_NE(edges, nullptr);
+  EXPECT_TRUE(edges->isCheckable());
+  EXPECT_FALSE(dialog.isChecked(ui::MENU_EDGE_STAKES));
+  edges->trigger();
+  EXPECT_TRUE(dialog.isChecked(ui::MENU_EDGE_STAKES));
+  EXPECT_EQ(recorder.commands, std::vector<int>{ui::MENU_EDGE_STAKES});
+  dialog.setChecked(ui::MENU_EDGE_STAKES, false);
+  EXPECT_FALSE(edges->isChecked());
+  EXPECT_NE(dialog.findChild<QAction*>(QStringLiteral("actionCrossSection")), nullptr);
 }
 
 }  // namespace
