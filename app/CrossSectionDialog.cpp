@@ -81,14 +81,15 @@ ui::Picture CrossSectionPicture(double chainage, const CrossSectionValues& v,
   p.texts.push_back({right, "右边桩", 0, 2});
   p.texts.push_back({right, Signed(v.rightSlope, 2) + "%", 0, 1});
   p.texts.push_back({right, height(rightRise), 0, -1});
-  p.texts.push_back({{-v.leftWidth / 2, leftRise * k / 2}, FormatFixed(v.leftWidth, WIDTH_DECIMALS), 0, -1});
-  p.texts.push_back({{v.rightWidth / 2, rightRise * k / 2}, FormatFixed(v.rightWidth, WIDTH_DECIMALS), 0, -1});
+  p.texts.push_back(
+      {{-v.leftWidth / 2, leftRise * k / 2}, FormatFixed(v.leftWidth, WIDTH_DECIMALS), 0, -1});
+  p.texts.push_back(
+      {{v.rightWidth / 2, rightRise * k / 2}, FormatFixed(v.rightWidth, WIDTH_DECIMALS), 0, -1});
   return p;
 }
 
 CrossSectionDialog::CrossSectionDialog(ui::Toolkit& toolkit, CrossSection table,
-                                       std::filesystem::path file,
-                                       CentreElevation centreElevation,
+                                       std::filesystem::path file, CentreElevation centreElevation,
                                        std::function<void(const CrossSection&)> saved)
     : toolkit_(toolkit),
       table_(std::move(table)),
@@ -123,8 +124,12 @@ void CrossSectionDialog::onCommand(int id) {
   }
 }
 
-void CrossSectionDialog::onCancel() { close(); }
-void CrossSectionDialog::onClose() { close(); }
+void CrossSectionDialog::onCancel() {
+  close();
+}
+void CrossSectionDialog::onClose() {
+  close();
+}
 
 void CrossSectionDialog::close() {
   if (modified_) {
@@ -171,20 +176,20 @@ bool CrossSectionDialog::readFields(CrossSectionStation& s) {
   const std::size_t first = chainageText.find_first_not_of(' ');
   const std::size_t last = chainageText.find_last_not_of(' ');
   s.chainageText = chainageText.substr(first, last - first + 1);
-  for (const auto& [id, value] : {std::pair{ID_CS_LEFT_WIDTH, &s.leftWidth},
-                                  std::pair{ID_CS_RIGHT_WIDTH, &s.rightWidth}})
+  for (const auto& [id, value] :
+       {std::pair{ID_CS_LEFT_WIDTH, &s.leftWidth}, std::pair{ID_CS_RIGHT_WIDTH, &s.rightWidth}})
     if (!ParseFiniteDouble(window_->text(id), *value) || *value < 0) {
       refuse(id, "幅宽必须是不小于0的数字!");
       return false;
     }
-  for (const auto& [id, value] : {std::pair{ID_CS_LEFT_SLOPE, &s.leftSlope},
-                                  std::pair{ID_CS_RIGHT_SLOPE, &s.rightSlope}})
+  for (const auto& [id, value] :
+       {std::pair{ID_CS_LEFT_SLOPE, &s.leftSlope}, std::pair{ID_CS_RIGHT_SLOPE, &s.rightSlope}})
     if (!ParseFiniteDouble(window_->text(id), *value) || !(std::fabs(*value) <= MAX_CROSS_FALL)) {
       refuse(id, "横坡必须是-20%到+20%之间的数字!");
       return false;
     }
   s.transition = window_->text(ID_CS_TRANSITION) == CUBIC_TEXT ? CrossFallTransition::Cubic
-                                                              : CrossFallTransition::Linear;
+                                                               : CrossFallTransition::Linear;
   return true;
 }
 
@@ -192,9 +197,9 @@ void CrossSectionDialog::onAddModify() {
   CrossSectionStation s;
   if (!readFields(s)) return;
   std::vector<CrossSectionStation> stations = table_.stations();
-  const auto at = std::lower_bound(
-      stations.begin(), stations.end(), s.chainage,
-      [](const CrossSectionStation& a, double c) { return a.chainage < c; });
+  const auto at =
+      std::lower_bound(stations.begin(), stations.end(), s.chainage,
+                       [](const CrossSectionStation& a, double c) { return a.chainage < c; });
   std::size_t row = static_cast<std::size_t>(at - stations.begin());
   if (at != stations.end() && at->chainage == s.chainage)
     *at = s;  // the station of that chainage changes

@@ -27,8 +27,8 @@ void StakeDialog::onEdgeStakes() {
 }
 
 void StakeDialog::loadCrossSection() {
-  crossSection =
-      controlPath.empty() ? CrossSectionLoad{} : LoadCrossSectionFile(CrossSectionPathFor(controlPath));
+  crossSection = controlPath.empty() ? CrossSectionLoad{}
+                                     : LoadCrossSectionFile(CrossSectionPathFor(controlPath));
   if (!window_) return;
   window_->setText(ID_CROSS_SECTION_STATUS, CrossSectionStatusText(crossSection));
   if (!stakeCrossSection() && window_->isChecked(ui::MENU_EDGE_STAKES)) {
@@ -54,8 +54,8 @@ void StakeDialog::onCrossSection() {
 }
 
 CrossSection StakeDialog::importedCrossSection(const LandXmlDocument& document,
-                                              const LandXmlAlignment& alignment,
-                                              const std::vector<std::string>& records) {
+                                               const LandXmlAlignment& alignment,
+                                               const std::vector<std::string>& records) {
   if (alignment.superelevations.empty()) return {};
   NormalSection normal;
   if (const CrossSection* loaded = stakeCrossSection()) {
@@ -76,7 +76,8 @@ CrossSection StakeDialog::importedCrossSection(const LandXmlDocument& document,
 
 void StakeDialog::saveImportedCrossSection(const CrossSection& table) {
   if (table.empty() || controlPath.empty()) return;
-  if (!SaveCrossSectionFile(CrossSectionPathFor(controlPath), table)) message("横断面文件保存失败!");
+  if (!SaveCrossSectionFile(CrossSectionPathFor(controlPath), table))
+    message("横断面文件保存失败!");
   loadCrossSection();
 }
 

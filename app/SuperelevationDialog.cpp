@@ -35,7 +35,11 @@ void SuperelevationDialog::onCommand(int id) {
   window_->endDialog(ui::IDOK);
 }
 
-void SuperelevationDialog::onCancel() { window_->endDialog(ui::IDCANCEL); }
-void SuperelevationDialog::onClose() { window_->endDialog(ui::IDCANCEL); }
+void SuperelevationDialog::onCancel() {
+  window_->endDialog(ui::IDCANCEL);
+}
+void SuperelevationDialog::onClose() {
+  window_->endDialog(ui::IDCANCEL);
+}
 
 }  // namespace kelvane

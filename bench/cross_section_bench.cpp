@@ -23,7 +23,7 @@ namespace {
 
 constexpr long long CHAINAGES = 1000000;
 constexpr int PVIS = 1000;
-constexpr double PVI_SPACING = 101.49;   // over the bench alignment's 101,490 m
+constexpr double PVI_SPACING = 101.49;    // over the bench alignment's 101,490 m
 constexpr double SECTION_SPACING = 50.0;  // a cross-section station every 50 m
 
 std::filesystem::path Folder() {
@@ -119,9 +119,9 @@ void BM_CliEdgeStakes(benchmark::State& state) {
   SaveFileReplacing(control, ComposeControlFile(0, Alignment()));
   SaveProfileFile(kvz, BenchPvis());
   SaveCrossSectionFile(kvc, BenchSection());
-  cli::Args args = {"stakes", control, "--from", "0", "--to",
-                    FormatGeneral((CHAINAGES - 1) * 0.1 + 0.05), "--step", "0.1", "-o", out,
-                    "--profile", kvz};
+  cli::Args args = {
+      "stakes", control, "--from", "0", "--to",      FormatGeneral((CHAINAGES - 1) * 0.1 + 0.05),
+      "--step", "0.1",   "-o",     out, "--profile", kvz};
   if (state.range(0)) {
     for (const std::string& a : {std::string("--cross-section"), kvc, std::string("--edges")})
       args.push_back(a);

@@ -30,8 +30,8 @@ bool PlanCrossSection(Io& io, const ParsedArgs& parsed, const LandXmlDocument& d
   const Command& self = *FindCommand("import-landxml");
   NormalSection normal;
   if (const std::string* crown = parsed.find("--crown");
-      crown && (!ParseFiniteDouble(*crown, normal.crown) ||
-                !(std::fabs(normal.crown) <= MAX_CROSS_FALL))) {
+      crown &&
+      (!ParseFiniteDouble(*crown, normal.crown) || !(std::fabs(normal.crown) <= MAX_CROSS_FALL))) {
     status = UsageError(io, self, "option '--crown' needs a cross-fall in % within 20");
     return false;
   }
@@ -46,7 +46,8 @@ bool PlanCrossSection(Io& io, const ParsedArgs& parsed, const LandXmlDocument& d
     return true;
   }
   if (!width) {
-    PrintMessage(io, "线路含超高(Superelevation)：给出 --width 幅宽(及 --crown 路拱横坡)即写横断面文件。");
+    PrintMessage(
+        io, "线路含超高(Superelevation)：给出 --width 幅宽(及 --crown 路拱横坡)即写横断面文件。");
     return true;
   }
   const std::string& out = parsed.value("-o");

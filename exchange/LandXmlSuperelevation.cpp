@@ -27,8 +27,8 @@ std::vector<Curve> Curves(const std::vector<std::string>& records) {
     const ControlRecord::Fields a =
         ControlRecord::split(records[static_cast<std::size_t>(table[k].row - 1)]);
     if (ReadLineType(a.lineType).code == Straight) continue;
-    curves.push_back({table[k].chainage, table[k + 1].chainage,
-                      ReadTurningRadius(a.radius).turnSign});
+    curves.push_back(
+        {table[k].chainage, table[k + 1].chainage, ReadTurningRadius(a.radius).turnSign});
   }
   return curves;
 }

@@ -12,11 +12,11 @@ namespace kelvane {
 enum class CrossFallTransition { Linear, Cubic };
 
 struct CrossSectionStation {
-  double chainage = 0;     ///< metres along the road
-  double leftWidth = 0;    ///< metres from the centre line to the left edge
-  double rightWidth = 0;   ///< metres from the centre line to the right edge
-  double leftSlope = 0;    ///< percent, negative falling away from the centre line
-  double rightSlope = 0;   ///< percent
+  double chainage = 0;    ///< metres along the road
+  double leftWidth = 0;   ///< metres from the centre line to the left edge
+  double rightWidth = 0;  ///< metres from the centre line to the right edge
+  double leftSlope = 0;   ///< percent, negative falling away from the centre line
+  double rightSlope = 0;  ///< percent
   /// How the values change from the previous station to this one.
   CrossFallTransition transition = CrossFallTransition::Linear;
   std::string chainageText;  ///< the chainage as read (station notation kept), GBK

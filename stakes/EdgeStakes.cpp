@@ -28,8 +28,8 @@ char* WriteOffsetElevationColumn(char* out, const Profile& profile, const CrossS
                                  std::size_t* sectionHint) {
   double z = 0;
   const bool known = profile.elevationAt(chainage, z, profileHint);
-  return WriteElevationValue(
-      out, known, known ? AtOffset(z, offset, section.at(chainage, sectionHint)) : 0.0);
+  return WriteElevationValue(out, known,
+                             known ? AtOffset(z, offset, section.at(chainage, sectionHint)) : 0.0);
 }
 
 EdgeElevations EdgeElevationsAt(const Profile& profile, double chainage,

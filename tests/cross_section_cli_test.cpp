@@ -13,9 +13,10 @@ namespace {
 
 using testing::RunCli;
 
-const char* const TABLE = "桩号,左幅宽,右幅宽,左横坡%,右横坡%,渐变\r\n"
-                          "K0+100,3.75,3.75,-2,-2\r\n"
-                          "K0+160,3.75,4.55,6,-2,C\r\n";
+const char* const TABLE =
+    "桩号,左幅宽,右幅宽,左横坡%,右横坡%,渐变\r\n"
+    "K0+100,3.75,3.75,-2,-2\r\n"
+    "K0+160,3.75,4.55,6,-2,C\r\n";
 
 TEST(CrossSectionCli, InterpolatesAtAChainage) {
   testing::TempFolder dir;

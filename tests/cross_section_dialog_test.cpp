@@ -1,11 +1,10 @@
 // 工具 → 横断面 and the cross-section file of the main window, over the test toolkit.
-#include "app/CrossSectionDialog.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "app/CrossSectionDialog.hpp"
 #include "app/StakeDialog.hpp"
 #include "control/ControlFile.hpp"
 #include "control/ControlRecord.hpp"
@@ -74,11 +73,10 @@ TEST_F(CrossSectionWindow, TheDialogAddsModifiesDeletesSavesAndDraws) {
     enter("100", "3.75", "3.75", "-2", "-2", 0);
     enter("K0+200", "3.75", "3.75", "-2", "-2", 0);
     enter("K0+160", "3.75", "3.75", "6", "-2", 1);  // the same chainage: modified, not added
-    enter("50", "3.75", "-1", "-2", "-2", 0);        // refused: a negative width
-    enter("50", "3.75", "3.75", "-25", "-2", 0);     // refused: beyond 20 %
+    enter("50", "3.75", "-1", "-2", "-2", 0);       // refused: a negative width
+    enter("50", "3.75", "3.75", "-25", "-2", 0);    // refused: beyond 20 %
     EXPECT_EQ(w.rows(ID_CS_LIST).size(), 3u);
-    EXPECT_EQ(w.rows(ID_CS_LIST)[0],
-              "100               3.750    3.750   -2.000   -2.000  线性");
+    EXPECT_EQ(w.rows(ID_CS_LIST)[0], "100               3.750    3.750   -2.000   -2.000  线性");
     w.selectRow(ID_CS_LIST, 2);
     h.onCommand(ID_CS_LIST);
     EXPECT_EQ(w.text(ID_CS_CHAINAGE), "K0+200");
@@ -93,8 +91,8 @@ TEST_F(CrossSectionWindow, TheDialogAddsModifiesDeletesSavesAndDraws) {
     h.onCommand(ID_CS_CLOSE);
   });
   dialog.onCommand(ui::MENU_CROSS_SECTION);
-  EXPECT_EQ(f.toolkit.messages(),
-            (std::vector<std::string>{"幅宽必须是不小于0的数字!", "横坡必须是-20%到+20%之间的数字!"}));
+  EXPECT_EQ(f.toolkit.messages(), (std::vector<std::string>{"幅宽必须是不小于0的数字!",
+                                                            "横坡必须是-20%到+20%之间的数字!"}));
   EXPECT_EQ(testing::ReadFileBytes(dir / "road.kvc"),
             "桩号,左幅宽,右幅宽,左横坡%,右横坡%,渐变\r\n"
             "100,3.750000,3.750000,-2.000000,-2.000000,L\r\n"

@@ -1,7 +1,5 @@
 // Edge stakes and the design elevation of offset stakes: the same stake computation as any
 // offset stake, the cross-fall of the stake's side, and the window's and command line's rows.
-#include "stakes/EdgeStakes.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +13,7 @@
 #include "geometry/Constants.hpp"
 #include "road/CrossSection.hpp"
 #include "road/Profile.hpp"
+#include "stakes/EdgeStakes.hpp"
 #include "stakes/ElevationColumn.hpp"
 #include "stakes/StakeEngine.hpp"
 #include "tests/support/CliRun.hpp"
@@ -56,7 +55,7 @@ StakeOptions Square() {
 }
 
 std::vector<std::string> Stakes(const std::vector<std::string>& records, std::vector<double> at,
-                             const StakeOptions& options) {
+                                const StakeOptions& options) {
   StakeEngine engine(std::vector<std::string_view>(records.begin(), records.end()));
   Lines out;
   EXPECT_TRUE(engine.stakes(at, options, out));
@@ -66,7 +65,9 @@ std::vector<std::string> Stakes(const std::vector<std::string>& records, std::ve
 double Column(const std::string& line, std::size_t from, std::size_t width) {
   return ScanDouble(line.substr(from, width));
 }
-double X(const std::string& line) { return Column(line, STAKE_CHAINAGE_WIDTH, STAKE_X_WIDTH); }
+double X(const std::string& line) {
+  return Column(line, STAKE_CHAINAGE_WIDTH, STAKE_X_WIDTH);
+}
 double Y(const std::string& line) {
   return Column(line, STAKE_CHAINAGE_WIDTH + STAKE_X_WIDTH, STAKE_Y_WIDTH);
 }
@@ -134,10 +135,11 @@ TEST(EdgeStakes, SuperelevationRaisesTheOutsideOfEachCurve) {
   // The road turns right on 180-330 and left on 590-680.
   const std::vector<std::string> records = testing::RoadRecords();
   const Profile profile = Flat(100);
-  const CrossSection section = Table("0,3.75,3.75,-2,-2\n100,3.75,3.75,-2,-2\n"
-                                     "150,3.75,3.75,6,-6\n360,3.75,3.75,6,-6\n"
-                                     "450,3.75,3.75,-2,-2\n550,3.75,3.75,-2,-2\n"
-                                     "600,3.75,3.75,-4,4\n670,3.75,3.75,-4,4\n");
+  const CrossSection section = Table(
+      "0,3.75,3.75,-2,-2\n100,3.75,3.75,-2,-2\n"
+      "150,3.75,3.75,6,-6\n360,3.75,3.75,6,-6\n"
+      "450,3.75,3.75,-2,-2\n550,3.75,3.75,-2,-2\n"
+      "600,3.75,3.75,-4,4\n670,3.75,3.75,-4,4\n");
   StakeOptions edges = Square();
   edges.profile = &profile;
   edges.crossSection = &section;
@@ -238,9 +240,13 @@ TEST_F(EdgeStakesWindow, ComputeAndAddStakeGiveTheEdgesAsTheCommandLineDoes) {
   EXPECT_EQ(f.window.text(ID_RESULT_COUNT), "12");
 
   const std::string kvd = (dir / "road.kvd").string();
-  const std::vector<std::string> files = {"--profile", (dir / "road.kvz").string(),
-                                          "--cross-section", (dir / "road.kvc").string(),
-                                          "--edges", "-o", "-"};
+  const std::vector<std::string> files = {"--profile",
+                                          (dir / "road.kvz").string(),
+                                          "--cross-section",
+                                          (dir / "road.kvc").string(),
+                                          "--edges",
+                                          "-o",
+                                          "-"};
   cli::Args range = {"stakes", kvd, "--from", "100", "--to", "300", "--step", "100"};
   range.insert(range.end(), files.begin(), files.end());
   const testing::CliRun ran = testing::RunCli(range);

@@ -1,6 +1,4 @@
 // LandXML superelevation to cross-section lines: the side that rises follows the curve's turn.
-#include "exchange/LandXmlSuperelevation.hpp"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,14 +7,15 @@
 
 #include "app/StakeDialog.hpp"
 #include "app/SuperelevationDialog.hpp"
+#include "exchange/LandXmlSuperelevation.hpp"
 #include "exchange/xml/LandXmlXml.hpp"
-#include "tests/support/FakeToolkit.hpp"
-#include "ui/Resources.hpp"
 #include "road/CrossSectionFile.hpp"
 #include "tests/support/CliRun.hpp"
+#include "tests/support/FakeToolkit.hpp"
 #include "tests/support/LandXmlFixtures.hpp"
 #include "tests/support/TestFiles.hpp"
 #include "text/Utf8.hpp"
+#include "ui/Resources.hpp"
 
 namespace kelvane {
 namespace {
@@ -62,10 +61,11 @@ TEST(LandXmlSuperelevation, RightAndLeftTurningCurvesRaiseTheOutside) {
     double chainage, left, right;
   };
   const Line expected[] = {
-      {70, -2, -2},         {100, 0, -2},         {100 + 80.0 / 3, 2, -2}, {180, 6, -6},
-      {330, 6, -6},         {330 + 160.0 / 3, 2, -2}, {410, 0, -2},      {440, -2, -2},
-      {530, -2, 0},         {560, -2, 2},         {590, -4, 4},          {680, -4, 4},
-      {710, -2, 2},         {740, -2, 0},
+      {70, -2, -2}, {100, 0, -2},  {100 + 80.0 / 3, 2, -2},
+      {180, 6, -6}, {330, 6, -6},  {330 + 160.0 / 3, 2, -2},
+      {410, 0, -2}, {440, -2, -2}, {530, -2, 0},
+      {560, -2, 2}, {590, -4, 4},  {680, -4, 4},
+      {710, -2, 2}, {740, -2, 0},
   };
   const auto& s = imported.table.stations();
   ASSERT_EQ(s.size(), std::size(expected));

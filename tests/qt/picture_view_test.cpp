@@ -2,11 +2,10 @@
 // edge stakes item is a check mark.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <QAction>
 #include <QImage>
 #include <QWidget>
+#include <vector>
 
 #include "app/CrossSectionDialog.hpp"
 #include "ui/Resources.hpp"

@@ -57,8 +57,7 @@ void PictureView::paintEvent(QPaintEvent*) {
   const double cx = (minX + maxX) / 2;
   const double cy = (minY + maxY) / 2;
   const auto toScreen = [&](PicturePoint p) {
-    return QPointF(width() / 2.0 + (p.x - cx) * scale,
-                   marginTop + h / 2.0 - (p.y - cy) * scale);
+    return QPointF(width() / 2.0 + (p.x - cx) * scale, marginTop + h / 2.0 - (p.y - cy) * scale);
   };
 
   for (const PictureLine& line : picture_.lines) {
@@ -75,8 +74,9 @@ void PictureView::paintEvent(QPaintEvent*) {
     const QString text = FromGbk(t.text);
     const QPointF at = toScreen(t.at);
     const int textWidth = metrics.horizontalAdvance(text);
-    const double left = t.side < 0 ? at.x() - textWidth - 3 : t.side > 0 ? at.x() + 3
-                                                                         : at.x() - textWidth / 2.0;
+    const double left = t.side < 0   ? at.x() - textWidth - 3
+                        : t.side > 0 ? at.x() + 3
+                                     : at.x() - textWidth / 2.0;
     const double baseline = t.row > 0 ? at.y() - (t.row - 1) * rowHeight - metrics.descent() - 2
                                       : at.y() + (-t.row - 1) * rowHeight + metrics.ascent() + 2;
     painter.drawText(QPointF(left, baseline), text);
