@@ -93,6 +93,7 @@ CrossSectionParse ParseCrossSectionFile(std::string_view bytes) {
   const std::vector<TextLine> lines = DataLines(text);
   CrossSectionParse result;
   std::vector<CrossSectionStation> stations;
+  int previousLine = 0;  ///< the line of the last station read
   for (std::size_t i = 0; i < lines.size(); ++i) {
     CrossSectionStation station;
     if (!ParseStationLine(lines[i].text, station)) {
@@ -112,9 +113,11 @@ CrossSectionParse ParseCrossSectionFile(std::string_view bytes) {
       return result;
     }
     if (!stations.empty() && !(station.chainage > stations.back().chainage)) {
-      result.error = LineError(lines[i].number, "的桩号未大于上一行!");
+      result.error = LineError(lines[i].number, "的桩号未大于第") + FormatInt(previousLine) +
+                     "行的桩号!";
       return result;
     }
+    previousLine = lines[i].number;
     stations.push_back(std::move(station));
   }
   if (stations.empty()) {

@@ -71,7 +71,7 @@ TEST(CrossSectionFile, LoadsBesideTheControlFileWithItsStatus) {
   EXPECT_EQ(testing::ReadFileBytes(dir / "copy.kvc"), FormatCrossSectionFile(loaded.table));
   testing::WriteFileBytes(dir / "road.kvc", "0,3,3,-2,-2\n0,3,3,-2,-2\n");
   EXPECT_EQ(CrossSectionStatusText(LoadCrossSectionFile(dir / "road.kvc")),
-            "横断面: 横断面文件第2行的桩号未大于上一行!");
+            "横断面: 横断面文件第2行的桩号未大于第1行的桩号!");
 }
 
 }  // namespace
