@@ -111,6 +111,8 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
     return UsageError(io, command, "--station and --orientation go together");
   if (has("--edges") && !has("--cross-section"))
     return UsageError(io, command, "--edges needs --cross-section");
+  if (has("--edges") && has("--offset"))
+    return UsageError(io, command, "--offset applies to no stake with --edges");
   const OutputFormat* format = FindOutputFormat(has("--format") ? value("--format") : "list");
   if (!format) return UsageError(io, command, "unknown format '" + value("--format") + "'");
   if (format->needsFile && !has("-o"))

@@ -270,8 +270,17 @@ TEST_F(EdgeStakesWindow, WithoutACrossSectionTheItemStaysUnchecked) {
   f.window.clickMenuItem(ui::MENU_EDGE_STAKES, dialog);
   EXPECT_FALSE(f.window.isChecked(ui::MENU_EDGE_STAKES));
   EXPECT_EQ(f.toolkit.messages().size(), 1u);
-  EXPECT_EQ(testing::RunCli({"stakes", (dir / "road.kvd").string(), "--from", "0", "--to", "10",
-                             "--step", "5", "--edges"})
+  const std::string kvd = (dir / "road.kvd").string();
+  EXPECT_EQ(testing::RunCli({"stakes", kvd, "--from", "0", "--to", "10", "--step", "5", "--edges"})
+                .status,
+            2);
+  EXPECT_EQ(testing::RunCli({"stake", kvd, "--at", "5", "--cross-section",
+                             (dir / "none.kvc").string()})
+                .status,
+            1);
+  testing::WriteFileBytes(dir / "road.kvc", "0,3,3,-2,-2\r\n");
+  EXPECT_EQ(testing::RunCli({"stake", kvd, "--at", "5", "--cross-section",
+                             (dir / "road.kvc").string(), "--edges", "--offset", "2"})
                 .status,
             2);
 }
