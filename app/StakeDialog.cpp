@@ -142,6 +142,8 @@ void StakeDialog::runCommand(int id) {
     case ui::MENU_INCLUDE_MAIN_POINTS: return onIncludeMainPoints();
     case ui::MENU_PROFILE: return onProfile();
     case ui::MENU_PROFILE_VIEW: return onProfileView();
+    case ui::MENU_CROSS_SECTION: return onCrossSection();
+    case ui::MENU_EDGE_STAKES: return onEdgeStakes();
     case ui::MENU_IMPORT_LANDXML: return onImportLandXml();
     case ui::MENU_EXPORT_LANDXML: return onExportLandXml();
     case ui::MENU_SAVE_CONTROL_AS: return onSaveControlAs();

@@ -9,6 +9,7 @@
 
 #include "view/ProfileDrawing.hpp"
 #include "road/ProfileFile.hpp"
+#include "road/CrossSectionFile.hpp"
 #include "stakes/ReverseTable.hpp"
 #include "app/IntersectionDialog.hpp"
 #include "view/PlanData.hpp"
@@ -19,6 +20,8 @@
 namespace kelvane {
 
 struct StakeOptions;
+struct LandXmlDocument;
+struct LandXmlAlignment;
 
 /// Control IDs of the main window.
 enum MainControl : int {
@@ -49,6 +52,7 @@ enum MainControl : int {
   ID_COORDINATES_MODE = 1030,
   ID_SETTING_OUT_MODE = 1031,
   ID_PROFILE_STATUS = 1050,  ///< the line under the control data: 纵断面: …
+  ID_CROSS_SECTION_STATUS = 1051,  ///< the line under the control data: 横断面: …
 };
 
 class StakeDialog : public ui::DialogHandler {
@@ -99,6 +103,25 @@ class StakeDialog : public ui::DialogHandler {
   ProfileViewData profileViewData() const;
   /// Redraws the profile view when it is open.
   void refreshProfileView();
+  /// The cross-section NAME.kvc read with the control data file NAME.kvd.
+  CrossSectionLoad crossSection;
+
+  /// Reads the cross-section beside the control data file and shows its status line.
+  void loadCrossSection();
+  /// The cross-section for the stakes; nullptr when none is loaded.
+  const CrossSection* stakeCrossSection() const;
+  /// 工具 → 横断面: the cross-section dialog over NAME.kvc.
+  void onCrossSection();
+  /// 工具 → 边桩: while checked 计算 and 加桩 give the edge stakes with the centre.
+  void onEdgeStakes();
+  /// Gives `options` the cross-section and the edge stakes of the window; true when the
+  /// elevation column then holds the centre line's elevation (an offset without cross-fall).
+  bool useCrossSection(StakeOptions& options, bool offset) const;
+  /// The superelevation of an imported alignment as a cross-section, with the crown and
+  /// widths the user gives (dialog 146); empty when it has none or the user declines.
+  CrossSection importedCrossSection(const LandXmlDocument& document,
+                                    const LandXmlAlignment& alignment,
+                                    const std::vector<std::string>& records);
 
   // ui::DialogHandler
   bool onInitDialog(ui::Window& window) override;

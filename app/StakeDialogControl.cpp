@@ -105,6 +105,7 @@ void StakeDialog::showControlFile(const std::vector<std::string>& records,
   segmentCount = static_cast<int>(records.size());
   if (segmentCount > 0) window_->setEnabled(ID_SAVE_CONTROL, true);
   loadProfile();
+  loadCrossSection();
   transfer(ui::Direction::ToWindow);
   roadChanged();
 }

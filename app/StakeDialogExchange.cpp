@@ -14,6 +14,8 @@
 #include "exchange/LandXml.hpp"
 #include "exchange/LandXmlAlignment.hpp"
 #include "exchange/LandXmlNames.hpp"
+#include "exchange/LandXmlSuperelevation.hpp"
+#include "road/CrossSectionFile.hpp"
 #include "exchange/PointList.hpp"
 #include "exchange/StakeExport.hpp"
 #include "stakes/ResultHeaders.hpp"
@@ -128,6 +130,8 @@ void StakeDialog::onImportLandXml() {
   std::vector<std::string> warnings = imported.warnings;
   warnings.insert(warnings.end(), profileImport.warnings.begin(), profileImport.warnings.end());
   if (!warnings.empty()) message(JoinWarnings(warnings).c_str());
+  const CrossSection crossSectionImport =
+      importedCrossSection(document, document.alignments[index], imported.records);
 
   // The records become a control data file of their own; the open one is left as it is.
   ui::FileDialogRequest target;
@@ -151,6 +155,9 @@ void StakeDialog::onImportLandXml() {
   // The profile is a file of its own beside the new control data file, read with it.
   if (!profileImport.pvis.empty() && !SaveProfileFile(ProfilePathFor(kvd.path), profileImport.pvis))
     message("纵断面文件保存失败!");
+  if (!crossSectionImport.empty() &&
+      !SaveCrossSectionFile(CrossSectionPathFor(kvd.path), crossSectionImport))
+    message("横断面文件保存失败!");
   controlSaved = 1;
   showControlFile(imported.records, kvd.path, kvd.name);
   window_->setEnabled(ID_DELETE, false);

@@ -12,6 +12,7 @@
 #include "control/FileSave.hpp"
 #include "exchange/PointList.hpp"
 #include "geometry/AngleText.hpp"
+#include "stakes/EdgeStakes.hpp"
 #include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultExport.hpp"
 #include "stakes/ResultHeaders.hpp"
@@ -200,14 +201,20 @@ void StakeDialog::computeRange() {
   options.mainPoints = window().isChecked(ui::MENU_INCLUDE_MAIN_POINTS);
   // With a profile the header gets the elevation's title; without one it is the mode's own.
   options.profile = stakeProfile();
+  const bool centreElevation = useCrossSection(options, lateralOffset != 0);
   const char* modeHeader = resultMode == SettingOut ? SETTING_OUT_HEADER : COORDINATE_HEADER;
   if (options.profile)
-    PutHeader(window(), HeaderWithElevation(modeHeader, lateralOffset != 0));
+    PutHeader(window(), HeaderWithElevation(modeHeader, centreElevation));
   else if (HasElevationTitle(window().rowView(ID_RESULT_LIST, 0)))
     PutHeader(window(), modeHeader);
 
-  const double stakes = StakeEngine::StakeCount(startChainage, endChainage, stakeInterval) +
-                        (options.mainPoints ? engine.recordCount() : 0);
+  const double stakes = (StakeEngine::StakeCount(startChainage, endChainage, stakeInterval) +
+                         (options.mainPoints ? engine.recordCount() : 0)) *
+                        (options.edges ? EDGE_STAKE_LINES : 1);
+  if (!(stakes <= MAX_RUN_STAKES)) {
+    message(RefusalMessage(StakeRefusal::TooManyStakes));
+    return;
+  }
   window().reserveRows(ID_RESULT_LIST, static_cast<std::size_t>(stakes), RESULT_ROW_BYTES);
   ResultRows rows(toolkit_, window());
   // A run stopped at an element that cannot be computed keeps the lines made before it.
@@ -232,10 +239,13 @@ void StakeDialog::onAddStake() {
   StakeOptions options;
   if (!askStakeOptions(options)) return;
   options.profile = stakeProfile();
+  const bool centreElevation = useCrossSection(options, lateralOffset != 0);
   if (options.profile) {
-    // Once one stake has an offset the column holds the centre line's elevation.
+    // Once one stake has an offset the column holds the centre line's elevation (unless a
+    // cross-section gives each stake its own).
     const std::string_view title = ElevationTitleOf(window().rowView(ID_RESULT_LIST, 0));
-    const bool centre = lateralOffset != 0 || title == CENTRE_ELEVATION_TITLE;
+    const bool centre =
+        centreElevation || (!options.crossSection && title == CENTRE_ELEVATION_TITLE);
     PutHeader(window(), HeaderWithElevation(resultMode == SettingOut ? SETTING_OUT_HEADER
                                                                      : COORDINATE_HEADER,
                                             centre));

@@ -8,6 +8,7 @@
 
 #include "cli/Cli.hpp"
 #include "cli/ControlInput.hpp"
+#include "cli/CrossSectionImport.hpp"
 #include "cli/Options.hpp"
 #include "cli/Output.hpp"
 #include "control/BoundedRead.hpp"
@@ -23,7 +24,8 @@
 namespace kelvane::cli {
 namespace {
 
-const OptionSpec IMPORT_OPTIONS[] = {{"-o", true, "--output"}, {"--alignment"}, {"--force", false}, {"--profile"}};
+const OptionSpec IMPORT_OPTIONS[] = {{"-o", true, "--output"}, {"--alignment"}, {"--force", false},
+                                     {"--profile"}, {"--crown"}, {"--width"}};
 const OptionSpec EXPORT_OPTIONS[] = {{"-o", true, "--output"}};
 
 /// FILE and its options, -o required; false with the status of the usage error.
@@ -117,6 +119,9 @@ int RunImportLandXml(const Args& args, Io& io) {
     PrintMessage(io, Named(profile.error, input));
     return EXIT_REFUSED;
   }
+  PlannedCrossSection crossSection;
+  if (!PlanCrossSection(io, parsed, document, *chosen, imported.records, crossSection, status))
+    return status;
   output.write(ComposeControlFile(std::time(nullptr), imported.records));
   if (!output.commit(message)) {
     PrintMessage(io, message);
@@ -129,7 +134,7 @@ int RunImportLandXml(const Args& args, Io& io) {
       return EXIT_REFUSED;
     }
   }
-  return EXIT_OK;
+  return WriteCrossSection(io, crossSection) ? EXIT_OK : EXIT_REFUSED;
 }
 
 int RunExportLandXml(const Args& args, Io& io) {

@@ -57,9 +57,9 @@ bool LoadReverseDesign(const ParsedArgs& parsed, Io& io, const Command& command,
   }
   if (parsed.has("--cross-section")) {
     const std::string& path = parsed.value("--cross-section");
-    design.crossSection = ReadCrossSectionTable(path);
-    if (design.crossSection.state != CrossSectionRead::Loaded) {
-      PrintMessage(io, Named(design.crossSection.state == CrossSectionRead::None
+    design.crossSection = LoadCrossSectionFile(path);
+    if (design.crossSection.state != CrossSectionLoad::Loaded) {
+      PrintMessage(io, Named(design.crossSection.state == CrossSectionLoad::None
                                  ? "无法打开横断面文件!"
                                  : design.crossSection.message,
                              path));
@@ -68,7 +68,7 @@ bool LoadReverseDesign(const ParsedArgs& parsed, Io& io, const Command& command,
   }
   if (design.profile.state == ProfileLoad::Loaded)
     design.surface = std::make_unique<DesignSurface>(
-        &design.profile.profile, design.crossSection.state == CrossSectionRead::Loaded
+        &design.profile.profile, design.crossSection.state == CrossSectionLoad::Loaded
                                      ? &design.crossSection.table
                                      : nullptr);
   status = EXIT_OK;

@@ -8,7 +8,7 @@
 #include "cli/Cli.hpp"
 #include "cli/Options.hpp"
 #include "exchange/SurveyPoints.hpp"
-#include "road/CrossSectionRead.hpp"
+#include "road/CrossSectionFile.hpp"
 #include "road/ProfileFile.hpp"
 #include "stakes/CutFill.hpp"
 
@@ -20,7 +20,7 @@ inline constexpr OptionSpec REVERSE_DESIGN_OPTIONS[] = {
 
 struct ReverseDesign {
   ProfileLoad profile;
-  CrossSectionRead crossSection;
+  CrossSectionLoad crossSection;
   std::unique_ptr<DesignSurface> surface;  ///< nullptr without --profile
   CutFillTarget target;
 };

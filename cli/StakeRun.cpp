@@ -12,6 +12,7 @@
 #include "exchange/PointList.hpp"
 #include "exchange/StakeExport.hpp"
 #include "geometry/AngleText.hpp"
+#include "road/CrossSectionFile.hpp"
 #include "road/ProfileFile.hpp"
 #include "stakes/ElevationColumn.hpp"
 #include "stakes/PointName.hpp"
@@ -36,10 +37,12 @@ const OptionSpec RANGE_OPTIONS[] = {
     {"--from"},    {"--to"},          {"--step"},   {"--offset"}, {"--deflection"},
     {"--station"}, {"--orientation"}, {"--format"}, {"-o"},
     {"--main-points", false}, {"--profile"}, {"--gsi-unit"},
+    {"--cross-section"}, {"--edges", false},
 };
 const OptionSpec STAKE_OPTIONS[] = {
     {"--at"},      {"--offset"},      {"--deflection"}, {"--station"},
     {"--orientation"}, {"--format"},  {"-o"}, {"--profile"}, {"--gsi-unit"},
+    {"--cross-section"}, {"--edges", false},
 };
 
 /// A number as a field of the window takes it: one whole finite decimal number. `option`
@@ -108,6 +111,10 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
     if (!has(required)) return UsageError(io, command, std::string("missing ") + required);
   if (has("--station") != has("--orientation"))
     return UsageError(io, command, "--station and --orientation go together");
+  if (has("--edges") && !has("--cross-section"))
+    return UsageError(io, command, "--edges needs --cross-section");
+  if (has("--edges") && has("--offset"))
+    return UsageError(io, command, "--offset applies to no stake with --edges");
   const OutputFormat* format = FindOutputFormat(has("--format") ? value("--format") : "list");
   if (!format) return UsageError(io, command, "unknown format '" + value("--format") + "'");
   if (format->needsFile && !has("-o"))
@@ -177,6 +184,16 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
     if (profile.state == ProfileLoad::Refused) throw Refused{Named(profile.message, value("--profile"))};
     stakeOptions.profile = &profile.profile;
   }
+  CrossSectionLoad crossSection;
+  if (has("--cross-section")) {
+    const std::string& path = value("--cross-section");
+    crossSection = LoadCrossSectionFile(path);
+    if (crossSection.state == CrossSectionLoad::None) throw Refused{Named("无法打开文件!", path)};
+    if (crossSection.state == CrossSectionLoad::Refused)
+      throw Refused{Named(crossSection.message, path)};
+    stakeOptions.crossSection = &crossSection.table;
+  }
+  stakeOptions.edges = has("--edges");
   OutputTarget target;
   target.output = &output;
   target.mode = stakeOptions.mode;
@@ -185,7 +202,10 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
   target.gsiUnit = gsiUnit;
   std::unique_ptr<RowWriter> writer = format->open(target);
   const char* header = stakeOptions.mode == SettingOut ? SETTING_OUT_HEADER : COORDINATE_HEADER;
-  writer->header(stakeOptions.profile ? HeaderWithElevation(header, stakeOptions.offset != 0)
+  // The column holds the centre line's elevation when an offset stake has no cross-fall.
+  const bool centreElevation =
+      stakeOptions.offset != 0 && !stakeOptions.crossSection && !stakeOptions.edges;
+  writer->header(stakeOptions.profile ? HeaderWithElevation(header, centreElevation)
                                       : std::string(header));
   RowsToWriter rows(*writer, io);
   const bool complete = range ? engine.run(start, end, interval, stakeOptions, rows, 0)

@@ -171,7 +171,7 @@ std::string DxfFromPoints(const std::vector<ResultPoint>& points,
     Number(out, 20, p.x);
     Number(out, 30, 0.0);
     Number(out, 40, DXF_LABEL_HEIGHT);
-    Pair(out, 1, FormatFixed(p.chainage, 3));
+    Pair(out, 1, ResultPointName(p));
   }
   if (!points.empty() && records.size() >= 2) {
     double from = points.front().chainage;

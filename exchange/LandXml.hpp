@@ -38,6 +38,14 @@ struct LandXmlPi {
   bool compound = false;  ///< it has a <Curve2> or <Curve3>
 };
 
+/// One <Superelevation> of an alignment: its station texts as the file has them (ASCII), an
+/// absent one empty.
+struct LandXmlSuperelevation {
+  std::string staStart, staEnd;
+  std::string beginRunout, beginRunoff, fullSuper, fullSuperelev, runoff, startOfRunout,
+      endOfRunout;
+};
+
 struct LandXmlAlignment {
   std::string name;      ///< GBK; characters GBK cannot encode as "<U+XXXX>"
   std::string nameUtf8;  ///< as the file writes it
@@ -48,6 +56,7 @@ struct LandXmlAlignment {
   std::vector<std::string> skipped;      ///< distinct names of other <CoordGeom> children
   std::vector<LandXmlPi> pis;            ///< <AlignPIs>, in file order
   std::vector<LandXmlProfAlign> profiles;  ///< <Profile><ProfAlign>, in file order
+  std::vector<LandXmlSuperelevation> superelevations;  ///< in file order
 };
 
 struct LandXmlDocument {

@@ -1,6 +1,7 @@
 #include "exchange/PointList.hpp"
 
 #include "exchange/StakeExport.hpp"
+#include "stakes/EdgeStakes.hpp"
 #include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultExport.hpp"
 #include "text/NumberText.hpp"
@@ -14,6 +15,12 @@ constexpr int DECIMALS = 3;  ///< "%.3lf"
 
 const char* const POINT_EXPORT_FILTERS = "DXF 图形 (*.dxf)|*.dxf|坐标点列表 (*.dat)|*.dat|";
 
+std::string ResultPointName(const ResultPoint& point) {
+  std::string name = FormatFixed(point.chainage, DECIMALS);
+  if (point.side != 0) name += point.side < 0 ? 'L' : 'R';
+  return name;
+}
+
 std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows) {
   std::vector<ResultPoint> points;
   points.reserve(rows.size());
@@ -21,13 +28,14 @@ std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows) {
     const CoordinateRowNumbers n = ReadCoordinateRow(row);
     ResultPoint p{n.chainage, n.x, n.y};
     p.hasHeight = ReadRowElevation(row, p.height);
+    p.side = EdgeSideOfRow(row);
     points.push_back(p);
   }
   return points;
 }
 
 std::string PointListName(const ResultPoint& point) {
-  return FormatFixed(point.chainage, DECIMALS);
+  return ResultPointName(point);
 }
 
 std::string PointListFromResults(const std::vector<std::string>& rows) {

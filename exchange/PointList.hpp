@@ -15,18 +15,24 @@ struct ResultPoint {
   double y = 0.0;
   bool hasHeight = false;  ///< the row holds a design elevation
   double height = 0.0;     ///< metres, when hasHeight
+  int side = 0;            ///< -1 a left edge stake (说明 左边桩), +1 a right one, 0 otherwise
 };
+
+/// The name of a stake in the point list and on the drawing: its chainage "%.3lf", with "L"
+/// or "R" after it for an edge stake.
+std::string ResultPointName(const ResultPoint& point);
 
 /// The stakes of coordinate result lines (rows 1 onward of the result list, without the
 /// header), read as the CAD export reads them (ReadCoordinateRow).
 std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows);
 
-/// The point list's name of a stake: its chainage with "%.3lf".
+/// The point list's name of a stake: ResultPointName's (its chainage, "%.3lf", with L or R
+/// for an edge stake).
 std::string PointListName(const ResultPoint& point);
 
-/// The point list of coordinate result lines: per stake "<chainage>,,<Y>,<X>," with CR LF,
-/// every number "%.3lf" (the name is the chainage, the code is empty, the height is the row's
-/// design elevation or empty).
+/// The point list of coordinate result lines: per stake "<name>,,<Y>,<X>," with CR LF,
+/// every number "%.3lf" (the name is PointListName's, the code is empty, the height is the
+/// row's design elevation or empty).
 std::string PointListFromResults(const std::vector<std::string>& rows);
 
 /// Refusal of a drawing or point list of setting-out lines, which hold no coordinates.

@@ -1,6 +1,6 @@
 // The LandXML reader on any bytes, and every alignment it finds through the import: records
-// are whole control records, and the export of an import is a document that reads and imports
-// again.
+// are whole control records, the superelevation gives a table that reads again, and the
+// export of an import is a document that reads and imports again.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +9,7 @@
 #include "control/ControlRecord.hpp"
 #include "exchange/LandXml.hpp"
 #include "exchange/LandXmlAlignment.hpp"
+#include "exchange/LandXmlSuperelevation.hpp"
 #include "exchange/xml/LandXmlXml.hpp"
 #include "fuzz/FuzzCheck.hpp"
 
@@ -26,6 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(imported.error.empty() || imported.records.empty());
     for (const std::string& record : imported.records)
       FUZZ_CHECK(record.size() == CONTROL_RECORD_SIZE);
+    // Superelevation lines are a table the cross-section reader accepts again.
+    const SuperelevationImport se =
+        ImportLandXmlSuperelevation(document, alignment, imported.records, NormalSection{});
+    if (!se.table.empty()) {
+      const CrossSectionParse back = ParseCrossSectionFile(FormatCrossSectionFile(se.table));
+      FUZZ_CHECK(back.error.empty() && back.table.stations().size() == se.table.stations().size());
+    }
     if (imported.records.size() < 2) continue;
     const LandXmlExport exported = ExportLandXmlAlignment(imported.records, "fuzz");
     if (!exported.error.empty()) continue;

@@ -48,17 +48,33 @@ std::string LineError(int number, const char* what) {
 }  // namespace
 
 CrossSectionValues CrossSection::at(double chainage) const {
+  std::size_t hint = 0;
+  return at(chainage, &hint);
+}
+
+CrossSectionValues CrossSection::at(double chainage, std::size_t* hint) const {
   const auto value = [](const CrossSectionStation& s) {
     return CrossSectionValues{s.leftWidth, s.rightWidth, s.leftSlope, s.rightSlope};
   };
   if (!(chainage > stations_.front().chainage)) return value(stations_.front());
   if (!(chainage < stations_.back().chainage)) return value(stations_.back());
   // The first station beyond the chainage; the one before it is at or before it.
-  const auto next = std::upper_bound(
-      stations_.begin(), stations_.end(), chainage,
-      [](double c, const CrossSectionStation& s) { return c < s.chainage; });
-  const CrossSectionStation& b = *next;
-  const CrossSectionStation& a = *(next - 1);
+  std::size_t i = *hint;
+  if (!(i > 0 && i < stations_.size() && stations_[i - 1].chainage <= chainage &&
+        chainage < stations_[i].chainage)) {
+    if (i + 1 < stations_.size() && i > 0 && stations_[i].chainage <= chainage &&
+        chainage < stations_[i + 1].chainage) {
+      ++i;  // the next interval, as a rising run reaches it
+    } else {
+      i = static_cast<std::size_t>(
+          std::upper_bound(stations_.begin(), stations_.end(), chainage,
+                           [](double c, const CrossSectionStation& s) { return c < s.chainage; }) -
+          stations_.begin());
+    }
+    *hint = i;
+  }
+  const CrossSectionStation& b = stations_[i];
+  const CrossSectionStation& a = stations_[i - 1];
   const double k = (chainage - a.chainage) / (b.chainage - a.chainage);
   return {Blend(a.leftWidth, b.leftWidth, k, b.transition),
           Blend(a.rightWidth, b.rightWidth, k, b.transition),
@@ -77,6 +93,7 @@ CrossSectionParse ParseCrossSectionFile(std::string_view bytes) {
   const std::vector<TextLine> lines = DataLines(text);
   CrossSectionParse result;
   std::vector<CrossSectionStation> stations;
+  int previousLine = 0;  ///< the line of the last station read
   for (std::size_t i = 0; i < lines.size(); ++i) {
     CrossSectionStation station;
     if (!ParseStationLine(lines[i].text, station)) {
@@ -96,9 +113,11 @@ CrossSectionParse ParseCrossSectionFile(std::string_view bytes) {
       return result;
     }
     if (!stations.empty() && !(station.chainage > stations.back().chainage)) {
-      result.error = LineError(lines[i].number, "的桩号未大于上一行!");
+      result.error = LineError(lines[i].number, "的桩号未大于第") + FormatInt(previousLine) +
+                     "行的桩号!";
       return result;
     }
+    previousLine = lines[i].number;
     stations.push_back(std::move(station));
   }
   if (stations.empty()) {

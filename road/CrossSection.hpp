@@ -2,6 +2,7 @@
 // The cross-section table (NAME.kvc): the carriageway's half widths and cross-falls at
 // stations along the road, with linear or cubic transitions between them.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,11 +12,11 @@ namespace kelvane {
 enum class CrossFallTransition { Linear, Cubic };
 
 struct CrossSectionStation {
-  double chainage = 0;     ///< metres along the road
-  double leftWidth = 0;    ///< metres from the centre line to the left edge
-  double rightWidth = 0;   ///< metres from the centre line to the right edge
-  double leftSlope = 0;    ///< percent, negative falling away from the centre line
-  double rightSlope = 0;   ///< percent
+  double chainage = 0;    ///< metres along the road
+  double leftWidth = 0;   ///< metres from the centre line to the left edge
+  double rightWidth = 0;  ///< metres from the centre line to the right edge
+  double leftSlope = 0;   ///< percent, negative falling away from the centre line
+  double rightSlope = 0;  ///< percent
   /// How the values change from the previous station to this one.
   CrossFallTransition transition = CrossFallTransition::Linear;
   std::string chainageText;  ///< the chainage as read (station notation kept), GBK
@@ -41,6 +42,8 @@ class CrossSection {
   /// The interpolated values at `chainage`; before the first and after the last station the
   /// nearest station holds. Requires a non-empty table.
   CrossSectionValues at(double chainage) const;
+  /// at() for chainages that mostly rise: `hint` keeps the station found last (start at 0).
+  CrossSectionValues at(double chainage, std::size_t* hint) const;
 
   /// The elevation of the point at lateral offset `offset` (negative left) at `chainage`:
   /// centre + |offset| × slope of that side / 100.

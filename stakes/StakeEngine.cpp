@@ -8,6 +8,8 @@
 #include "control/ControlRecord.hpp"
 #include "geometry/AngleText.hpp"
 #include "geometry/Constants.hpp"
+#include "road/CrossSection.hpp"
+#include "stakes/EdgeStakes.hpp"
 #include "stakes/ElevationColumn.hpp"
 #include "text/NumberText.hpp"
 
@@ -204,13 +206,28 @@ void StakeEngine::prepareBuffer(const StakeOptions& options) {
 
 bool StakeEngine::place(double chainage, const StakeOptions& options, StakeListener& listener,
                         const std::string_view* description) {
+  const std::string_view centre = description ? *description : std::string_view(element_.description);
+  if (!(options.edges && options.crossSection))
+    return placeAt(chainage, options.offset, centre, options, listener);
+  // The cross-section and the centre's elevation once for the three stakes.
+  const CrossSectionValues v = options.crossSection->at(chainage, &sectionHint_);
+  EdgeElevations z;
+  if (options.profile) z = EdgeElevationsAt(*options.profile, chainage, v, &profileHint_);
+  return placeAt(chainage, -v.leftWidth, LEFT_EDGE_TEXT, options, listener, &z.left) &&
+         placeAt(chainage, 0.0, centre, options, listener, &z.centre) &&
+         placeAt(chainage, v.rightWidth, RIGHT_EDGE_TEXT, options, listener, &z.right);
+}
+
+bool StakeEngine::placeAt(double chainage, double offset, std::string_view description,
+                          const StakeOptions& options, StakeListener& listener,
+                          const double* elevation) {
   const Element& e = element_;
   if (!e.readable) {
     listener.message(StakeMessage::Uncomputable, UncomputableMessage(e.first));
     return false;
   }
   const StakePosition at = EvaluateSegment(e.kind, e.turnSign, e.k1, e.p1, e.r1, e.k2, e.p2, e.r2,
-                                           chainage, options.offset, options.deflection, &alarm_);
+                                           chainage, offset, options.deflection, &alarm_);
   bool finite = Finite(at);
   char* const line = buffer_.data();
   char* p = line;
@@ -232,9 +249,14 @@ bool StakeEngine::place(double chainage, const StakeOptions& options, StakeListe
     p = PadTo(p, WriteFixed(p, at.x, LENGTH_DECIMALS), STAKE_X_WIDTH);
     p = PadTo(p, WriteFixed(p, at.y, LENGTH_DECIMALS), STAKE_Y_WIDTH);
     p = PadTo(p, WriteAzimuthColumn(p, at.azimuth), AZIMUTH_WIDTH);
-    p = WriteText(p, description ? *description : e.description, DESCRIPTION_WIDTH);
+    p = WriteText(p, description, DESCRIPTION_WIDTH);
   }
-  if (finite && options.profile)
+  if (finite && options.profile && elevation)
+    p = WriteElevationValue(p, std::isfinite(*elevation), *elevation);
+  else if (finite && options.profile && options.crossSection && offset != 0)
+    p = WriteOffsetElevationColumn(p, *options.profile, *options.crossSection, chainage, offset,
+                                   &profileHint_, &sectionHint_);
+  else if (finite && options.profile)
     p = WriteElevationColumn(p, *options.profile, chainage, &profileHint_);
   if (!finite) {
     // A stake on the road that the station's numbers cannot reach is no fault of the records.

@@ -17,6 +17,7 @@
 
 namespace kelvane {
 
+class CrossSection;
 class Profile;
 
 /// Most stakes one range run may produce; beyond it the result list would exhaust memory.
@@ -40,6 +41,12 @@ struct StakeOptions {
   bool mainPoints = false;
   /// With a profile every line ends in the design elevation column (ElevationColumn.hpp).
   const Profile* profile = nullptr;
+  /// With a profile and a cross-section a stake with an offset gets its own elevation, carried
+  /// from the centre line's by the cross-fall of its side (EdgeStakes.hpp).
+  const CrossSection* crossSection = nullptr;
+  /// With a cross-section each chainage gives the left edge (说明 左边桩), the centre and the
+  /// right edge (右边桩) at the widths there; `offset` then applies to no stake.
+  bool edges = false;
 };
 
 /// Relative to the range (end - start): how far the running sum of a range run may drift
@@ -158,10 +165,16 @@ class StakeEngine {
   };
 
   void enter(BracketRows rows);
-  /// Places the stake on the current element and hands its line on, with `description` in
-  /// place of the element's when given; false when it cannot.
+  /// Places the stake (or the edge stakes and the centre) on the current element and hands
+  /// the lines on, with `description` in place of the element's (of the centre stake) when
+  /// given; false when it cannot.
   bool place(double chainage, const StakeOptions& options, StakeListener& listener,
              const std::string_view* description = nullptr);
+  /// One stake at `offset` with `description` in its 说明; with `elevation` (of the edge
+  /// stakes) the elevation column holds it instead of one computed here.
+  bool placeAt(double chainage, double offset, std::string_view description,
+               const StakeOptions& options, StakeListener& listener,
+               const double* elevation = nullptr);
   void prepareBuffer(const StakeOptions& options);
 
   std::vector<std::string_view> records_;
@@ -170,6 +183,7 @@ class StakeEngine {
   Alarm alarm_;
   std::vector<char> buffer_;  ///< one line at a time
   std::size_t profileHint_ = 0;  ///< the profile's grade line of the last stake
+  std::size_t sectionHint_ = 0;  ///< the cross-section's station of the last stake
 };
 
 }  // namespace kelvane

@@ -43,6 +43,22 @@ TEST(CrossSection, ExactAtStationsNearestOutsideAndWidening) {
   EXPECT_LT(t.elevationAt(40.1, 4.3, 50), 50);
 }
 
+TEST(CrossSection, AHintGivesTheSameValuesInAnyOrder) {
+  const CrossSection t = Table("0,3.5,3.5,-2,-2\n10,3.5,4,4,-4,C\n20,3.5,4,4,-4\n"
+                               "30,3.5,3.5,-2,-2,C\n40,3.75,3.75,-3,-3\n");
+  std::size_t hint = 0;
+  for (double c : {-5.0, 5.0, 12.5, 15.0, 20.0, 25.0, 3.0, 39.9, 40.0, 45.0, 10.0, 0.0, 31.0}) {
+    const CrossSectionValues a = t.at(c, &hint);
+    const CrossSectionValues b = t.at(c);
+    EXPECT_EQ(a.leftWidth, b.leftWidth) << c;
+    EXPECT_EQ(a.rightWidth, b.rightWidth) << c;
+    EXPECT_EQ(a.leftSlope, b.leftSlope) << c;
+    EXPECT_EQ(a.rightSlope, b.rightSlope) << c;
+  }
+  EXPECT_EQ(t.at(15.0, &hint).rightSlope, -4.0);  // the plateau between two stations
+  EXPECT_EQ(t.at(5.0, &hint).leftSlope, 1.0);     // halfway through a cubic change: w = 0.5
+}
+
 TEST(CrossSection, RefusesBadFilesNamingTheLine) {
   struct Case {
     const char* text;
@@ -50,7 +66,7 @@ TEST(CrossSection, RefusesBadFilesNamingTheLine) {
   };
   const Case cases[] = {
       {"0,3,3,-2,-2\n10,3,3,-2\n", "横断面文件第2行无法识别!"},
-      {"0,3,3,-2,-2\n# c\n0,3,3,-2,-2\n", "横断面文件第3行的桩号未大于上一行!"},
+      {"0,3,3,-2,-2\n# c\n0,3,3,-2,-2\n", "横断面文件第3行的桩号未大于第1行的桩号!"},
       {"0,3,-3,-2,-2\n", "横断面文件第1行的幅宽为负!"},
       {"0,3,3,-2,-2\n5,3,3,-21,-2\n", "横断面文件第2行的横坡超出±20%!"},
       {"0,3,3,-2,-2,X\n", "横断面文件第1行无法识别!"},

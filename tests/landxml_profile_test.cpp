@@ -147,7 +147,9 @@ TEST(LandXmlProfile, CommandLineWritesAndExportsTheProfileFile) {
                 .status,
             0);
   EXPECT_EQ(LoadProfileFile(folder / "road.kvz").profile.size(), 2u);
-  EXPECT_EQ(testing::RunCli({"import-landxml", xmlFile, "--profile", "none", "--force", "-o", kvd}).status, 1);
+  EXPECT_EQ(
+      testing::RunCli({"import-landxml", xmlFile, "--profile", "none", "--force", "-o", kvd}).status,
+      1);
 
   const std::string out = (folder / "out.xml").string();
   ASSERT_EQ(testing::RunCli({"export-landxml", kvd, "-o", out}).status, 0);

@@ -180,18 +180,20 @@ TEST_F(ReverseBesideTheControlFile, DesignAtTheOffsetWithACrossSectionElseTheCen
   EXPECT_EQ(rows[1].substr(62), "100.9500    101.0000    0.0500          ");
   // Falling 2 % to the right: 3.5 m out the design is 7 cm lower.
   std::ofstream(folder / "road.kvc", std::ios::binary) << "0,7,7,2,-2\n150,7,7,2,-2\n";
+  dialog.loadCrossSection();  // as opening road.kvd reads it
   dialog.reverse.points.clear();
   rows = reverseRows();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], HEADER + "实测高程    设计高程    填挖        超限");
   EXPECT_EQ(rows[1].substr(62), "100.9500    100.9300    -0.0200         ");
-  // A table that does not read is told, and the centre line's design is used.
+  // A table that does not read is told on the status line, and the centre line's design is
+  // used.
   std::ofstream(folder / "road.kvc", std::ios::binary) << "0,7,7,2,-2\nnot a station\n";
+  dialog.loadCrossSection();
+  EXPECT_EQ(f.window.text(ID_CROSS_SECTION_STATUS).rfind("横断面: ", 0), 0u);
+  EXPECT_NE(f.window.text(ID_CROSS_SECTION_STATUS), "横断面: 无");
   dialog.reverse.points.clear();
-  f.toolkit.shown.clear();
   rows = reverseRows();
-  ASSERT_EQ(f.toolkit.messages().size(), 1u);
-  EXPECT_EQ(f.toolkit.messages()[0].rfind("横断面文件未使用: ", 0), 0u);
   EXPECT_EQ(rows[1].substr(62), "100.9500    101.0000    0.0500          ");
 }
 

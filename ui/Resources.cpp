@@ -62,7 +62,8 @@ const DialogResource kMain{
         {1029, K::ProgressBar, "", 363, 166, 9, 121, Vertical | FollowRight | GrowHeight, 0},
         {1030, K::RadioButton, "逐桩坐标", 226, 153, 48, 10, FirstOfGroup, 0},
         {1031, K::RadioButton, "放样元素", 281, 153, 48, 10, NoStyle, 0},
-        {1050, K::Edit, "", 122, 128, 250, 10, ReadOnly | NoBorder, 0},
+        {1050, K::Edit, "", 122, 128, 123, 10, ReadOnly | NoBorder, 0},
+        {1051, K::Edit, "", 247, 128, 125, 10, ReadOnly | NoBorder, 0},
         Label("里程", 11, 15, 18),
         Label("线型", 11, 30, 18),
         Label("半径", 11, 45, 18),
@@ -254,6 +255,58 @@ const DialogResource kProfile{
         {2, K::PushButton, "关闭", 513, 268, 50, 14, TabStop, 0},
     }};
 
+const DialogResource kCrossSection{
+    CROSS_SECTION_DIALOG,
+    "横断面",
+    330,
+    300,
+    "宋体",
+    9,
+    {
+        Label("桩号", 7, 7, 18),
+        {1141, K::Edit, "", 28, 5, 70, 12, TabStop, 0},
+        Label("左幅宽", 104, 7, 26),
+        {1142, K::Edit, "", 132, 5, 40, 12, TabStop, 0},
+        Label("右幅宽", 178, 7, 26),
+        {1143, K::Edit, "", 206, 5, 40, 12, TabStop, 0},
+        {1147, K::PushButton, "添加/修改", 262, 4, 60, 14, TabStop, 0},
+        Label("渐变", 7, 23, 18),
+        {1146, K::DropList, "", 28, 21, 70, 40, TabStop, 0},
+        Label("左横坡%", 104, 23, 30),
+        {1144, K::Edit, "", 136, 21, 36, 12, TabStop, 0},
+        Label("右横坡%", 178, 23, 30),
+        {1145, K::Edit, "", 210, 21, 36, 12, TabStop, 0},
+        {1148, K::PushButton, "删除", 262, 20, 60, 14, TabStop, 0},
+        Label("桩号             左幅宽   右幅宽  左横坡%  右横坡%  渐变", 7, 40, 315),
+        {1149, K::ListBox, "", 7, 50, 315, 80, TabStop, 0},
+        {1150, K::Edit, "", 7, 133, 315, 10, ReadOnly | NoBorder, 0},
+        Label("断面桩号", 7, 149, 34),
+        {1151, K::Edit, "", 44, 147, 72, 12, TabStop, 0},
+        {1152, K::PushButton, "显示", 122, 146, 40, 14, TabStop, 0},
+        {1153, K::Picture, "", 7, 164, 315, 110, NoStyle, 0},
+        {1154, K::PushButton, "保存", 7, 279, 50, 14, TabStop, 0},
+        {2, K::PushButton, "关闭", 272, 279, 50, 14, TabStop, 0},
+    }};
+
+const DialogResource kSuperelevation{
+    SUPERELEVATION_DIALOG,
+    "超高横断面",
+    180,
+    96,
+    "宋体",
+    9,
+    {
+        Label("线路含超高，将写入横断面文件：", 7, 7, 166),
+        Label("路拱横坡%", 7, 24, 44),
+        {1161, K::Edit, "", 60, 22, 50, 12, TabStop, 0},
+        Label("左幅宽", 7, 40, 44),
+        {1162, K::Edit, "", 60, 38, 50, 12, TabStop, 0},
+        Label("右幅宽", 7, 56, 44),
+        {1163, K::Edit, "", 60, 54, 50, 12, TabStop, 0},
+        {1, K::DefaultPushButton, "确定", 36, 76, 50, 14, TabStop, 0},
+        {2, K::PushButton, "不导入", 94, 76, 50, 14, TabStop, 0},
+    }};
+
 }  // namespace
 
 const DialogResource* FindDialog(int id) {
@@ -266,6 +319,8 @@ const DialogResource* FindDialog(int id) {
     case ALIGNMENT_DIALOG: return &kAlignment;
     case INTERSECTION_DIALOG: return &kIntersection;
     case PROFILE_DIALOG: return &kProfile;
+    case CROSS_SECTION_DIALOG: return &kCrossSection;
+    case SUPERELEVATION_DIALOG: return &kSuperelevation;
     default: return nullptr;
   }
 }
@@ -294,6 +349,8 @@ const std::vector<MenuResource>& FindMenuBar(int id) {
            {MENU_INTERSECTION_POINTS, "交点法(&J)…", "", "actionIntersectionPoints"},
            {MENU_PROFILE, "纵断面(&Z)…", "", "actionProfile"},
            {MENU_PROFILE_VIEW, "纵断面图(&V)", "", "actionProfileView"},
+           {MENU_CROSS_SECTION, "横断面(&X)…", "", "actionCrossSection"},
+           {MENU_EDGE_STAKES, "边桩(&E)", "", "actionEdgeStakes", true},
            {0, "", "", ""},
            {MENU_INCLUDE_MAIN_POINTS, "含主点与终点(&M)", "", "actionIncludeMainPoints", true},
        }},

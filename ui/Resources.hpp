@@ -18,6 +18,7 @@ enum class ControlKind {
   Label,
   GroupBox,
   Icon,
+  Picture,  ///< a drawing the handler gives as a ui::Picture
 };
 
 /// Style bits of a control.
@@ -70,6 +71,8 @@ inline constexpr int REVERSE_DIALOG = 141;  ///< 坐标反算
 inline constexpr int ALIGNMENT_DIALOG = 142;  ///< choice of one alignment of a LandXML file
 inline constexpr int PROFILE_DIALOG = 143;  ///< 纵断面: the PVIs and the 竖曲线要素表
 inline constexpr int INTERSECTION_DIALOG = 144;  ///< 交点法
+inline constexpr int CROSS_SECTION_DIALOG = 145;  ///< 横断面: the table and its drawing
+inline constexpr int SUPERELEVATION_DIALOG = 146;  ///< crown and widths of a LandXML superelevation
 inline constexpr int APP_ICON = 128;
 
 /// The resource of dialog `id`; nullptr when there is none.
@@ -103,6 +106,8 @@ inline constexpr int MENU_INCLUDE_MAIN_POINTS = 40104;  ///< 工具 → 含主�
 inline constexpr int MENU_INTERSECTION_POINTS = 40105;  ///< 工具 → 交点法
 inline constexpr int MENU_PROFILE = 40106;           ///< 工具 → 纵断面
 inline constexpr int MENU_PROFILE_VIEW = 40107;      ///< 工具 → 纵断面图
+inline constexpr int MENU_CROSS_SECTION = 40110;     ///< 工具 → 横断面
+inline constexpr int MENU_EDGE_STAKES = 40111;       ///< 工具 → 边桩 (checkable)
 inline constexpr int MENU_IMPORT_LANDXML = 40201;    ///< 文件 → 导入LandXML
 inline constexpr int MENU_EXPORT_LANDXML = 40202;    ///< 文件 → 导出LandXML
 inline constexpr int MENU_SAVE_CONTROL_AS = 40203;   ///< 文件 → 另存为: the control data

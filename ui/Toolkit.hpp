@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/Picture.hpp"
 #include "ui/RowStore.hpp"
 
 namespace kelvane {
@@ -89,6 +90,9 @@ class Window {
   // Progress bar, range 0 to 100; a new position shows at once (at the screen's frame rate).
   virtual void setProgress(int id, int position) = 0;
   virtual int progress(int id) const = 0;
+
+  /// Shows `picture` in picture control `id`; a toolkit without pictures ignores it.
+  virtual void setPicture(int id, const Picture& picture) { (void)id, (void)picture; }
 
   /// Appends a separator and an item with `command` to the window menu.
   virtual void appendSystemMenuItem(int command, std::string_view text) = 0;

@@ -19,6 +19,7 @@ constexpr std::size_t MAX_ALIGNMENTS = 100000;  ///< per file
 constexpr std::size_t MAX_DEPTH = 256;          ///< elements open at once
 constexpr std::size_t MAX_CG_POINTS = 1000000;  ///< named points per file
 constexpr std::size_t MAX_SKIPPED_NAMES = 100;  ///< distinct skipped element names kept
+constexpr std::size_t MAX_SUPERELEVATIONS = 1000000;  ///< per file
 
 /// UTF-8 literal of this file (compiled without the GBK character set) to GBK.
 std::string Gbk(const char* utf8) {
@@ -57,6 +58,24 @@ bool PviKind(QStringView name, LandXmlPviElement::Kind& kind) {
   else if (name == u"CircCurve") kind = LandXmlPviElement::CircCurve;
   else return false;
   return true;
+}
+
+/// A <Superelevation> of the alignment: its child, or a child of its <CrossSects>.
+template <typename Parent>
+bool SuperelevationParent(const Parent& parent) {
+  return (parent(0) == u"Alignment" && parent(1) == u"Alignments") ||
+         (parent(0) == u"CrossSects" && parent(1) == u"Alignment" && parent(2) == u"Alignments");
+}
+
+std::string LandXmlSuperelevation::*SuperelevationField(QStringView name) {
+  if (name == u"BeginRunoutSta") return &LandXmlSuperelevation::beginRunout;
+  if (name == u"BeginRunoffSta") return &LandXmlSuperelevation::beginRunoff;
+  if (name == u"FullSuperSta") return &LandXmlSuperelevation::fullSuper;
+  if (name == u"FullSuperelev") return &LandXmlSuperelevation::fullSuperelev;
+  if (name == u"RunoffSta") return &LandXmlSuperelevation::runoff;
+  if (name == u"StartofRunoutSta") return &LandXmlSuperelevation::startOfRunout;
+  if (name == u"EndofRunoutSta") return &LandXmlSuperelevation::endOfRunout;
+  return nullptr;
 }
 
 bool Fail(std::string& error, const std::string& text) {
@@ -117,6 +136,7 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
   std::vector<PendingPoint> pending;
   std::vector<PendingPi> pendingPis;
   std::size_t elementCount = 0;
+  std::size_t superelevationCount = 0;
   const auto parent = [&open](std::size_t up) -> QStringView {
     return open.size() > up ? QStringView(open[open.size() - 1 - up]) : QStringView();
   };
@@ -234,6 +254,21 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
                        alignment.skipped.end()) {
           alignment.skipped.push_back(std::move(skipped));
         }
+      } else if (name == u"Superelevation" && !document.alignments.empty() &&
+                 SuperelevationParent(parent)) {
+        if (++superelevationCount > MAX_SUPERELEVATIONS)
+          return Fail(error, Gbk("LandXML文件中的超高过多!"));
+        LandXmlSuperelevation se;
+        se.staStart = Attribute(xml, "staStart");
+        se.staEnd = Attribute(xml, "staEnd");
+        document.alignments.back().superelevations.push_back(std::move(se));
+      } else if (std::string LandXmlSuperelevation::*field = SuperelevationField(name);
+                 field && parent(0) == u"Superelevation" && !document.alignments.empty() &&
+                 !document.alignments.back().superelevations.empty()) {
+        const std::string text = Text(xml.readElementText(QXmlStreamReader::SkipChildElements));
+        if (xml.hasError()) break;
+        document.alignments.back().superelevations.back().*field = text;
+        continue;  // the end element has been read
       } else if (std::string LandXmlElement::*field = PointField(name);
                  field && parent(1) == u"CoordGeom" && parent(2) == u"Alignment" &&
                  parent(3) == u"Alignments" &&

@@ -50,6 +50,7 @@ class FakeWindow : public ui::Window {
 
   int focus = 0;                    ///< control that last got focusAndSelect
   std::vector<int> progressTrail;   ///< every position set, in order
+  std::map<int, ui::Picture> pictures;  ///< the last picture given to each picture control
   std::vector<std::pair<int, std::string>> systemMenu;
   int icon = 0;
   std::string title;                ///< as the title bar shows it
@@ -83,6 +84,7 @@ class FakeWindow : public ui::Window {
   void setChecked(int id, bool checked) override;
   void setProgress(int id, int position) override;
   int progress(int id) const override;
+  void setPicture(int id, const ui::Picture& picture) override { pictures[id] = picture; }
   void appendSystemMenuItem(int command, std::string_view text) override;
   void setIcon(int iconId) override;
   void endDialog(int result) override;

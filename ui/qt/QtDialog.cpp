@@ -28,6 +28,7 @@
 #include "ui/qt/Frame.hpp"
 #include "ui/qt/Gbk.hpp"
 #include "ui/qt/GbkValidator.hpp"
+#include "ui/qt/PictureView.hpp"
 #include "ui/qt/RowModel.hpp"
 
 namespace kelvane::ui::qt {
@@ -204,6 +205,7 @@ void QtDialog::build(const DialogResource& resource) {
         if (c.style & RESIZE_STYLES) anchored_.push_back({frame, place, c.style});
         continue;
       }
+      case ControlKind::Picture: w = new PictureView(this); break;
       case ControlKind::Icon: {
         auto* label = new QLabel(this);
         label->setPixmap(AppIcon().pixmap(32, 32));
@@ -466,6 +468,10 @@ void QtDialog::setChecked(int id, bool checked) {
   button->setAutoExclusive(false);
   button->setChecked(false);
   button->setAutoExclusive(exclusive);
+}
+
+void QtDialog::setPicture(int id, const Picture& picture) {
+  if (auto* view = dynamic_cast<PictureView*>(widget(id))) view->setPicture(picture);
 }
 
 void QtDialog::setProgress(int id, int position) {

@@ -58,6 +58,7 @@ class QtDialog : public QDialog, public Window {
   void setChecked(int id, bool checked) override;
   void setProgress(int id, int position) override;
   int progress(int id) const override;
+  void setPicture(int id, const Picture& picture) override;
   void appendSystemMenuItem(int command, std::string_view text) override;
   void setIcon(int iconId) override;
   void endDialog(int result) override;
