@@ -151,6 +151,17 @@ TEST_F(ProfileWindow, TheCommandLineMakesTheWindowsLines) {
   std::string expected;
   for (const std::string& row : results()) expected += row + "\n";
   EXPECT_EQ(run.out, expected);
+  // Chainages in station notation read as the window's fields read them.
+  const auto stations =
+      testing::RunCliGbk({"stakes", kvd.string(), "--from", "K0+900", "--to", "K1+400", "--step",
+                          "100", "--profile", (folder / "road.kvz").string()});
+  ASSERT_EQ(stations.status, 0) << stations.err;
+  EXPECT_EQ(stations.out, expected);
+  const auto one = testing::RunCliGbk({"stake", kvd.string(), "--at", "K1+000",
+                                       "--profile", (folder / "road.kvz").string()});
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.out, results()[0] + "\n" + results()[2] + "\n");
+  EXPECT_EQ(testing::RunCli({"stake", kvd.string(), "--at", "K1+0x0"}).status, 1);
   // The CAD form of the command line adds H as the window's does.
   const auto cad = testing::RunCliGbk({"stakes", kvd.string(), "--from", "900", "--to", "1000",
                                        "--step", "100", "--profile", (folder / "road.kvz").string(),
