@@ -139,6 +139,26 @@ TEST_F(ProfileWindow, WithoutAUsableProfileTheLinesStayAsTheyWere) {
   EXPECT_EQ(results()[0], COORDINATE_HEADER);
 }
 
+// After 另存为 the window holds the profile beside the new file, as opening it would: the
+// stakes never carry the elevations of another file's profile, and the profile dialog's 保存
+// never writes them over the new file's own.
+TEST_F(ProfileWindow, SaveAsTakesTheProfileBesideTheNewFile) {
+  writeProfile(PROFILE);
+  open();
+  EXPECT_EQ(f.window.text(ID_PROFILE_STATUS), "纵断面: 3个变坡点");
+  std::ofstream(folder / "other.kvz", std::ios::binary) << "K1+000,60\r\nK1+800,68\r\n";
+  f.toolkit.fileChoices.push_back({folder / "other.kvd", "other.kvd", 1});
+  dialog.onCommand(ui::MENU_SAVE_CONTROL_AS);
+  EXPECT_EQ(f.window.text(ID_PROFILE_STATUS), "纵断面: 2个变坡点");
+  range("1000", "1000", "100");
+  dialog.onCommand(ID_COMPUTE);
+  EXPECT_EQ(results()[1].substr(COORDINATE_LINE_SIZE), "60.000    ");
+  // A new name without a profile beside it: none.
+  f.toolkit.fileChoices.push_back({folder / "third.kvd", "third.kvd", 1});
+  dialog.onCommand(ui::MENU_SAVE_CONTROL_AS);
+  EXPECT_EQ(f.window.text(ID_PROFILE_STATUS), "纵断面: 无");
+}
+
 TEST_F(ProfileWindow, TheCommandLineMakesTheWindowsLines) {
   writeProfile(PROFILE);
   open();
