@@ -151,6 +151,9 @@ void StakeDialog::onSaveControlAs() {
   fileName = choice.name;
   controlSaved = 1;
   if (!records.empty()) window_->setEnabled(ID_SAVE_CONTROL, true);
+  // The profile is the one beside the file now open, as opening it would read.
+  loadProfile();
+  refreshProfileView();
   transfer(ui::Direction::ToWindow);
 }
 

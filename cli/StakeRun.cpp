@@ -14,6 +14,7 @@
 #include "geometry/AngleText.hpp"
 #include "road/CrossSectionFile.hpp"
 #include "road/ProfileFile.hpp"
+#include "road/Station.hpp"
 #include "stakes/ElevationColumn.hpp"
 #include "stakes/PointName.hpp"
 #include "stakes/ResultHeaders.hpp"
@@ -52,6 +53,15 @@ double Number(std::string_view text, const char* option) {
   if (!ParseDouble(text, value) || !std::isfinite(value))
     throw Refused{Named(NOT_A_NUMBER, option)};
   return value;
+}
+
+/// A chainage as the window's chainage fields take it: a text beginning with a letter in
+/// station notation ("K5+030"), any other as Number().
+double Chainage(std::string_view text, const char* option) {
+  double value = 0.0;
+  if (LooksLikeStation(text) && !ParseStationMetres(text, value))
+    throw Refused{Named(NOT_A_NUMBER, option)};
+  return LooksLikeStation(text) ? value : Number(text, option);
 }
 
 /// "NAME,X,Y" of the station or orientation point given with `option`: the name (UTF-8 on the
@@ -132,10 +142,10 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
   // The fields, in the order of the window's transfer.
   double start = 0.0, end = 0.0, interval = 0.0, at = 0.0;
   if (range) {
-    start = Number(value("--from"), "--from");
-    end = Number(value("--to"), "--to");
+    start = Chainage(value("--from"), "--from");
+    end = Chainage(value("--to"), "--to");
   } else {
-    at = Number(value("--at"), "--at");
+    at = Chainage(value("--at"), "--at");
   }
   StakeOptions stakeOptions;
   stakeOptions.mainPoints = has("--main-points");

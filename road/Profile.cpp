@@ -201,7 +201,7 @@ ProfilePoint Profile::onCurve(std::size_t k, double chainage, bool withGrade) co
       if (withGrade) p.grade = e.gradeIn + e.omega / e.length * x;
       const double near = inSide ? x : e.end - chainage;
       const double y = near * near / (2 * pvi.radius);
-      p.verticalOffset = e.omega > 0 ? y : -y;
+      p.verticalOffset = (e.omega > 0 ? y : -y) + 0.0;  // + 0.0: no -0 at the tangent points
       p.elevation = p.tangentElevation + p.verticalOffset;
       break;
     }

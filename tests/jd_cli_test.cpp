@@ -87,5 +87,39 @@ TEST(JdCommands, ImportWritesTheControlRecords) {
   EXPECT_EQ(RunCli({"import-jd", path.string(), "-o", path.string(), "--force"}).status, 1);
 }
 
+// import-jd writes as every subcommand does: "-o -" is the standard output, a failed write is
+// a failure, and each message names its file.
+TEST(JdCommands, ImportOutputsAndMessagesAsTheOtherSubcommands) {
+  testing::TempFolder folder;
+  const auto path = folder / "road.kvj";
+  Save(path, JD_TEXT);
+  JdTable table;
+  std::string error;
+  ASSERT_TRUE(ParseJdFile(JD_TEXT, table, error));
+  CurveTable curves;
+  const std::vector<std::string> records = JdControlRecords(table, curves);
+
+  const testing::CliRun out = RunCli({"import-jd", path.string(), "-o", "-"});  // GBK bytes
+  ASSERT_EQ(out.status, 0) << out.err;
+  EXPECT_EQ(ParseControlFile(out.out), records);
+  EXPECT_FALSE(std::filesystem::exists("-"));
+
+  const testing::CliRun full = RunCliGbk({"import-jd", path.string(), "-o", "/dev/full"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("/dev/full"), std::string::npos) << full.err;
+
+  const std::string none = (folder / "none.kvj").string();
+  const testing::CliRun missing = RunCliGbk({"curve-table", none});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find(none), std::string::npos) << missing.err;
+
+  const auto old = folder / "old.kvd";
+  Save(old, "old");
+  const testing::CliRun exists = RunCliGbk({"import-jd", path.string(), "-o", old.string()});
+  EXPECT_EQ(exists.status, 1);
+  EXPECT_NE(exists.err.find(old.string()), std::string::npos) << exists.err;
+  EXPECT_EQ(RunCli({"import-jd", path.string(), "-o", "a.kvd", "--output", "b.kvd"}).status, 2);
+}
+
 }  // namespace
 }  // namespace kelvane

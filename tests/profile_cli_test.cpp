@@ -35,6 +35,12 @@ TEST_F(ProfileCli, ElevationsAtAChainageAndOverARange) {
             "5260.0000,-4.0000,418.4800,0.0000,418.4800\n"
             "5280.0000,-4.0000,417.6800,0.0000,417.6800\n"
             "5300.0000,-4.0000,416.8800,0.0000,416.8800\n");
+  // At the tangent points the offset is zero, not "-0.0000".
+  const auto ends = RunCli({"profile", file, "--from", "4940", "--to", "5120", "--step", "180"});
+  EXPECT_EQ(ends.out,
+            "chainage,grade,tangent_elevation,vertical_offset,elevation\n"
+            "4940.0000,5.0000,423.1800,0.0000,423.1800\n"
+            "5120.0000,-4.0000,424.0800,0.0000,424.0800\n");
   const auto beyond =
       testing::RunCliGbk({"profile", file, "--from", "5290", "--to", "5310", "--step", "20"});
   EXPECT_EQ(beyond.status, 1);

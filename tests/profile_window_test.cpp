@@ -139,6 +139,26 @@ TEST_F(ProfileWindow, WithoutAUsableProfileTheLinesStayAsTheyWere) {
   EXPECT_EQ(results()[0], COORDINATE_HEADER);
 }
 
+// After 另存为 the window holds the profile beside the new file, as opening it would: the
+// stakes never carry the elevations of another file's profile, and the profile dialog's 保存
+// never writes them over the new file's own.
+TEST_F(ProfileWindow, SaveAsTakesTheProfileBesideTheNewFile) {
+  writeProfile(PROFILE);
+  open();
+  EXPECT_EQ(f.window.text(ID_PROFILE_STATUS), "纵断面: 3个变坡点");
+  std::ofstream(folder / "other.kvz", std::ios::binary) << "K1+000,60\r\nK1+800,68\r\n";
+  f.toolkit.fileChoices.push_back({folder / "other.kvd", "other.kvd", 1});
+  dialog.onCommand(ui::MENU_SAVE_CONTROL_AS);
+  EXPECT_EQ(f.window.text(ID_PROFILE_STATUS), "纵断面: 2个变坡点");
+  range("1000", "1000", "100");
+  dialog.onCommand(ID_COMPUTE);
+  EXPECT_EQ(results()[1].substr(COORDINATE_LINE_SIZE), "60.000    ");
+  // A new name without a profile beside it: none.
+  f.toolkit.fileChoices.push_back({folder / "third.kvd", "third.kvd", 1});
+  dialog.onCommand(ui::MENU_SAVE_CONTROL_AS);
+  EXPECT_EQ(f.window.text(ID_PROFILE_STATUS), "纵断面: 无");
+}
+
 TEST_F(ProfileWindow, TheCommandLineMakesTheWindowsLines) {
   writeProfile(PROFILE);
   open();
@@ -151,6 +171,17 @@ TEST_F(ProfileWindow, TheCommandLineMakesTheWindowsLines) {
   std::string expected;
   for (const std::string& row : results()) expected += row + "\n";
   EXPECT_EQ(run.out, expected);
+  // Chainages in station notation read as the window's fields read them.
+  const auto stations =
+      testing::RunCliGbk({"stakes", kvd.string(), "--from", "K0+900", "--to", "K1+400", "--step",
+                          "100", "--profile", (folder / "road.kvz").string()});
+  ASSERT_EQ(stations.status, 0) << stations.err;
+  EXPECT_EQ(stations.out, expected);
+  const auto one = testing::RunCliGbk({"stake", kvd.string(), "--at", "K1+000",
+                                       "--profile", (folder / "road.kvz").string()});
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.out, results()[0] + "\n" + results()[2] + "\n");
+  EXPECT_EQ(testing::RunCli({"stake", kvd.string(), "--at", "K1+0x0"}).status, 1);
   // The CAD form of the command line adds H as the window's does.
   const auto cad = testing::RunCliGbk({"stakes", kvd.string(), "--from", "900", "--to", "1000",
                                        "--step", "100", "--profile", (folder / "road.kvz").string(),

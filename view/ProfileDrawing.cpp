@@ -1,6 +1,7 @@
 #include "view/ProfileDrawing.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "road/Station.hpp"
 #include "text/NumberText.hpp"
@@ -18,7 +19,20 @@ std::string Grade(double grade) {
   return (grade >= 0 ? "+" : "") + text + "%";
 }
 
+/// Ticks beyond this count are not drawn: a view that asks for more is degenerate.
+constexpr double MAX_TICKS = 10000;
+
 }  // namespace
+
+std::vector<double> AxisTicks(double low, double high, double step) {
+  std::vector<double> ticks;
+  if (!(step > 0) || !(low <= high) || !std::isfinite(low) || !std::isfinite(high)) return ticks;
+  const double first = std::ceil(low / step);
+  const double last = std::floor(high / step);
+  if (!(last - first < MAX_TICKS)) return ticks;
+  for (double k = first; k <= last; k += 1) ticks.push_back(k * step + 0.0);
+  return ticks;
+}
 
 ProfileDrawing MakeProfileDrawing(const ProfileViewData& data) {
   ProfileDrawing d;

@@ -44,6 +44,10 @@ struct ProfileDrawing {
 /// Segments of each vertical curve in the drawing.
 inline constexpr int CURVE_SEGMENTS = 64;
 
+/// The axis ticks from `low` to `high` (both included) at `step` > 0: the multiples k·step,
+/// each computed as such (no running sum), zero as +0 so that no tick reads "-0".
+std::vector<double> AxisTicks(double low, double high, double step);
+
 /// The drawing of `data`: nothing when it has fewer than two PVIs or they do not make a
 /// profile. Stakes outside the profile are left out.
 ProfileDrawing MakeProfileDrawing(const ProfileViewData& data);

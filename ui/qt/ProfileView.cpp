@@ -159,7 +159,7 @@ void ProfileCanvas::drawAxes(QPainter& p, const ProfileViewport& view) const {
   const double zStep = RoundUp125(TICK_ELEVATION * px * view.metresPerPixel / view.exaggeration);
   QPen grid(QColor(0xe4, 0xe4, 0xe4), 1 * px);
   QPen ink(Qt::black, 1 * px);
-  for (double c = std::ceil(low.x() / cStep) * cStep; c <= high.x(); c += cStep) {
+  for (const double c : AxisTicks(low.x(), high.x(), cStep)) {
     const double x = view.toDevice(c, 0).x();
     p.setPen(grid);
     p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
@@ -169,7 +169,7 @@ void ProfileCanvas::drawAxes(QPainter& p, const ProfileViewport& view) const {
     p.drawText(QRectF(x - 60 * px, plot.bottom() + 5 * px, 120 * px, 16 * px),
                Qt::AlignHCenter | Qt::AlignTop, FromGbk(FormatStation(c, decimals)));
   }
-  for (double z = std::ceil(low.y() / zStep) * zStep; z <= high.y(); z += zStep) {
+  for (const double z : AxisTicks(low.y(), high.y(), zStep)) {
     const double y = view.toDevice(0, z).y();
     p.setPen(grid);
     p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
