@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "road/ProfileDrawing.hpp"
+#include "view/ProfileDrawing.hpp"
 #include "text/NumberText.hpp"
 
 namespace kelvane {
