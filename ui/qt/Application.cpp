@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -25,11 +26,13 @@ QIcon AppIcon() {
   (void)registered;
   // Once the application has it, that one (the main window asks for it again).
   if (qApp && !QApplication::windowIcon().isNull()) return QApplication::windowIcon();
-  // Decoded as PNG by name: a file left to QIcon has its format detected, which loads every
-  // image format plugin at start-up.
+  // Decoded as PNG by name, without format detection: a file left to QIcon, or a reader free
+  // to detect, asks every image format plugin whether it reads the file, which loads them all.
   QIcon icon;
   for (int size : {16, 32, 48, 64, 128, 256}) {
-    const QImage image(QStringLiteral(":/kelvane/icon%1.png").arg(size), "PNG");
+    QImageReader reader(QStringLiteral(":/kelvane/icon%1.png").arg(size), "PNG");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
     if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
   }
   return icon;
