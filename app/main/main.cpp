@@ -10,7 +10,6 @@
 #include "app/CommandLine.hpp"
 #include "app/MainApp.hpp"
 #include "ui/qt/Application.hpp"
-#include "ui/qt/Fonts.hpp"
 #include "exchange/xml/LandXmlXml.hpp"
 #include "ui/qt/QtToolkit.hpp"
 #include "ui/qt/StartupProbe.hpp"
@@ -43,14 +42,11 @@ int main(int argc, char** argv) {
   // (accessibility, global menus) could answer; D-Bus would start dbus-launch to look for one
   // at the first widget text, which costs the start-up a process for nothing.
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
-  // fontconfig's configuration loads beside the connection to the display.
-  kelvane::ui::qt::FontConfigLoad fontConfig;
   // Qt takes no options from the command line: it gets the program's name alone.
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QApplication app(qtArgc, qtArgv);
   kelvane::ui::qt::WatchFirstPaint(app);
-  fontConfig.wait();
   const QString notice = kelvane::ui::qt::SetUpApplication(app);
   if (!notice.isEmpty()) std::fprintf(stderr, "%s\n", notice.toLocal8Bit().constData());
   kelvane::SetLandXmlCodec(&kelvane::xml::QtLandXmlCodec());

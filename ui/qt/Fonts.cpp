@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <fontconfig/fontconfig.h>
-#include <system_error>
 
 #include "ui/qt/Gbk.hpp"
 
@@ -36,20 +34,6 @@ BaseUnits BaseUnitsOf(const QFont& font) {
   const int width =
       metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return {(width / 26 + 1) / 2, metrics.height()};
-}
-
-FontConfigLoad::FontConfigLoad() {
-  try {
-    thread_ = std::thread([] { FcInit(); });
-  } catch (const std::system_error&) {
-    // No thread: the toolkit loads the configuration itself when it first needs a font.
-  }
-}
-
-FontConfigLoad::~FontConfigLoad() { wait(); }
-
-void FontConfigLoad::wait() {
-  if (thread_.joinable()) thread_.join();
 }
 
 QRect ToPixels(const BaseUnits& units, int x, int y, int width, int height) {

@@ -3,7 +3,6 @@
 
 #include <QFont>
 #include <QRect>
-#include <thread>
 
 namespace kelvane::ui::qt {
 
@@ -23,22 +22,6 @@ struct BaseUnits {
   int y;
 };
 BaseUnits BaseUnitsOf(const QFont& font);
-
-/// Loads fontconfig's configuration and font caches on a thread of its own, so that the start-up
-/// does it while the toolkit connects to the display; wait() (or the end of the object) before
-/// the first use of a font (fontconfig is thread-safe; the wait only keeps the work off the
-/// font database's path).
-class FontConfigLoad {
- public:
-  FontConfigLoad();
-  ~FontConfigLoad();
-  FontConfigLoad(const FontConfigLoad&) = delete;
-  FontConfigLoad& operator=(const FontConfigLoad&) = delete;
-  void wait();
-
- private:
-  std::thread thread_;
-};
 
 /// A rectangle in dialog units to pixels.
 QRect ToPixels(const BaseUnits& units, int x, int y, int width, int height);
