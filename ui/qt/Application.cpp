@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
-#include <QImageReader>
 #include <QPixmap>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -26,13 +25,11 @@ QIcon AppIcon() {
   (void)registered;
   // Once the application has it, that one (the main window asks for it again).
   if (qApp && !QApplication::windowIcon().isNull()) return QApplication::windowIcon();
-  // Decoded as PNG by name, without format detection: a file left to QIcon, or a reader free
-  // to detect, asks every image format plugin whether it reads the file, which loads them all.
+  // Decoded as PNG by name: a file left to QIcon has its format detected, which loads every
+  // image format plugin at start-up.
   QIcon icon;
   for (int size : {16, 32, 48, 64, 128, 256}) {
-    QImageReader reader(QStringLiteral(":/kelvane/icon%1.png").arg(size), "PNG");
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
+    const QImage image(QStringLiteral(":/kelvane/icon%1.png").arg(size), "PNG");
     if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
   }
   return icon;
