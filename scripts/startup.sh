@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of the main window against an empty Qt dialog, side by side under a virtual X server
 # with openbox: the time from the launch to the first paint of the first window, and the
-# memory (RSS) then, as the median of RUNS launches each (default 20), taken in turn.
+# memory (RSS) then, as the median of RUNS launches each (default 20), taken in turn, with the
+# quartiles of the first paint as the spread.
 #   scripts/startup.sh [RUNS] [FILE.kvd]
 # Needs xvfb-run and openbox (scripts/deps.sh --tools) and a build with the benchmarks.
 set -euo pipefail
@@ -28,6 +29,8 @@ launch() {
   KELVANE_STARTUP_T0=$t0 "$@" 2>&1 >/dev/null | grep '^startup_ms=' || echo "no report from $1" >&2
 }
 median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+# The first and third quartiles (nearest rank), "Q1-Q3": the spread of the launches.
+quartiles() { sort -n | awk '{v[NR]=$1} END {printf "%.1f-%.1f", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)]}'; }
 
 : >"${TMPDIR:-/tmp}/kelvane-startup-main.$$"
 : >"${TMPDIR:-/tmp}/kelvane-startup-empty.$$"
@@ -42,6 +45,9 @@ for _ in $(seq "$runs"); do
 done
 
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" "$2" | median; }
+spread() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" "$2" | quartiles; }
+main_spread=$(spread startup_ms "$main_log")
+empty_spread=$(spread startup_ms "$empty_log")
 main_ms=$(field startup_ms "$main_log")
 empty_ms=$(field startup_ms "$empty_log")
 main_cpu=$(field cpu_ms "$main_log")
@@ -50,8 +56,9 @@ main_rss=$(field rss_kb "$main_log")
 empty_rss=$(field rss_kb "$empty_log")
 rm -f "$main_log" "$empty_log"
 awk -v m="$main_ms" -v e="$empty_ms" -v mc="$main_cpu" -v ec="$empty_cpu" \
-    -v mr="$main_rss" -v er="$empty_rss" -v n="$runs" 'BEGIN {
+    -v mr="$main_rss" -v er="$empty_rss" -v n="$runs" -v ms="$main_spread" -v es="$empty_spread" 'BEGIN {
   printf "first paint, median of %d: main window %.1f ms, empty dialog %.1f ms: %.2f x (target: at most 1.5 x)\n", n, m, e, m / e
+  printf "quartiles of the first paint: main window %s ms, empty dialog %s ms\n", ms, es
   printf "CPU time to the first paint: main window %.1f ms, empty dialog %.1f ms: %.2f x\n", mc, ec, mc / ec
   printf "RSS at the first paint: main window %.1f MB, empty dialog %.1f MB: %.2f x\n", mr / 1024, er / 1024, mr / er
 }'
