@@ -156,7 +156,12 @@ void QtToolkit::fitPlanView() {
 }
 
 void QtToolkit::showProfileView(const ProfileViewData& data) {
-  if (!profile_) profile_ = new ProfileView(open_.isEmpty() ? nullptr : open_.first().data());
+  if (!profile_) {
+    // As the plan view: a child window of the main window, opened beside it.
+    QWidget* main = open_.isEmpty() ? nullptr : open_.first().data();
+    profile_ = new ProfileView(main);
+    if (main) profile_->placeBeside(*main);
+  }
   profile_->setData(data);
   profile_->show();
   profile_->raise();
