@@ -28,6 +28,7 @@
 #include "ui/qt/ProfileView.hpp"
 #include "ui/qt/QtDialog.hpp"
 #include "ui/qt/QtToolkit.hpp"
+#include "ui/qt/WindowPlacement.hpp"
 
 namespace kelvane {
 namespace {
@@ -35,6 +36,7 @@ namespace {
 using testing::AnswerMessage;
 using testing::OnModal;
 using ui::qt::ProfileCanvas;
+using ui::qt::PlaceBeside;
 using ui::qt::ProfileView;
 
 // The first worked example: +5 % then -4 % at K5+030, R 2000 (curve K4+940 to K5+120).
@@ -230,6 +232,28 @@ TEST(QtProfileView, OpensBesideTheMainWindow) {
     EXPECT_EQ(frame.top(), main.frameGeometry().top());
     EXPECT_GE(frame.width(), ProfileView::BESIDE_WIDTH);
   }
+}
+
+TEST(QtProfileView, TakesTheSideThePlanViewLeavesFree) {
+  QWidget main, window;
+  const QRect screen = main.screen()->availableGeometry();
+  main.resize(screen.width() / 3, screen.height() / 2);
+  main.move(screen.left() + screen.width() / 3, screen.top());
+  window.resize(screen.width() / 4, screen.height() / 2);
+  const int least = screen.width() / 5;
+  const QRect m = main.frameGeometry();
+  const QRect onRight(m.right() + 9, m.top(), least, m.height());
+  const QRect onLeft(m.left() - 9 - least, m.top(), least, m.height());
+  PlaceBeside(window, main, least, &onRight);
+  EXPECT_LT(window.frameGeometry().right(), m.left());
+  PlaceBeside(window, main, least, &onLeft);
+  EXPECT_GT(window.frameGeometry().left(), m.right());
+  // Without room on the free side it goes beside the main window all the same.
+  main.move(screen.left(), screen.top());
+  const QRect right(main.frameGeometry().right() + 9, m.top(), least, m.height());
+  PlaceBeside(window, main, least, &right);
+  EXPECT_GT(window.frameGeometry().left(), main.frameGeometry().right());
+  EXPECT_TRUE(screen.contains(window.frameGeometry()));
 }
 
 TEST(QtProfileView, TheToolsMenuOpensItBesideTheMainWindow) {

@@ -4,6 +4,7 @@
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -463,8 +464,12 @@ void ProfileView::setData(ProfileViewData data) {
   edges_->setEnabled(!canvas_->drawing().leftEdge.empty());
 }
 
-void ProfileView::placeBeside(QWidget& main) {
-  PlaceBeside(*this, main, std::max({minimumSizeHint().width(), minimumWidth(), BESIDE_WIDTH}));
+void ProfileView::placeBeside(QWidget& main, const QRect* taken) {
+  // The least width is the layout's once its widgets have their fonts and sizes.
+  ensurePolished();
+  if (layout()) layout()->activate();
+  PlaceBeside(*this, main, std::max({minimumSizeHint().width(), minimumWidth(), BESIDE_WIDTH}),
+              taken);
 }
 
 }  // namespace kelvane::ui::qt

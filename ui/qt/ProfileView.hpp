@@ -115,8 +115,9 @@ class ProfileView : public QWidget {
 
   /// Least width the window takes beside the main window.
   static constexpr int BESIDE_WIDTH = 480;
-  /// Moves the window beside `main` as the plan view goes (see PlaceBeside).
-  void placeBeside(QWidget& main);
+  /// Moves the window beside `main` as the plan view goes, on the side `taken` (the plan
+  /// view's frame, if shown) leaves free while it has room (see PlaceBeside).
+  void placeBeside(QWidget& main, const QRect* taken = nullptr);
 
   /// Writes the profile as shown into a PNG file; false when it cannot be written.
   bool exportImage(const QString& path);

@@ -11,7 +11,7 @@ constexpr int BESIDE_GAP = 8;  ///< pixels between the main window and the view
 
 }  // namespace
 
-void PlaceBeside(QWidget& window, QWidget& main, int least) {
+void PlaceBeside(QWidget& window, QWidget& main, int least, const QRect* taken) {
   QRect frame = main.frameGeometry();
   const QScreen* screen = main.screen();
   const QRect room = screen ? screen->availableGeometry() : QRect();
@@ -32,7 +32,10 @@ void PlaceBeside(QWidget& window, QWidget& main, int least) {
       right = room.right() + 1 - (frame.right() + 1) - outer;
       left = frame.left() - room.left() - outer;
     }
-    if (right >= least || right >= left) {
+    // Another window on one side: the other side while it has room.
+    const bool rightTaken = taken && taken->left() > frame.center().x() && left >= least;
+    const bool leftTaken = taken && taken->right() < frame.center().x() && right >= least;
+    if (!rightTaken && (leftTaken || right >= least || right >= left)) {
       size.setWidth(std::max(least, std::min(size.width(), right)));
       x = frame.right() + 1 + BESIDE_GAP;
     } else {
