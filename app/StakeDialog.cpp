@@ -114,6 +114,7 @@ void StakeDialog::onCommand(int id) {
     case ui::MENU_IMPORT_LANDXML:
     case ui::MENU_SAVE_CONTROL_AS:
     case ui::MENU_INTERSECTION_POINTS:
+    case ui::MENU_CROSS_SECTION:
       return refreshPlanView();
     case ID_CONTROL_LIST:
     case ID_RESULT_LIST:

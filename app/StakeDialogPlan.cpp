@@ -44,6 +44,7 @@ PlanData StakeDialog::planData() const {
   data.findings = planFindings_;
   data.reversePoints = planReversePoints_;
   data.intersections = planIntersections_;
+  if (const CrossSection* section = stakeCrossSection()) data.crossSection = *section;
   return data;
 }
 

@@ -36,6 +36,7 @@ ProfileViewData StakeDialog::profileViewData() const {
   data.fileName = fileName;
   if (profile.state == ProfileLoad::Loaded) data.pvis = profile.profile.pvis();
   data.status = ProfileStatusText(profile);
+  if (const CrossSection* section = stakeCrossSection()) data.crossSection = *section;
   const int rows = window_ ? window_->rowCount(ID_RESULT_LIST) : 0;
   data.stakeChainages.reserve(static_cast<std::size_t>(rows > 1 ? rows - 1 : 0));
   for (int row = 1; row < rows; ++row) {

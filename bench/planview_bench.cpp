@@ -70,11 +70,26 @@ const PlanData& MillionStakes() {
   return data;
 }
 
-// Repaints of a 1024 x 768 view: fitted to the whole road, at 1 m and at 2 cm a pixel.
+// A cross-section over `length` metres: a station every `step` metres, the widths changing
+// between 3.75 m and 4.5 m (cubic) and the cross-fall between the crown and 4 %.
+CrossSection RoadSection(double length, double step) {
+  std::vector<CrossSectionStation> stations;
+  for (double k = 0; k <= length; k += step) {
+    const bool wide = stations.size() % 2 == 1;
+    stations.push_back({k, 3.75, wide ? 4.5 : 3.75, wide ? 4.0 : -2.0, wide ? -4.0 : -2.0,
+                        wide ? CrossFallTransition::Cubic : CrossFallTransition::Linear, ""});
+  }
+  return CrossSection(std::move(stations));
+}
+
+// Repaints of a 1024 x 768 view: fitted to the whole road, at 1 m and at 2 cm a pixel; with
+// the road edges of a cross-section for range(1) 1.
 void BM_PlanRepaint(benchmark::State& state) {
   ui::qt::PlanCanvas canvas;
   canvas.resize(1024, 768);
-  canvas.setData(MillionStakes());
+  PlanData data = MillionStakes();
+  if (state.range(1) == 1) data.crossSection = RoadSection(PLAN_STAKES * STAKE_STEP, 100.0);
+  canvas.setData(std::move(data));
   canvas.fit();
   const double mpp[] = {0.0, 1.0, 0.02};
   if (state.range(0) > 0) {
@@ -235,18 +250,30 @@ void BM_PlanOpenMillionRecords(benchmark::State& state) {
   state.counters["read_ms"] = readMs / static_cast<double>(state.iterations());
 }
 
-// Repaints of a 1024 x 768 view of the million records: fitted to the whole road, then at
-// 100 m, 1 m and 2 cm a pixel about its middle, and after a wheel zoom (each step 1.25 x).
-void BM_PlanRepaintMillionRecords(benchmark::State& state) {
-  static ui::qt::PlanCanvas* canvas = [] {
+// The million records on a 1024 x 768 canvas, made once; with the road edges of a
+// cross-section of a station every 500 m for `edges`.
+ui::qt::PlanCanvas* MillionRecordCanvas(bool edges) {
+  auto make = [](bool withEdges) {
     auto* c = new ui::qt::PlanCanvas;
     c->resize(1024, 768);
     PlanData data;
     data.records = MillionRecords();
     data.fileName = "million.kvd";
+    if (withEdges) data.crossSection = RoadSection(PLAN_RECORDS / 5 * 25.0, 500.0);
     c->setData(std::move(data));
     return c;
-  }();
+  };
+  static ui::qt::PlanCanvas* plain = make(false);
+  if (!edges) return plain;
+  static ui::qt::PlanCanvas* withEdges = make(true);
+  return withEdges;
+}
+
+// Repaints of a 1024 x 768 view of the million records: fitted to the whole road, then at
+// 100 m, 1 m and 2 cm a pixel about its middle, and after a wheel zoom (each step 1.25 x);
+// with the road edges for range(1) 1.
+void BM_PlanRepaintMillionRecords(benchmark::State& state) {
+  ui::qt::PlanCanvas* canvas = MillionRecordCanvas(state.range(1) == 1);
   canvas->fit();
   const ui::qt::PlanViewport fitted = canvas->viewport();
   const double mpp[] = {0.0, 100.0, 1.0, 0.02};
@@ -329,14 +356,17 @@ void BM_PlanPdfMillionRecords(benchmark::State& state) {
 BENCHMARK(BM_PlanOpenMillionRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlanRepaintMillionRecords)
     ->Unit(benchmark::kMillisecond)
-    ->DenseRange(0, 4)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
     ->Iterations(40);
 BENCHMARK(BM_PlanRepaintMillionFindings)
     ->Unit(benchmark::kMillisecond)
     ->DenseRange(0, 1)
     ->Iterations(10);
 BENCHMARK(BM_PlanPdfMillionRecords)->Unit(benchmark::kMillisecond)->DenseRange(0, 1)->Iterations(1);
-BENCHMARK(BM_PlanRepaint)->Unit(benchmark::kMillisecond)->DenseRange(0, 2)->Iterations(20);
+BENCHMARK(BM_PlanRepaint)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Iterations(20);
 BENCHMARK(BM_PlanRepaintSettingOut)
     ->Unit(benchmark::kMillisecond)
     ->DenseRange(0, 1)

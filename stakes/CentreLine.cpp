@@ -28,6 +28,12 @@ CentreSample CentreElement::at(double k, double* azimuth) const {
   return {k, p.x, p.y};
 }
 
+CentreSample CentreElement::offsetAt(double k, double offset) const {
+  const StakePosition p =
+      EvaluateSegment(kind, turnSign, k1, p1, r1, k2, p2, r2, k, offset, PI * 0.5, nullptr);
+  return {k, p.x, p.y};
+}
+
 std::size_t ChordCount(double length, double minRadius, double chordError) {
   constexpr double most = static_cast<double>(MAX_ELEMENT_SAMPLES - 1);
   if (!(length > 0) || !(chordError > 0)) return 1;
@@ -77,14 +83,18 @@ CentreLine CentreElements(const std::vector<std::string>& records) {
   return line;
 }
 
+std::size_t ElementChords(const CentreElement& e, double chordError) {
+  double minRadius = INFINITE_RADIUS;
+  if (e.kind == Circular) minRadius = e.r1;
+  if (e.kind == Transition) minRadius = std::min(e.r1, e.r2);
+  return e.kind == Straight ? 1 : ChordCount(e.k2 - e.k1, minRadius, chordError);
+}
+
 void SampleElement(CentreElement& e, double chordError) {
   e.samples.clear();
   const double length = e.k2 - e.k1;
   if (!(length > 0) || !std::isfinite(length)) return;
-  double minRadius = INFINITE_RADIUS;
-  if (e.kind == Circular) minRadius = e.r1;
-  if (e.kind == Transition) minRadius = std::min(e.r1, e.r2);
-  const std::size_t chords = e.kind == Straight ? 1 : ChordCount(length, minRadius, chordError);
+  const std::size_t chords = ElementChords(e, chordError);
   e.samples.reserve(chords + 1);
   for (std::size_t j = 0; j <= chords; ++j) {
     // The last sample sits exactly on k2, whatever the rounding of the steps.

@@ -33,6 +33,9 @@ struct CentreElement {
 
   /// The computation's centre-line point and forward azimuth at chainage `k`.
   CentreSample at(double k, double* azimuth = nullptr) const;
+  /// The point at chainage `k` and lateral offset `offset` (negative left), as the stake
+  /// computation places an offset stake square to the centre line.
+  CentreSample offsetAt(double k, double offset) const;
 };
 
 /// A change point: one control row as typed.
@@ -60,6 +63,10 @@ std::size_t ChordCount(double length, double minRadius, double chordError);
 /// The elements and change points of control records (`records[0]` is row 1), in the order
 /// the stake computation uses, with no samples yet. Elements of zero length are left out.
 CentreLine CentreElements(const std::vector<std::string>& records);
+
+/// The chords SampleElement divides element `e` into for `chordError`; sample j of n lies at
+/// k1 + (k2 - k1) × j / n, the last at k2.
+std::size_t ElementChords(const CentreElement& e, double chordError);
 
 /// Samples one element as SampleCentreLine does; none when a point is not finite.
 void SampleElement(CentreElement& element, double chordError);

@@ -103,6 +103,40 @@ TEST_F(CrossSectionWindow, TheDialogAddsModifiesDeletesSavesAndDraws) {
   EXPECT_TRUE(pictureHas(drawn, "Δh -0.075"));  // the right side keeps its crown
 }
 
+TEST_F(CrossSectionWindow, TheViewsTakeTheCrossSectionAsSaved) {
+  testing::WriteFileBytes(dir / "road.kvc", "0,3.75,3.75,-2,-2\r\n");
+  open();
+  dialog.onCommand(ui::MENU_PLAN_VIEW);
+  dialog.onCommand(ui::MENU_PROFILE_VIEW);
+  ASSERT_EQ(f.toolkit.planShows.size(), 1u);
+  ASSERT_EQ(f.toolkit.profileShows.size(), 1u);
+  EXPECT_EQ(f.toolkit.planShows[0].crossSection.stations().size(), 1u);
+  EXPECT_EQ(f.toolkit.profileShows[0].crossSection.stations().size(), 1u);
+  f.toolkit.modalScripts.push_back([&](FakeWindow& w, ui::DialogHandler& h) {
+    w.type(ID_CS_CHAINAGE, "200");
+    w.type(ID_CS_LEFT_WIDTH, "3.75");
+    w.type(ID_CS_RIGHT_WIDTH, "4.5");
+    w.type(ID_CS_LEFT_SLOPE, "4");
+    w.type(ID_CS_RIGHT_SLOPE, "-4");
+    h.onCommand(ID_CS_ADD_MODIFY);
+    h.onCommand(ID_CS_SAVE);
+    h.onCommand(ID_CS_CLOSE);
+  });
+  dialog.onCommand(ui::MENU_CROSS_SECTION);
+  ASSERT_FALSE(f.toolkit.planUpdates.empty());
+  ASSERT_FALSE(f.toolkit.profileUpdates.empty());
+  for (const CrossSection* drawn : {&f.toolkit.planUpdates.back().crossSection,
+                                    &f.toolkit.profileUpdates.back().crossSection}) {
+    ASSERT_EQ(drawn->stations().size(), 2u);
+    EXPECT_EQ(drawn->stations()[1].rightWidth, 4.5);
+  }
+  // Without a cross-section the views draw no edges.
+  std::filesystem::remove(dir / "road.kvc");
+  open();
+  EXPECT_TRUE(f.toolkit.planUpdates.back().crossSection.empty());
+  EXPECT_TRUE(f.toolkit.profileUpdates.back().crossSection.empty());
+}
+
 TEST_F(CrossSectionWindow, TheDrawingTakesTheProfilesElevation) {
   testing::WriteFileBytes(dir / "road.kvz", "0,100,0\r\n500,105,0\r\n");
   testing::WriteFileBytes(dir / "road.kvc", "0,3.75,3.75,-2,4\r\n");

@@ -2,11 +2,13 @@
 // it shows, at full detail the drawing is the sampled centre line itself; and the label rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "control/ControlRecord.hpp"
+#include "geometry/Constants.hpp"
 #include "geometry/Segment.hpp"
 #include "stakes/CentreLine.hpp"
 #include "tests/support/DesignAlignment.hpp"
@@ -141,6 +143,58 @@ TEST(PlanLine, FarOutOnlyAPointAPixelIsDrawnAndTheRoadStaysWhole) {
       for (const PlanePoint& p : r.points) nearest = std::min(nearest, std::hypot(p.x - cp.x, p.y - cp.y));
     ASSERT_LE(nearest, 2 * pixel) << cp.row;
   }
+}
+
+/// The distance from `p` to the nearest chord of the polylines.
+double DistanceToRuns(const std::vector<Polyline>& runs, PlanePoint p) {
+  double nearest = INFINITY;
+  for (const Polyline& r : runs)
+    for (std::size_t j = 0; j + 1 < r.points.size(); ++j) {
+      const PlanePoint a = r.points[j], b = r.points[j + 1];
+      const double dx = b.x - a.x, dy = b.y - a.y;
+      const double length2 = dx * dx + dy * dy;
+      const double t =
+          length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0;
+      nearest = std::min(nearest, std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y));
+    }
+  return nearest;
+}
+
+TEST(PlanLine, RoadEdgesFollowTheOffsetStakesThroughWideningAndStations) {
+  // A 4 m cubic widening on the first straight (one chord of the centre line), a kink of the
+  // width inside the circular arc and a linear narrowing over the last transition.
+  const std::vector<std::string> records = Curves(1, 1.0);
+  const CrossSection section({{50, 3.75, 3.75, -2, -2, CrossFallTransition::Linear, ""},
+                              {150, 7.75, 3.75, -2, -2, CrossFallTransition::Cubic, ""},
+                              {450, 7.75, 5.0, 4, -4, CrossFallTransition::Linear, ""},
+                              {700, 3.75, 3.75, -2, -2, CrossFallTransition::Linear, ""}});
+  const PlanLine line(records);
+  PlanBox all = line.fitBounds();
+  all = PlanBox{all.minX - 10, all.minY - 10, all.maxX + 10, all.maxY + 10};
+  const double chordError = 0.005;
+  for (const PlanEdgeSide side : {LeftEdge, RightEdge}) {
+    SCOPED_TRACE(side);
+    Collect drawn;
+    line.traceEdge(all, 0.02, chordError, section, side, drawn);
+    ASSERT_FALSE(drawn.runs.empty());
+    for (const Polyline& r : drawn.runs) EXPECT_EQ(r.kind, side);
+    for (double k = 0; k <= 900; k += 3.7) {
+      const CentreElement* e = nullptr;
+      for (const CentreElement& c : line.elements())
+        if (c.k1 <= k && k <= c.k2) e = &c;
+      ASSERT_NE(e, nullptr);
+      const CrossSectionValues v = section.at(k);
+      const double d = side == LeftEdge ? -v.leftWidth : v.rightWidth;
+      const StakePosition exact = EvaluateSegment(e->kind, e->turnSign, e->k1, e->p1, e->r1,
+                                                  e->k2, e->p2, e->r2, k, d, PI * 0.5);
+      // Within the chord errors of the curve and of the width, and their rounding.
+      EXPECT_LT(DistanceToRuns(drawn.runs, {exact.x, exact.y}), 3 * chordError) << k;
+    }
+  }
+  // Widths under a pixel leave the centre line alone.
+  Collect far;
+  line.traceEdge(all, 8.0, 2.0, section, LeftEdge, far);
+  EXPECT_TRUE(far.runs.empty());
 }
 
 TEST(SequenceIndex, VisitsEachItemInTheViewOnceInOrder) {

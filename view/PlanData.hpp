@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/PlanePoint.hpp"
+#include "road/CrossSection.hpp"
 
 namespace kelvane {
 
@@ -57,6 +58,9 @@ struct PlanData {
   /// When the control records came from a JD table: its points in order, which the tangent
   /// lines join; empty otherwise.
   std::vector<PlanIntersection> intersections;
+  /// The cross-section loaded with the control data, whose widths place the road edges;
+  /// empty without one.
+  CrossSection crossSection;
 };
 
 /// The stake of one result line. A coordinate line gives its chainage, X and Y columns; a

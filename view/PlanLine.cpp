@@ -1,5 +1,6 @@
 #include "view/PlanLine.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -55,12 +56,15 @@ PlanBox PlanLine::fitBounds() const {
   return b;
 }
 
-void PlanLine::trace(const PlanBox& view, double pixel, double chordError,
-                     PlanLineSink& sink) const {
+template <class CoarsePoint, class FineSamples>
+void PlanLine::walk(const PlanBox& view, double pixel, PlanLineSink& sink, int edgeKind,
+                    CoarsePoint&& coarsePoint, FineSamples&& fineSamples) const {
   constexpr std::size_t NONE = std::numeric_limits<std::size_t>::max();
   bool open = false;       // a polyline of runs is open
   std::size_t end = NONE;  // the element after the last one drawn
   double lastX = 0.0, lastY = 0.0;
+  std::vector<CentreSample> samples;
+  auto kind = [&](const CentreElement& e) { return edgeKind != 0 ? edgeKind : e.kind; };
   auto close = [&] {
     if (open) sink.end();
     open = false;
@@ -69,12 +73,12 @@ void PlanLine::trace(const PlanBox& view, double pixel, double chordError,
     const bool follows = first == end;
     const CentreElement& e = line_.elements[first];
     if (coarse) {
-      const PlanePoint a = anchor(first);
+      const PlanePoint a = coarsePoint(first);
       // Runs within a pixel join the polyline before them whatever their kind: a colour
       // change of less than a pixel does not show.
       if (!(open && follows)) {
         close();
-        sink.begin(e.kind);
+        sink.begin(kind(e));
         if (follows) sink.add(lastX, lastY);
         open = true;
       }
@@ -84,24 +88,122 @@ void PlanLine::trace(const PlanBox& view, double pixel, double chordError,
       end = last;
       return;
     }
-    CentreElement sampled = e;
-    SampleElement(sampled, chordError);
-    if (sampled.samples.size() < 2) {
+    fineSamples(first, samples);
+    if (samples.size() < 2) {
       close();
       end = NONE;
       return;
     }
-    if (open && follows) sink.add(sampled.samples.front().x, sampled.samples.front().y);
+    if (open && follows) sink.add(samples.front().x, samples.front().y);
     close();
-    sink.begin(e.kind);
-    for (const CentreSample& s : sampled.samples) sink.add(s.x, s.y);
+    sink.begin(kind(e));
+    for (const CentreSample& s : samples) sink.add(s.x, s.y);
     sink.end();
-    lastX = sampled.samples.back().x;
-    lastY = sampled.samples.back().y;
+    lastX = samples.back().x;
+    lastY = samples.back().y;
     end = last;
   };
   elements_.visit(view, pixel, [this](std::size_t i) { return elementBox(i); }, visit);
   close();
+}
+
+void PlanLine::trace(const PlanBox& view, double pixel, double chordError,
+                     PlanLineSink& sink) const {
+  CentreElement sampled;
+  walk(
+      view, pixel, sink, 0, [this](std::size_t i) { return anchor(i); },
+      [&](std::size_t i, std::vector<CentreSample>& samples) {
+        sampled = line_.elements[i];
+        SampleElement(sampled, chordError);
+        samples.swap(sampled.samples);
+      });
+}
+
+namespace {
+
+/// Most samples added over one cubic change of width.
+constexpr double MAX_CUBIC_SAMPLES = 256;
+
+}  // namespace
+
+void PlanLine::edgeChainages(std::size_t i, double chordError, const CrossSection& section,
+                             std::vector<double>& chainages) const {
+  const CentreElement& e = line_.elements[i];
+  chainages.clear();
+  const double length = e.k2 - e.k1;
+  if (!(length > 0) || !std::isfinite(length)) return;
+  const std::size_t chords = ElementChords(e, chordError);
+  for (std::size_t j = 0; j <= chords; ++j)
+    chainages.push_back(j == chords ? e.k2 : e.k1 + length * (static_cast<double>(j) / chords));
+  // The edge bends at the section's stations, and along a cubic change of width.
+  const std::vector<CrossSectionStation>& st = section.stations();
+  auto inside = [&](double k) { return k > e.k1 && k < e.k2; };
+  const std::size_t before = chainages.size();
+  auto from = std::lower_bound(st.begin(), st.end(), e.k1,
+                               [](const CrossSectionStation& s, double k) { return s.chainage < k; });
+  if (from != st.begin()) --from;
+  // The width's curve w0 + Δ(3t² − 2t³) bends by at most 6Δ/span²: chords of span/n keep
+  // its sagitta within the error for n ≥ sqrt(3Δ / (4 × error)).
+  auto cubic = [&](const CrossSectionStation& p, const CrossSectionStation& q) {
+    const double span = q.chainage - p.chainage;
+    const double change =
+        std::max(std::fabs(q.leftWidth - p.leftWidth), std::fabs(q.rightWidth - p.rightWidth));
+    const double n =
+        std::min(MAX_CUBIC_SAMPLES, std::ceil(std::sqrt(3 * change / (4 * chordError))));
+    for (double j = 1; j < n; ++j) {
+      const double k = p.chainage + span * (j / n);
+      if (inside(k)) chainages.push_back(k);
+    }
+  };
+  for (auto s = from; s != st.end(); ++s) {
+    if (inside(s->chainage)) chainages.push_back(s->chainage);
+    if (s != st.begin() && s->transition == CrossFallTransition::Cubic && s->chainage > e.k1)
+      cubic(*(s - 1), *s);
+    if (!(s->chainage < e.k2)) break;  // the stations beyond lie past the element
+  }
+  if (chainages.size() > before) {
+    std::sort(chainages.begin(), chainages.end());
+    chainages.erase(std::unique(chainages.begin(), chainages.end()), chainages.end());
+  }
+}
+
+void PlanLine::traceEdge(const PlanBox& view, double pixel, double chordError,
+                         const CrossSection& section, PlanEdgeSide side,
+                         PlanLineSink& sink) const {
+  if (section.empty()) return;
+  double widest = 0;
+  for (const CrossSectionStation& s : section.stations())
+    widest = std::max(widest, side == LeftEdge ? s.leftWidth : s.rightWidth);
+  if (!(widest >= pixel) || view.empty()) return;
+  // An element off the view may have its edge in it.
+  const PlanBox reach{view.minX - widest, view.minY - widest, view.maxX + widest,
+                      view.maxY + widest};
+  std::size_t hint = 0;
+  auto offset = [&](double k) {
+    const CrossSectionValues v = section.at(k, &hint);
+    return side == LeftEdge ? -v.leftWidth : v.rightWidth;
+  };
+  std::vector<double> chainages;
+  walk(
+      reach, pixel, sink, side,
+      [&](std::size_t i) {
+        const CentreElement& e = line_.elements[i];
+        const CentreSample s = e.offsetAt(e.k1, offset(e.k1));
+        return PlanePoint(s.x, s.y);
+      },
+      [&](std::size_t i, std::vector<CentreSample>& samples) {
+        samples.clear();
+        edgeChainages(i, chordError, section, chainages);
+        const CentreElement& e = line_.elements[i];
+        for (const double k : chainages) {
+          const CentreSample s = e.offsetAt(k, offset(k));
+          if (!std::isfinite(s.x) || !std::isfinite(s.y)) {
+            samples.clear();
+            return;
+          }
+          samples.push_back(s);
+        }
+      });
 }
 
 }  // namespace kelvane

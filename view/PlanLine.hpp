@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "road/CrossSection.hpp"
 #include "stakes/CentreLine.hpp"
 #include "view/PlanIndex.hpp"
 
 namespace kelvane {
+
+/// The side of a road edge, as the sign of its offset; PlanLine::traceEdge begins its
+/// polylines with it for a kind.
+enum PlanEdgeSide : int { LeftEdge = -1, RightEdge = 1 };
 
 /// Receives the polylines of PlanLine::trace, plane coordinates.
 class PlanLineSink {
@@ -54,7 +59,24 @@ class PlanLine {
   /// its first, which also reaches the neighbouring elements in chainage order.
   void trace(const PlanBox& view, double pixel, double chordError, PlanLineSink& sink) const;
 
+  /// The road edge of `side` within `view`: the points at offset −left width or +right width
+  /// of `section` from the centre line, by the stake computation of an offset stake, at the
+  /// chainages trace samples the centre line at, the section's stations between them and,
+  /// over a cubic change of width, as many more as keep its chords within `chordError`. The
+  /// same level of detail as trace, a run within a pixel one point (at its first element's
+  /// start); nothing when no width of the section reaches a pixel.
+  void traceEdge(const PlanBox& view, double pixel, double chordError,
+                 const CrossSection& section, PlanEdgeSide side, PlanLineSink& sink) const;
+
+  /// The chainages of the edge samples of element `i` (see traceEdge), ascending.
+  void edgeChainages(std::size_t i, double chordError, const CrossSection& section,
+                     std::vector<double>& chainages) const;
+
  private:
+  template <class CoarsePoint, class FineSamples>
+  void walk(const PlanBox& view, double pixel, PlanLineSink& sink, int edgeKind,
+            CoarsePoint&& coarsePoint, FineSamples&& fineSamples) const;
+
   CentreLine line_;
   SequenceIndex elements_;
   SequenceIndex points_;

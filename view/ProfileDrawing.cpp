@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "road/DesignSurface.hpp"
 #include "road/Station.hpp"
 #include "text/NumberText.hpp"
 
@@ -103,6 +104,33 @@ ProfileDrawing MakeProfileDrawing(const ProfileViewData& data) {
       d.minElevation = std::min(d.minElevation, p.elevation);
       d.maxElevation = std::max(d.maxElevation, p.elevation);
     }
+  d.minEdgeElevation = d.minElevation;
+  d.maxEdgeElevation = d.maxElevation;
+
+  if (data.crossSection.empty()) return d;
+  std::vector<double> at;
+  for (const ProfilePointXZ& p : d.designLine) at.push_back(p.chainage);
+  const std::vector<CrossSectionStation>& st = data.crossSection.stations();
+  for (std::size_t i = 0; i < st.size(); ++i) {
+    at.push_back(st[i].chainage);
+    if (i == 0 || st[i].transition != CrossFallTransition::Cubic) continue;
+    for (int j = 1; j < CUBIC_SEGMENTS; ++j)
+      at.push_back(st[i - 1].chainage + (st[i].chainage - st[i - 1].chainage) * j / CUBIC_SEGMENTS);
+  }
+  std::sort(at.begin(), at.end());
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  const DesignSurface surface(&profile, &data.crossSection);
+  std::size_t sectionHint = 0;
+  for (const double c : at) {
+    if (c < d.minChainage || c > d.maxChainage) continue;
+    const CrossSectionValues v = data.crossSection.at(c, &sectionHint);
+    DesignElevation left, right;
+    if (!surface.at(c, -v.leftWidth, left) || !surface.at(c, v.rightWidth, right)) continue;
+    d.leftEdge.push_back({c, left.elevation});
+    d.rightEdge.push_back({c, right.elevation});
+    d.minEdgeElevation = std::min({d.minEdgeElevation, left.elevation, right.elevation});
+    d.maxEdgeElevation = std::max({d.maxEdgeElevation, left.elevation, right.elevation});
+  }
   return d;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "road/CrossSection.hpp"
 #include "road/Profile.hpp"
 
 namespace kelvane {
@@ -16,6 +17,7 @@ struct ProfileViewData {
   std::vector<Pvi> pvis;               ///< of the checked profile; empty without one
   std::string status;                  ///< the main window's profile line, GBK
   std::vector<double> stakeChainages;  ///< of the result rows, in list order
+  CrossSection crossSection;           ///< loaded with the control data; empty without one
 };
 
 struct ProfilePointXZ {
@@ -37,19 +39,27 @@ struct ProfileDrawing {
   std::vector<std::vector<ProfilePointXZ>> curves;  ///< each vertical curve, sampled
   std::vector<ProfilePviLabel> pvis;
   std::vector<ProfilePointXZ> stakes;  ///< those inside the profile
+  /// The design elevations of the left and right edges (at −left width and +right width by
+  /// their cross-falls); empty without a cross-section.
+  std::vector<ProfilePointXZ> leftEdge, rightEdge;
   double minChainage = 0, maxChainage = 0, minElevation = 0, maxElevation = 0;
+  /// The elevations of the centre line and the edges together.
+  double minEdgeElevation = 0, maxEdgeElevation = 0;
   bool empty() const { return gradeLine.empty(); }
 };
 
 /// Segments of each vertical curve in the drawing.
 inline constexpr int CURVE_SEGMENTS = 64;
+/// Segments of the edge lines over each cubic change of the cross-section.
+inline constexpr int CUBIC_SEGMENTS = 32;
 
 /// The axis ticks from `low` to `high` (both included) at `step` > 0: the multiples k·step,
 /// each computed as such (no running sum), zero as +0 so that no tick reads "-0".
 std::vector<double> AxisTicks(double low, double high, double step);
 
 /// The drawing of `data`: nothing when it has fewer than two PVIs or they do not make a
-/// profile. Stakes outside the profile are left out.
+/// profile. Stakes outside the profile are left out. The edge lines are sampled at the design
+/// line's points, the cross-section's stations and along its cubic changes.
 ProfileDrawing MakeProfileDrawing(const ProfileViewData& data);
 
 }  // namespace kelvane

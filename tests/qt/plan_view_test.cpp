@@ -126,6 +126,74 @@ TEST_F(PlanFixture, CentreLinePassesThroughItsPointsInTheColourOfItsKind) {
     }
 }
 
+// Widening on the inside of the right turn: cubic into the transition, linear out of it.
+CrossSection WidenedSection() {
+  std::vector<CrossSectionStation> st(4);
+  st[0] = {250, 3.75, 3.75, -2, -2, CrossFallTransition::Linear, "250"};
+  st[1] = {320, 3.75, 5.25, 4, -4, CrossFallTransition::Cubic, "320"};
+  st[2] = {580, 3.75, 5.25, 4, -4, CrossFallTransition::Linear, "580"};
+  st[3] = {650, 3.75, 3.75, -2, -2, CrossFallTransition::Linear, "650"};
+  return CrossSection(st);
+}
+
+TEST_F(PlanFixture, RoadEdgesPassThroughTheOffsetStakesAtTheWidths) {
+  data.crossSection = WidenedSection();
+  show();
+  for (const double k : {100.0, 262.0, 285.0, 310.0, 450.0, 615.0, 640.0, 800.0}) {
+    const CentreElement* e = nullptr;
+    for (const CentreElement& c : line.elements)
+      if (c.k1 <= k && k <= c.k2) e = &c;
+    ASSERT_NE(e, nullptr);
+    const CrossSectionValues v = data.crossSection.at(k);
+    const CentreSample centre = e->at(k);
+    // Close enough that the widening shows: 2 cm a pixel.
+    canvas.setView({centre.x, centre.y}, 0.02);
+    const QImage image = canvas.image();
+    const PlanViewport view = canvas.viewport();
+    for (const double d : {-v.leftWidth, v.rightWidth}) {
+      SCOPED_TRACE(::testing::PrintToString(k) + " at " + ::testing::PrintToString(d));
+      const StakePosition p =
+          EvaluateSegment(e->kind, e->turnSign, e->k1, e->p1, e->r1, e->k2, e->p2, e->r2, k, d,
+                          PI * 0.5);
+      EXPECT_TRUE(Tinted(image, view.toDevice(p.x, p.y), ui::qt::PLAN_EDGE));
+      // Ten centimetres inside the edge (five pixels) there is none.
+      const StakePosition in = EvaluateSegment(e->kind, e->turnSign, e->k1, e->p1, e->r1, e->k2,
+                                               e->p2, e->r2, k, d * (1 - 0.1 / std::fabs(d)),
+                                               PI * 0.5);
+      EXPECT_FALSE(Tinted(image, view.toDevice(in.x, in.y), ui::qt::PLAN_EDGE));
+    }
+  }
+  // Fitted, the edges still show a few pixels off the centre line.
+  canvas.fit();
+  ASSERT_LT(canvas.viewport().metresPerPixel, 3.75);
+  const QImage fitted = canvas.image();
+  const CentreElement& straight = line.elements.back();
+  const StakePosition p = EvaluateSegment(straight.kind, straight.turnSign, straight.k1,
+                                          straight.p1, straight.r1, straight.k2, straight.p2,
+                                          straight.r2, 850, -3.75, PI * 0.5);
+  EXPECT_TRUE(Tinted(fitted, canvas.viewport().toDevice(p.x, p.y), ui::qt::PLAN_EDGE));
+}
+
+TEST_F(PlanFixture, EdgesCloserThanAPixelLeaveTheCentreLineAlone) {
+  show();
+  const CentreElement& e = element(Circular);
+  const CentreSample mid = e.at((e.k1 + e.k2) / 2);
+  canvas.setView({mid.x, mid.y}, 8.0);
+  const QImage without = canvas.image();
+  data.crossSection = WidenedSection();
+  canvas.setData(data);
+  canvas.setView({mid.x, mid.y}, 8.0);
+  const QImage with = canvas.image();
+  // Only the legend, in the top left corner, gains its 路边线 entry.
+  const QRect legend(0, 0, 200, 200);
+  int differ = 0;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x)
+      if (!legend.contains(x, y) && with.pixel(x, y) != without.pixel(x, y)) ++differ;
+  EXPECT_EQ(differ, 0);
+  EXPECT_NE(with.copy(legend), without.copy(legend));
+}
+
 TEST_F(PlanFixture, AtTheClosestZoomLongChordsStillPassThroughTheView) {
   // 1 m is 200 pixels: the first straight is one chord 40,000 pixels long, cut to the view.
   show();

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
@@ -20,11 +22,13 @@
 #include "control/ControlRecord.hpp"
 #include "tests/qt/QtTestSupport.hpp"
 #include "tests/support/TestFiles.hpp"
+#include "text/NumberText.hpp"
 #include "ui/Resources.hpp"
 #include "ui/qt/Gbk.hpp"
 #include "ui/qt/ProfileView.hpp"
 #include "ui/qt/QtDialog.hpp"
 #include "ui/qt/QtToolkit.hpp"
+#include "ui/qt/WindowPlacement.hpp"
 
 namespace kelvane {
 namespace {
@@ -32,6 +36,7 @@ namespace {
 using testing::AnswerMessage;
 using testing::OnModal;
 using ui::qt::ProfileCanvas;
+using ui::qt::PlaceBeside;
 using ui::qt::ProfileView;
 
 // The first worked example: +5 % then -4 % at K5+030, R 2000 (curve K4+940 to K5+120).
@@ -116,6 +121,89 @@ TEST(QtProfileView, DrawsTheCurveAtItsDesignElevation) {
                        std::round(scale / std::pow(10.0, std::floor(std::log10(scale)))));
 }
 
+/// True when a pixel within one pixel of `at` is the colour blended over white with at least
+/// a third of its strength, as an antialiased thin line leaves it.
+bool Tinted(const QImage& image, QPointF at, QRgb colour) {
+  const QColor c = QColor::fromRgb(colour);
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const QPoint p(static_cast<int>(at.x()) + dx, static_cast<int>(at.y()) + dy);
+      if (!image.rect().contains(p)) continue;
+      const QColor q = image.pixelColor(p);
+      const double t = (255.0 - q.red() + 255.0 - q.green() + 255.0 - q.blue()) /
+                       (3 * 255.0 - c.red() - c.green() - c.blue());
+      if (t < 0.33) continue;
+      auto fits = [t](int seen, int full) {
+        return std::abs(seen - (255 - t * (255 - full))) < 24;
+      };
+      if (fits(q.red(), c.red()) && fits(q.green(), c.green()) && fits(q.blue(), c.blue()))
+        return true;
+    }
+  return false;
+}
+
+TEST(QtProfileView, EdgeLinesStandAtTheEdgeElevationsWhenShown) {
+  ProfileView view;
+  view.resize(900, 520);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  auto* box = view.findChild<QCheckBox*>(QStringLiteral("profileShowEdges"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), QStringLiteral("显示边线"));
+  view.setData(Example());
+  EXPECT_FALSE(box->isEnabled());  // no cross-section
+  // Superelevation of a left-turning curve: cubic in over K4+800 to K4+950, linear out over
+  // K5+150 to K5+250, with the right side widened by 0.75 m.
+  ProfileViewData data = Example();
+  data.crossSection = CrossSection({{4800, 3.75, 3.75, -2, -2, CrossFallTransition::Linear, ""},
+                                    {4950, 3.75, 4.5, 4, -4, CrossFallTransition::Cubic, ""},
+                                    {5150, 3.75, 4.5, 4, -4, CrossFallTransition::Linear, ""},
+                                    {5250, 3.75, 3.75, -2, -2, CrossFallTransition::Linear, ""}});
+  view.setData(data);
+  ASSERT_TRUE(box->isEnabled());
+  ProfileCanvas* canvas = view.canvas();
+  // Centre and edges by hand: a quarter into the cubic the weight is 3/16 − 2/64 = 0.15625, so
+  // the slopes are −1.0625 % and −2.3125 % and the right width 3.8671875 m; on the curve at
+  // K5+000 full superelevation; half way down the linear change +1 %, −3 % and 4.125 m.
+  struct Case {
+    double chainage, centre, left, right;
+  } cases[] = {{4837.5, 418.055, 418.055 - 3.75 * 0.010625, 418.055 - 3.8671875 * 0.023125},
+               {4875, 419.93, 419.93 + 3.75 * 0.01, 419.93 - 4.125 * 0.03},
+               {5000, 425.28, 425.28 + 3.75 * 0.04, 425.28 - 4.5 * 0.04},
+               {5200, 420.88, 420.88 + 3.75 * 0.01, 420.88 - 4.125 * 0.03}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chainage);
+    box->setChecked(false);
+    canvas->setView(c.chainage, c.centre, 0.02);  // 1 cm of elevation is 5 pixels
+    const QImage hidden = canvas->image();
+    ui::qt::ProfileViewport v = canvas->viewport();
+    EXPECT_FALSE(Tinted(hidden, v.toDevice(c.chainage, c.left), ui::qt::PROFILE_LEFT_EDGE));
+    EXPECT_FALSE(Tinted(hidden, v.toDevice(c.chainage, c.right), ui::qt::PROFILE_RIGHT_EDGE));
+    box->setChecked(true);
+    const QImage shown = canvas->image();
+    EXPECT_TRUE(Tinted(shown, v.toDevice(c.chainage, c.left), ui::qt::PROFILE_LEFT_EDGE));
+    EXPECT_TRUE(Tinted(shown, v.toDevice(c.chainage, c.right), ui::qt::PROFILE_RIGHT_EDGE));
+    // Two centimetres off, the line is not there: each colour stands at its own elevation.
+    EXPECT_FALSE(Tinted(shown, v.toDevice(c.chainage, c.left + 0.02), ui::qt::PROFILE_LEFT_EDGE));
+    EXPECT_FALSE(
+        Tinted(shown, v.toDevice(c.chainage, c.right - 0.02), ui::qt::PROFILE_RIGHT_EDGE));
+    EXPECT_TRUE(canvas->pointerText(v.toDevice(c.chainage, c.centre))
+                    .contains(QStringLiteral("  左边 ") +
+                              QString::fromLatin1(FormatFixed(c.left, 3).c_str())));
+  }
+  // The legend names both colours.
+  canvas->fit();
+  const QImage fitted = canvas->image();
+  int left = 0, right = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = fitted.width() - 200; x < fitted.width(); ++x) {
+      left += (fitted.pixel(x, y) | 0xff000000u) == ui::qt::PROFILE_LEFT_EDGE;
+      right += (fitted.pixel(x, y) | 0xff000000u) == ui::qt::PROFILE_RIGHT_EDGE;
+    }
+  EXPECT_GT(left, 10);
+  EXPECT_GT(right, 10);
+}
+
 TEST(QtProfileView, WithoutAProfileItSaysWhy) {
   ProfileView view;
   ProfileViewData data;
@@ -124,6 +212,48 @@ TEST(QtProfileView, WithoutAProfileItSaysWhy) {
   EXPECT_TRUE(view.canvas()->drawing().empty());
   EXPECT_TRUE(view.canvas()->pointerText(QPointF(10, 10)).isEmpty());
   EXPECT_FALSE(view.canvas()->image().isNull());
+}
+
+TEST(QtProfileView, OpensBesideTheMainWindow) {
+  QWidget main;
+  const QRect screen = main.screen()->availableGeometry();
+  // Room for the narrowest view on either side.
+  const int least = std::max(ProfileView().minimumSizeHint().width(), ProfileView::BESIDE_WIDTH);
+  main.resize(std::min(screen.width() / 3, screen.width() - least - 20), screen.height() / 2);
+  for (const bool atRight : {false, true}) {
+    SCOPED_TRACE(atRight);
+    main.move(atRight ? screen.right() + 1 - main.frameGeometry().width() : screen.left(),
+              screen.top() + 20);
+    ProfileView view;
+    view.placeBeside(main);
+    const QRect frame(view.pos(), view.frameGeometry().size());
+    EXPECT_FALSE(frame.intersects(main.frameGeometry()));
+    EXPECT_TRUE(screen.contains(frame));
+    EXPECT_EQ(frame.top(), main.frameGeometry().top());
+    EXPECT_GE(frame.width(), ProfileView::BESIDE_WIDTH);
+  }
+}
+
+TEST(QtProfileView, TakesTheSideThePlanViewLeavesFree) {
+  QWidget main, window;
+  const QRect screen = main.screen()->availableGeometry();
+  main.resize(screen.width() / 3, screen.height() / 2);
+  main.move(screen.left() + screen.width() / 3, screen.top());
+  window.resize(screen.width() / 4, screen.height() / 2);
+  const int least = screen.width() / 5;
+  const QRect m = main.frameGeometry();
+  const QRect onRight(m.right() + 9, m.top(), least, m.height());
+  const QRect onLeft(m.left() - 9 - least, m.top(), least, m.height());
+  PlaceBeside(window, main, least, &onRight);
+  EXPECT_LT(window.frameGeometry().right(), m.left());
+  PlaceBeside(window, main, least, &onLeft);
+  EXPECT_GT(window.frameGeometry().left(), m.right());
+  // Without room on the free side it goes beside the main window all the same.
+  main.move(screen.left(), screen.top());
+  const QRect right(main.frameGeometry().right() + 9, m.top(), least, m.height());
+  PlaceBeside(window, main, least, &right);
+  EXPECT_GT(window.frameGeometry().left(), main.frameGeometry().right());
+  EXPECT_TRUE(screen.contains(window.frameGeometry()));
 }
 
 TEST(QtProfileView, TheToolsMenuOpensItBesideTheMainWindow) {
@@ -153,6 +283,12 @@ TEST(QtProfileView, TheToolsMenuOpensItBesideTheMainWindow) {
     EXPECT_EQ(view->windowTitle(), QStringLiteral("纵断面图"));
     EXPECT_TRUE(view->isWindow());
     EXPECT_EQ(view->canvas()->data().pvis.size(), 3u);
+    // Placed by the main window (beside it where the screen has room, see below): at its top
+    // and on the screen, which is narrower here than the view's own size.
+    const QRect screen = w->screen()->availableGeometry();
+    const QRect frame(view->pos(), view->frameGeometry().size());
+    EXPECT_TRUE(screen.contains(frame));
+    EXPECT_EQ(frame.top(), w->frameGeometry().top());
     // 计算 puts the stakes in.
     main->setText(ID_START, "K4+800");
     main->setText(ID_END, "5300");

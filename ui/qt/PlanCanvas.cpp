@@ -94,14 +94,19 @@ double ChordError(double metresPerPixel) {
 /// off the drawing reaches the painter; points closer than `minStep` are merged.
 class LinePainter : public PlanLineSink {
  public:
-  LinePainter(QPainter& p, const PlanViewport& view, QRectF area)
-      : p_(p), view_(view), area_(area), minStep_(0.5 * view.pixel) {}
+  /// Each polyline in the colour of its element kind, or all with `pen` when one is given.
+  LinePainter(QPainter& p, const PlanViewport& view, QRectF area, const QPen* pen = nullptr)
+      : p_(p), view_(view), area_(area), minStep_(0.5 * view.pixel), pen_(pen) {}
 
   void begin(int kind) override {
-    QPen pen(KindColour(kind), 3 * view_.pixel);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    p_.setPen(pen);
+    if (pen_) {
+      p_.setPen(*pen_);
+    } else {
+      QPen pen(KindColour(kind), 3 * view_.pixel);
+      pen.setCapStyle(Qt::RoundCap);
+      pen.setJoinStyle(Qt::RoundJoin);
+      p_.setPen(pen);
+    }
     first_ = true;
   }
   void add(double x, double y) override {
@@ -140,6 +145,7 @@ class LinePainter : public PlanLineSink {
   const PlanViewport& view_;
   QRectF area_;
   double minStep_;
+  const QPen* pen_;
   bool first_ = true;
   QPointF last_;
   QPolygonF run_;
@@ -259,6 +265,7 @@ void PlanCanvas::render(QPainter& p, const PlanViewport& view) {
   p.setClipRect(view.rect);
   p.fillRect(view.rect, Qt::white);
   p.setRenderHint(QPainter::Antialiasing, true);
+  drawEdges(p, view);
   drawCentreLine(p, view);
   const std::vector<std::size_t> stakes = drawStakes(p, view);
   drawChangePoints(p, view);
@@ -292,6 +299,18 @@ void PlanCanvas::drawCentreLine(QPainter& p, const PlanViewport& view) {
   LinePainter painter(p, view, area);
   line_.trace(view.planBox(20), view.metresPerPixel, ChordError(view.metresPerPixel / view.pixel),
               painter);
+}
+
+void PlanCanvas::drawEdges(QPainter& p, const PlanViewport& view) {
+  if (data_.crossSection.empty()) return;
+  QPen pen(Colour(PLAN_EDGE), 1.2 * view.pixel);
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  LinePainter painter(p, view, Margin(view, 20), &pen);
+  const double chordError = ChordError(view.metresPerPixel / view.pixel);
+  for (const PlanEdgeSide side : {LeftEdge, RightEdge})
+    line_.traceEdge(view.planBox(20), view.metresPerPixel, chordError, data_.crossSection, side,
+                    painter);
 }
 
 std::vector<std::size_t> PlanCanvas::drawStakes(QPainter& p, const PlanViewport& view) {
@@ -457,6 +476,7 @@ std::vector<LegendEntry> LegendEntries(const PlanData& data) {
                                       {PLAN_CIRCULAR, QStringLiteral("圆曲线"), true},
                                       {PLAN_TRANSITION, QStringLiteral("缓和曲线"), true},
                                       {PLAN_STAKE, QStringLiteral("桩点"), false}};
+  if (!data.crossSection.empty()) entries.push_back({PLAN_EDGE, QStringLiteral("路边线"), true});
   if (!data.findings.empty()) entries.push_back({PLAN_FINDING, QStringLiteral("问题"), false});
   if (!data.reversePoints.empty())
     entries.push_back({PLAN_REVERSE, QStringLiteral("反算点"), false});
@@ -493,7 +513,8 @@ void PlanCanvas::drawLegend(QPainter& p, const PlanViewport& view) {
     const double y = box.top() + 4 * px + row * i + row * 0.5;
     const QColor colour = Colour(entries[i].colour);
     if (entries[i].line) {
-      p.setPen(QPen(colour, 3 * px, Qt::SolidLine, Qt::FlatCap));
+      const double width = entries[i].colour == PLAN_EDGE ? 1.2 : 3;  // as drawn
+      p.setPen(QPen(colour, width * px, Qt::SolidLine, Qt::FlatCap));
       p.drawLine(QPointF(box.left() + 6 * px, y), QPointF(box.left() + 30 * px, y));
     } else {
       QPen pen(colour, 5 * px);

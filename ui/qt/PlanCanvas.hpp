@@ -35,6 +35,7 @@ inline constexpr QRgb PLAN_STATION = 0xff008080;     ///< station, orientation, 
 inline constexpr QRgb PLAN_REVERSE = 0xff8000a0;     ///< reverse points and their feet
 inline constexpr QRgb PLAN_INTERSECTION = 0xff707070;  ///< JDs and their tangent lines
 inline constexpr QRgb PLAN_NORTH = 0xff000000;       ///< the north arrow
+inline constexpr QRgb PLAN_EDGE = 0xff8c5a28;        ///< 路边线: the road edges
 
 /// Where the plan lies on a drawing surface.
 struct PlanViewport {
@@ -101,6 +102,8 @@ class PlanCanvas : public QWidget {
   /// True when part of the centre line may lie in the view.
   bool showsLine() const;
   void drawCentreLine(QPainter& p, const PlanViewport& view);
+  /// The left and right road edges at the widths of the cross-section, if one is loaded.
+  void drawEdges(QPainter& p, const PlanViewport& view);
   /// The stakes drawn, thinned to one a cell, and their sight lines.
   std::vector<std::size_t> drawStakes(QPainter& p, const PlanViewport& view);
   void drawChangePoints(QPainter& p, const PlanViewport& view);

@@ -1,8 +1,10 @@
 #include "ui/qt/ProfileView.hpp"
 
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +19,7 @@
 #include "text/NumberText.hpp"
 #include "ui/qt/Fonts.hpp"
 #include "ui/qt/Gbk.hpp"
+#include "ui/qt/WindowPlacement.hpp"
 
 namespace kelvane::ui::qt {
 namespace {
@@ -90,7 +93,10 @@ void ProfileCanvas::fit() {
     metresPerPixel_ = 1;
   } else {
     const double length = std::max(drawing_.maxChainage - drawing_.minChainage, 1.0);
-    const double height = std::max(drawing_.maxElevation - drawing_.minElevation, 0.1);
+    const bool edges = showsEdges();
+    const double low = edges ? drawing_.minEdgeElevation : drawing_.minElevation;
+    const double high = edges ? drawing_.maxEdgeElevation : drawing_.maxElevation;
+    const double height = std::max(high - low, 0.1);
     metresPerPixel_ = std::clamp(std::max(length / (plot.width() * FIT_MARGIN),
                                           height * exaggeration_ / (plot.height() * FIT_MARGIN)),
                                  MIN_METRES_PER_PIXEL, MAX_METRES_PER_PIXEL);
@@ -98,7 +104,7 @@ void ProfileCanvas::fit() {
     const double dx = (plot.center().x() - rect().center().x()) * metresPerPixel_;
     const double dz = (plot.center().y() - rect().center().y()) * metresPerPixel_ / exaggeration_;
     chainage_ = (drawing_.minChainage + drawing_.maxChainage) / 2 - dx;
-    elevation_ = (drawing_.minElevation + drawing_.maxElevation) / 2 + dz;
+    elevation_ = (low + high) / 2 + dz;
   }
   fitted_ = true;
   moved_ = false;
@@ -108,6 +114,12 @@ void ProfileCanvas::fit() {
 void ProfileCanvas::setExaggeration(double exaggeration) {
   if (!(exaggeration >= MIN_EXAGGERATION && exaggeration <= MAX_EXAGGERATION)) return;
   exaggeration_ = exaggeration;
+  if (!moved_) fit();
+  update();
+}
+
+void ProfileCanvas::setShowEdges(bool show) {
+  showEdges_ = show;
   if (!moved_) fit();
   update();
 }
@@ -145,6 +157,7 @@ void ProfileCanvas::render(QPainter& p, const ProfileViewport& view) const {
   drawPvis(p, view);
   p.restore();
   drawAxes(p, view);
+  if (showsEdges()) drawLegend(p, view);
   p.restore();
 }
 
@@ -210,6 +223,44 @@ void ProfileCanvas::drawLines(QPainter& p, const ProfileViewport& view) const {
   p.drawPath(path(drawing_.designLine));
   p.setPen(QPen(QColor::fromRgb(PROFILE_CURVE), 3 * px));
   for (const auto& curve : drawing_.curves) p.drawPath(path(curve));
+  if (!showsEdges()) return;
+  p.setPen(QPen(QColor::fromRgb(PROFILE_LEFT_EDGE), 1.5 * px));
+  p.drawPath(path(drawing_.leftEdge));
+  p.setPen(QPen(QColor::fromRgb(PROFILE_RIGHT_EDGE), 1.5 * px));
+  p.drawPath(path(drawing_.rightEdge));
+}
+
+void ProfileCanvas::drawLegend(QPainter& p, const ProfileViewport& view) const {
+  const double px = view.pixel;
+  const QFont font = ViewFont(px, 11);
+  p.setFont(font);
+  const QFontMetricsF fm(font);
+  const struct {
+    QRgb colour;
+    double width;
+    QString text;
+  } entries[] = {{PROFILE_DESIGN, 2, QStringLiteral("设计线(中线)")},
+                 {PROFILE_LEFT_EDGE, 1.5, QStringLiteral("左边线")},
+                 {PROFILE_RIGHT_EDGE, 1.5, QStringLiteral("右边线")}};
+  double text = 0;
+  for (const auto& e : entries) text = std::max(text, fm.horizontalAdvance(e.text));
+  const double row = fm.height() + 2 * px;
+  const QRectF plot = Plot(view);
+  const QRectF box(plot.right() - (36 * px + text + 8 * px) - 6 * px, plot.top() + 6 * px,
+                   36 * px + text + 8 * px, row * 3 + 6 * px);
+  p.setPen(QPen(QColor(160, 160, 160), 1 * px));
+  p.setBrush(QColor(255, 255, 255, 230));
+  p.drawRect(box);
+  p.setBrush(Qt::NoBrush);
+  for (int i = 0; i < 3; ++i) {
+    const double y = box.top() + 3 * px + row * i + row * 0.5;
+    p.setPen(QPen(QColor::fromRgb(entries[i].colour), entries[i].width * px, Qt::SolidLine,
+                  Qt::FlatCap));
+    p.drawLine(QPointF(box.left() + 6 * px, y), QPointF(box.left() + 30 * px, y));
+    p.setPen(Qt::black);
+    p.drawText(QRectF(box.left() + 36 * px, y - row * 0.5, text + 8 * px, row),
+               Qt::AlignLeft | Qt::AlignVCenter, entries[i].text);
+  }
 }
 
 void ProfileCanvas::drawPvis(QPainter& p, const ProfileViewport& view) const {
@@ -286,6 +337,17 @@ QString ProfileCanvas::pointerText(QPointF position) const {
   double z = 0;
   if (profile_.elevationAt(at.x(), z))
     text += QStringLiteral("  设计高程 ") + QString::fromLatin1(FormatFixed(z, 3).c_str());
+  else
+    return text;
+  if (showsEdges()) {
+    const CrossSectionValues v = data_.crossSection.at(at.x());
+    const auto edge = [&](double offset) {
+      return QString::fromLatin1(
+          FormatFixed(data_.crossSection.elevationAt(at.x(), offset, z), 3).c_str());
+    };
+    text += QStringLiteral("  左边 ") + edge(-v.leftWidth) + QStringLiteral("  右边 ") +
+            edge(v.rightWidth);
+  }
   return text;
 }
 
@@ -368,6 +430,12 @@ ProfileView::ProfileView(QWidget* parent) : QWidget(parent, Qt::Window) {
   exaggeration_->setDecimals(1);
   exaggeration_->setValue(DEFAULT_EXAGGERATION);
   exaggeration_->setSuffix(QStringLiteral(" 倍"));
+  edges_ = new QCheckBox(QStringLiteral("显示边线"), this);
+  edges_->setObjectName(QStringLiteral("profileShowEdges"));
+  edges_->setFocusPolicy(Qt::NoFocus);
+  edges_->setEnabled(false);
+  edges_->setToolTip(QStringLiteral("左、右边线的设计高程（需要横断面）"));
+  connect(edges_, &QCheckBox::toggled, canvas_, &ProfileCanvas::setShowEdges);
   connect(fitButton, &QPushButton::clicked, canvas_, &ProfileCanvas::fit);
   connect(imageButton, &QPushButton::clicked, this, &ProfileView::askImage);
   connect(pdfButton, &QPushButton::clicked, this, &ProfileView::askPdf);
@@ -380,6 +448,7 @@ ProfileView::ProfileView(QWidget* parent) : QWidget(parent, Qt::Window) {
   bar->addWidget(fitButton);
   bar->addWidget(label);
   bar->addWidget(exaggeration_);
+  bar->addWidget(edges_);
   bar->addWidget(imageButton);
   bar->addWidget(pdfButton);
   bar->addSpacing(12);
@@ -392,6 +461,15 @@ ProfileView::ProfileView(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void ProfileView::setData(ProfileViewData data) {
   canvas_->setData(std::move(data));
+  edges_->setEnabled(!canvas_->drawing().leftEdge.empty());
+}
+
+void ProfileView::placeBeside(QWidget& main, const QRect* taken) {
+  // The least width is the layout's once its widgets have their fonts and sizes.
+  ensurePolished();
+  if (layout()) layout()->activate();
+  PlaceBeside(*this, main, std::max({minimumSizeHint().width(), minimumWidth(), BESIDE_WIDTH}),
+              taken);
 }
 
 }  // namespace kelvane::ui::qt

@@ -12,6 +12,7 @@
 
 #include "view/ProfileDrawing.hpp"
 
+class QCheckBox;
 class QLabel;
 class QPainter;
 class QDoubleSpinBox;
@@ -24,6 +25,8 @@ inline constexpr QRgb PROFILE_DESIGN = 0xff1f5fd0;  ///< the design line on the 
 inline constexpr QRgb PROFILE_CURVE = 0xff109040;   ///< vertical curves
 inline constexpr QRgb PROFILE_PVI = 0xffc05000;     ///< PVI marks and labels
 inline constexpr QRgb PROFILE_STAKE = 0xff303030;   ///< stakes
+inline constexpr QRgb PROFILE_LEFT_EDGE = 0xffc0208c;   ///< 左边线: the left edge's elevations
+inline constexpr QRgb PROFILE_RIGHT_EDGE = 0xff0090b0;  ///< 右边线: the right edge's
 
 /// Vertical exaggeration the view starts with.
 inline constexpr double DEFAULT_EXAGGERATION = 10.0;
@@ -56,6 +59,9 @@ class ProfileCanvas : public QWidget {
   /// Shows the whole profile with a margin.
   void fit();
   void setExaggeration(double exaggeration);
+  /// Shows the left and right edge lines (where the drawing has them) with a legend.
+  void setShowEdges(bool show);
+  bool showsEdges() const { return showEdges_ && !drawing_.leftEdge.empty(); }
   ProfileViewport viewport() const;
   void setView(double chainage, double elevation, double metresPerPixel);
 
@@ -82,12 +88,14 @@ class ProfileCanvas : public QWidget {
   void drawLines(QPainter& p, const ProfileViewport& view) const;
   void drawPvis(QPainter& p, const ProfileViewport& view) const;
   void drawStakes(QPainter& p, const ProfileViewport& view) const;
+  void drawLegend(QPainter& p, const ProfileViewport& view) const;
 
   ProfileViewData data_;
   ProfileDrawing drawing_;
   Profile profile_;  ///< for the pointer readout
   double chainage_ = 0, elevation_ = 0, metresPerPixel_ = 1;
   double exaggeration_ = DEFAULT_EXAGGERATION;
+  bool showEdges_ = false;
   bool fitted_ = false;
   bool moved_ = false;
   bool dragging_ = false;
@@ -105,6 +113,12 @@ class ProfileView : public QWidget {
   void setData(ProfileViewData data);
   ProfileCanvas* canvas() const { return canvas_; }
 
+  /// Least width the window takes beside the main window.
+  static constexpr int BESIDE_WIDTH = 480;
+  /// Moves the window beside `main` as the plan view goes, on the side `taken` (the plan
+  /// view's frame, if shown) leaves free while it has room (see PlaceBeside).
+  void placeBeside(QWidget& main, const QRect* taken = nullptr);
+
   /// Writes the profile as shown into a PNG file; false when it cannot be written.
   bool exportImage(const QString& path);
   /// Writes one A4 landscape PDF page: the view's extent at round scales and a title block
@@ -121,6 +135,7 @@ class ProfileView : public QWidget {
   ProfileCanvas* canvas_;
   QLabel* pointer_;
   QDoubleSpinBox* exaggeration_;
+  QCheckBox* edges_;
 };
 
 }  // namespace kelvane::ui::qt

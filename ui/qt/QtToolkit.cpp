@@ -156,7 +156,14 @@ void QtToolkit::fitPlanView() {
 }
 
 void QtToolkit::showProfileView(const ProfileViewData& data) {
-  if (!profile_) profile_ = new ProfileView(open_.isEmpty() ? nullptr : open_.first().data());
+  if (!profile_) {
+    // As the plan view: a child window of the main window, opened beside it, on the other
+    // side from the plan view where that has room.
+    QWidget* main = open_.isEmpty() ? nullptr : open_.first().data();
+    profile_ = new ProfileView(main);
+    const QRect plan = planViewShown() ? plan_->frameGeometry() : QRect();
+    if (main) profile_->placeBeside(*main, plan.isNull() ? nullptr : &plan);
+  }
   profile_->setData(data);
   profile_->show();
   profile_->raise();
