@@ -9,6 +9,7 @@ int RunCheck(const Args& args, Io& io);
 int RunReverse(const Args& args, Io& io);
 int RunImportLandXml(const Args& args, Io& io);
 int RunExportLandXml(const Args& args, Io& io);
+int RunStation(const Args& args, Io& io);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands{
@@ -24,6 +25,7 @@ const std::vector<Command>& Commands() {
       {"reverse", "FILE.kvd (--point X,Y | --points FILE)", RunReverse},
       {"import-landxml", "FILE.xml [--alignment NAME] -o OUT.kvd", RunImportLandXml},
       {"export-landxml", "FILE.kvd -o OUT.xml", RunExportLandXml},
+      {"station", "FILE.kvb (--to-length STATION | --to-station METRES)", RunStation},
   };
   return commands;
 }
