@@ -20,9 +20,9 @@ StakeDialog::StakeDialog(ui::Toolkit& toolkit) : toolkit_(toolkit) {
       BindText(ID_X, xText),
       BindText(ID_Y, yText),
       BindText(ID_RADIUS, radiusText),
-      BindNumber(ID_START, startChainage),
-      BindNumber(ID_END, endChainage),
-      BindNumber(ID_STAKE, stakeChainage),
+      BindNumber(ID_START, startChainage, &stationFields_),
+      BindNumber(ID_END, endChainage, &stationFields_),
+      BindNumber(ID_STAKE, stakeChainage, &stationFields_),
       BindInteger(ID_RESULT_COUNT, resultCount),
       BindNumber(ID_OFFSET, lateralOffset),
       BindNumber(ID_INTERVAL, stakeInterval),
@@ -53,6 +53,8 @@ bool StakeDialog::onInitDialog(ui::Window& window) {
   window.addComboEntry(ID_RADIUS, "∞");
   window.insertRow(ID_RESULT_LIST, -1, COORDINATE_HEADER);
   window.insertRow(ID_CONTROL_LIST, -1, CONTROL_HEADER);
+  stationNotation = toolkit_.flagSetting(STATION_NOTATION_SETTING, false);
+  window.setChecked(ui::MENU_STATION_NOTATION, stationNotation);
   transfer(ui::Direction::ToWindow);
   if (!startChoice_.path.empty()) {
     transfer(ui::Direction::ToMembers);
@@ -129,6 +131,7 @@ void StakeDialog::runCommand(int id) {
     case ui::MENU_PLAN_VIEW: return onPlanView();
     case ui::MENU_IMPORT_LANDXML: return onImportLandXml();
     case ui::MENU_EXPORT_LANDXML: return onExportLandXml();
+    case ui::MENU_STATION_NOTATION: return onStationNotation();
     default: return;
   }
 }

@@ -8,6 +8,9 @@
 
 #include "stakes/ReverseTable.hpp"
 #include "app/PlanData.hpp"
+#include "app/StationFields.hpp"
+#include "road/StationEquations.hpp"
+#include "stakes/ChainageLabels.hpp"
 #include "ui/DataExchange.hpp"
 #include "ui/Toolkit.hpp"
 
@@ -45,6 +48,9 @@ enum MainControl : int {
   ID_SETTING_OUT_MODE = 1031,
 };
 
+/// Key of the remembered 桩号以K格式显示 setting.
+inline constexpr const char* STATION_NOTATION_SETTING = "stationNotation";
+
 class StakeDialog : public ui::DialogHandler {
  public:
   explicit StakeDialog(ui::Toolkit& toolkit);
@@ -74,6 +80,11 @@ class StakeDialog : public ui::DialogHandler {
   /// Points of the reverse computation with their feet, kept from one opening of its dialog
   /// to the next.
   ReverseSession reverse;
+  /// Station equations of NAME.kvb beside the control file (none without one): with them the
+  /// chainage fields are stations, and the members above hold lengths along the road.
+  StationEquations equations;
+  /// 工具 → 桩号以K格式显示: result chainages in station notation (remembered between runs).
+  bool stationNotation = false;
 
   // ui::DialogHandler
   bool onInitDialog(ui::Window& window) override;
@@ -103,6 +114,13 @@ class StakeDialog : public ui::DialogHandler {
   void onImportLandXml();
   void onExportLandXml();
   void onPlanView();
+  /// 工具 → 桩号以K格式显示 toggled.
+  void onStationNotation();
+  /// Reads NAME.kvb beside `controlFile` into `equations` (none when there is no such file;
+  /// a file that cannot be read is told and leaves none).
+  void loadEquations(const std::filesystem::path& controlFile);
+  /// The chainage column of the next results: null for "%.3lf" metres.
+  const ChainageLabels* chainageLabels() const;
 
   /// What the plan view shows now: the control rows, the result rows read as stakes, the
   /// station of the setting-out results, the findings and the reverse points below.
@@ -151,6 +169,8 @@ class StakeDialog : public ui::DialogHandler {
 
   ui::Toolkit& toolkit_;
   ui::Window* window_ = nullptr;
+  StationFieldText stationFields_{equations};
+  StationLabels stationLabels_{&equations};
   std::vector<ui::Binding> bindings_;
   ui::FileChoice startChoice_;
   /// Records the station of the rows a command is about to append.

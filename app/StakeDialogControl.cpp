@@ -97,6 +97,7 @@ void StakeDialog::openChosen(const ui::FileChoice& choice) {
   fileName = name;
   segmentCount = static_cast<int>(records.size());
   if (segmentCount > 0) window_->setEnabled(ID_SAVE_CONTROL, true);
+  loadEquations(path);
   transfer(ui::Direction::ToWindow);
   if (reading.lenient) message(LenientReadNotice(records.size()).c_str());
 }

@@ -128,6 +128,7 @@ bool StakeDialog::askStakeOptions(StakeOptions& options) {
   options.offset = lateralOffset;
   options.deflection = DeflectionRadians(deflectionAngleText);
   options.mode = resultMode;
+  options.chainageLabels = chainageLabels();
   if (!AskStation(toolkit_, resultMode, options.station)) return false;
   const StationSetup& s = options.station;
   rememberPlanStation({s.stationName, s.orientationName, s.station, s.orientation});

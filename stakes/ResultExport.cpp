@@ -1,5 +1,6 @@
 #include "stakes/ResultExport.hpp"
 
+#include "road/Station.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeLine.hpp"
 #include "text/NumberText.hpp"
@@ -99,6 +100,18 @@ std::string ResultExportTitleLines(std::string_view fileName, std::time_t when) 
 }
 
 CoordinateRowNumbers ReadCoordinateRow(std::string_view row) {
+  if (LooksLikeStation(row)) {
+    // A station label: X and Y follow it after a blank; the chainage is the station (of its
+    // first part, before any "=" or "#").
+    const std::size_t start = row.find_first_not_of(' ');
+    const std::size_t blank = row.find(' ', start);
+    const std::string_view label = row.substr(start, blank == std::string_view::npos ? row.npos : blank - start);
+    double station = 0;
+    ParseStationMetres(label.substr(0, label.find_first_of("=#")), station);
+    double fields[2];  // X, Y
+    SplitFields(blank == std::string_view::npos ? std::string_view() : row.substr(blank), fields, 2);
+    return {station, fields[0], fields[1]};
+  }
   if (InColumns(row))
     return {ColumnNumber(row, 0, STAKE_CHAINAGE_WIDTH),
             ColumnNumber(row, STAKE_X_OFFSET, STAKE_X_WIDTH),

@@ -11,6 +11,7 @@
 
 #include "geometry/PlanePoint.hpp"
 #include "geometry/Segment.hpp"
+#include "stakes/ChainageLabels.hpp"
 #include "stakes/ChainageTable.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeLine.hpp"
@@ -34,6 +35,8 @@ struct StakeOptions {
   double deflection = 0.0;  ///< radians, clockwise from the forward direction
   int mode = Coordinates;   ///< ResultMode: SettingOut gives setting-out lines
   StationSetup station;     ///< read in setting-out mode only
+  /// The chainage column's text; "%.3lf" metres when null. Must outlive the command.
+  const ChainageLabels* chainageLabels = nullptr;
 };
 
 /// Why a command is refused before any stake is placed.

@@ -26,6 +26,12 @@ bool Read(Toolkit& toolkit, Window& window, const Binding& b, FieldValue& v) {
         return Fail(toolkit, window, b.id, "输入内容过长!");
       return true;
     case Binding::Number:
+      if (b.numberText) {
+        std::string why;
+        if (!b.numberText->read(window.text(b.id), v.number, why))
+          return Fail(toolkit, window, b.id, why.c_str());
+        return true;
+      }
       // A value beyond the double range is no number the program can compute with.
       if (!ParseFiniteDouble(window.text(b.id), v.number))
         return Fail(toolkit, window, b.id, "请输入一个数字。");
@@ -78,7 +84,8 @@ void ToWindow(Window& window, const Binding& b) {
       }
       return;
     case Binding::Number:
-      window.setText(b.id, FormatGeneral(*static_cast<double*>(b.member)));
+      window.setText(b.id, b.numberText ? b.numberText->write(*static_cast<double*>(b.member))
+                                        : FormatGeneral(*static_cast<double*>(b.member)));
       return;
     case Binding::Integer:
       window.setText(b.id, FormatInt(*static_cast<int*>(b.member)));

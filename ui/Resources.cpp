@@ -205,6 +205,7 @@ const std::vector<MenuResource>& FindMenuBar(int id) {
            {MENU_CHECK_ALIGNMENT, "检查线形(&C)…", "F7", "actionCheckAlignment"},
            {MENU_REVERSE, "坐标反算(&R)…", "F8", "actionReverse"},
            {MENU_PLAN_VIEW, "线形图(&P)", "F9", "actionPlanView"},
+           {MENU_STATION_NOTATION, "桩号以K格式显示(&K)", "", "actionStationNotation", true},
        }},
       {"帮助(&H)",
        {

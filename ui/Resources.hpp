@@ -72,6 +72,8 @@ struct MenuItemResource {
   const char* text;        ///< GBK, with its "&" mnemonic
   const char* shortcut;    ///< QKeySequence-style text such as "Ctrl+O", or ""
   const char* objectName;  ///< name of the item's action, for tests and automation
+  /// A setting that the item turns on and off; Window::isChecked(command) tells its state.
+  bool checkable = false;
 };
 
 struct MenuResource {
@@ -85,6 +87,7 @@ inline constexpr int MENU_ABOUT = 40002;             ///< 关于: the about box
 inline constexpr int MENU_CHECK_ALIGNMENT = 40101;   ///< 工具 → 检查线形
 inline constexpr int MENU_REVERSE = 40102;           ///< 工具 → 坐标反算
 inline constexpr int MENU_PLAN_VIEW = 40103;         ///< 工具 → 线形图
+inline constexpr int MENU_STATION_NOTATION = 40104;  ///< 工具 → 桩号以K格式显示 (checkable)
 inline constexpr int MENU_IMPORT_LANDXML = 40201;    ///< 文件 → 导入LandXML
 inline constexpr int MENU_EXPORT_LANDXML = 40202;    ///< 文件 → 导出LandXML
 

@@ -159,6 +159,14 @@ class Toolkit {
   virtual void updatePlanView(const PlanData& data) { (void)data; }
   /// Centres the open plan view on the plane point (x northing, y easting), metres.
   virtual void centrePlanView(double x, double y) { (void)x, (void)y; }
+
+  /// A yes/no setting the user chose in an earlier run (ASCII key); `fallback` when none.
+  virtual bool flagSetting(std::string_view key, bool fallback) const {
+    (void)key;
+    return fallback;
+  }
+  /// Remembers a yes/no setting for later runs.
+  virtual void setFlagSetting(std::string_view key, bool value) { (void)key, (void)value; }
 };
 
 }  // namespace kelvane::ui

@@ -21,6 +21,14 @@ FakeWindow::FakeWindow(const ui::DialogResource& resource) {
       control.text = c.caption;
     controls_.emplace(c.id, std::move(control));
   }
+  // A checkable menu item holds its state as a check box would.
+  for (const ui::MenuResource& menu : ui::FindMenuBar(resource.id))
+    for (const ui::MenuItemResource& item : menu.items)
+      if (item.checkable) {
+        Control control;
+        control.kind = ControlKind::RadioButton;
+        controls_.emplace(item.command, std::move(control));
+      }
 }
 
 FakeWindow::Control& FakeWindow::control(int id) {

@@ -131,6 +131,14 @@ class FakeToolkit : public ui::Toolkit {
   void updatePlanView(const PlanData& data) override { planUpdates.push_back(data); }
   void centrePlanView(double x, double y) override { planCentres.emplace_back(x, y); }
 
+  /// The remembered settings.
+  std::map<std::string, bool, std::less<>> flags;
+  bool flagSetting(std::string_view key, bool fallback) const override {
+    const auto found = flags.find(key);
+    return found == flags.end() ? fallback : found->second;
+  }
+  void setFlagSetting(std::string_view key, bool value) override { flags[std::string(key)] = value; }
+
   /// Texts of the message boxes shown so far.
   std::vector<std::string> messages() const;
 };

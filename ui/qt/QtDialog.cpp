@@ -80,6 +80,7 @@ void QtDialog::buildMenuBar(const std::vector<MenuResource>& menus) {
       }
       QAction* action = menu->addAction(FromGbk(item.text));
       action->setObjectName(QString::fromLatin1(item.objectName));
+      action->setCheckable(item.checkable);
       if (*item.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
       const int command = item.command;
       connect(action, &QAction::triggered, this,
@@ -436,11 +437,15 @@ int QtDialog::findPrefix(int id, std::string_view prefix) const {
 }
 
 bool QtDialog::isChecked(int id) const {
+  if (const QAction* action = actions_.value(id); action && action->isCheckable())
+    return action->isChecked();
   const auto* button = qobject_cast<QAbstractButton*>(widget(id));
   return button && button->isChecked();
 }
 
 void QtDialog::setChecked(int id, bool checked) {
+  if (QAction* action = actions_.value(id); action && action->isCheckable())
+    return action->setChecked(checked);
   auto* button = qobject_cast<QAbstractButton*>(widget(id));
   if (!button || button->isChecked() == checked) return;
   if (checked) return button->setChecked(true);  // an exclusive one unchecks its siblings

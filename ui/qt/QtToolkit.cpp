@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QStringList>
 
 #include <clocale>
@@ -124,6 +125,17 @@ void QtToolkit::updatePlanView(const PlanData& data) {
 
 void QtToolkit::centrePlanView(double x, double y) {
   if (plan_) plan_->centreOn(x, y);
+}
+
+bool QtToolkit::flagSetting(std::string_view key, bool fallback) const {
+  const QSettings settings(QStringLiteral("kelvane"), QStringLiteral("kelvane"));
+  return settings.value(QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())), fallback)
+      .toBool();
+}
+
+void QtToolkit::setFlagSetting(std::string_view key, bool value) {
+  QSettings settings(QStringLiteral("kelvane"), QStringLiteral("kelvane"));
+  settings.setValue(QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())), value);
 }
 
 void UseCLocaleForNumbersAndTime() {

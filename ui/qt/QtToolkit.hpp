@@ -30,6 +30,8 @@ class QtToolkit : public Toolkit {
   bool planViewShown() const override;
   void updatePlanView(const PlanData& data) override;
   void centrePlanView(double x, double y) override;
+  bool flagSetting(std::string_view key, bool fallback) const override;
+  void setFlagSetting(std::string_view key, bool value) override;
 
   /// The open plan view, or nullptr.
   PlanView* planView() const;

@@ -1,0 +1,125 @@
+// The main window's stations: the 桩号以K格式显示 setting, and NAME.kvb beside NAME.kvd.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "control/ControlFile.hpp"
+#include "stakes/ResultExport.hpp"
+#include "tests/support/StakeCommandsFixture.hpp"
+#include "tests/support/TestFiles.hpp"
+#include "ui/Resources.hpp"
+
+namespace kelvane {
+namespace {
+
+class StationWindow : public StakeCommands {
+ protected:
+  void toggleNotation(bool on) {
+    f.window.setChecked(ui::MENU_STATION_NOTATION, on);
+    dialog.onCommand(ui::MENU_STATION_NOTATION);
+  }
+  // A straight heading east from (1000, 1000), length 0 to 2000, with `equations` beside it.
+  void openRoad(const std::string& equations) {
+    const std::vector<std::string> records{
+        ControlRecord::compose("0", "直线", "∞", "1000", "1000"),
+        ControlRecord::compose("2000", "终点", "∞", "1000", "3000")};
+    std::ofstream(folder / "road.kvd", std::ios::binary) << ComposeControlFile(0, records);
+    if (!equations.empty()) std::ofstream(folder / "road.kvb", std::ios::binary) << equations;
+    f.toolkit.fileChoices.push_back({folder / "road.kvd", "road.kvd", 1});
+    dialog.onOpenCreate();
+  }
+  std::vector<std::string> labels() const {
+    std::vector<std::string> out;
+    const std::vector<std::string> rows = results();
+    for (std::size_t i = 1; i < rows.size(); ++i) out.push_back(rows[i].substr(0, rows[i].find(' ')));
+    return out;
+  }
+  testing::TempFolder folder;
+};
+
+TEST_F(StationWindow, NotationIsASettingRememberedBetweenRuns) {
+  addEastStraight();
+  range("995", "1005", "5");
+  dialog.onCommand(ID_COMPUTE);
+  const std::vector<std::string> plain = results();
+  EXPECT_EQ(plain[1].substr(0, 26), "995.000     1000.000      ");
+  EXPECT_TRUE(f.toolkit.flags.empty());  // unchecked and untouched: nothing remembered
+
+  toggleNotation(true);
+  EXPECT_EQ(f.toolkit.flags.at(STATION_NOTATION_SETTING), true);
+  dialog.onCommand(ID_COMPUTE);
+  EXPECT_EQ(chainages(), (std::vector<std::string>{"K0+995.000  ", "K1+000.000  ", "K1+005.000  "}));
+  // The other columns stay where they were.
+  for (std::size_t i = 1; i < plain.size(); ++i) EXPECT_EQ(results()[i].substr(12), plain[i].substr(12));
+
+  // A new window starts with the remembered setting.
+  StakeDialog again{f.toolkit};
+  FakeWindow window{*ui::FindDialog(ui::MAIN_DIALOG)};
+  again.onInitDialog(window);
+  EXPECT_TRUE(window.isChecked(ui::MENU_STATION_NOTATION));
+  EXPECT_TRUE(again.stationNotation);
+
+  toggleNotation(false);
+  dialog.onCommand(ID_COMPUTE);
+  EXPECT_EQ(results(), plain);
+}
+
+TEST_F(StationWindow, TypedStationsAndTheRunAlongAnEquation) {
+  // A long chain of 20 m at length 1000: K1+000 = K0+980.
+  openRoad("断前桩号,断后桩号\r\nK1+000,K0+980\r\n");
+  ASSERT_EQ(dialog.equations.size(), 1u);
+  range("K0+990#1", "K1+000#2", "5");
+  dialog.onCommand(ID_COMPUTE);
+  EXPECT_TRUE(f.toolkit.messages().empty());
+  EXPECT_EQ(labels(), (std::vector<std::string>{
+                          "K0+990.000#1", "K0+995.000#1", "K1+000.000=K0+980.000",
+                          "K0+985.000#2", "K0+990.000#2", "K0+995.000#2", "K1+000.000#2"}));
+  const std::vector<std::string> rows = results();
+  // The stake on the equation lies at length 1000; the last at 1020.
+  const CoordinateRowNumbers on = ReadCoordinateRow(rows[3]);
+  EXPECT_EQ(on.x, 1000.0);
+  EXPECT_EQ(on.y, 2000.0);
+  EXPECT_EQ(ReadCoordinateRow(rows[7]).y, 2020.0);
+  std::string cad;
+  AppendResultExportLine(cad, ResultLayout::Cad, rows[3]);
+  EXPECT_EQ(cad, "1000.000,2000.000\r\n");
+  // The fields show the stations back.
+  EXPECT_EQ(f.window.text(ID_START), "K0+990#1");
+  EXPECT_EQ(f.window.text(ID_END), "K1+000#2");
+
+  // One stake typed as its equation.
+  f.window.type(ID_STAKE, "K1+000=K0+980");
+  dialog.onCommand(ID_ADD_STAKE);
+  EXPECT_EQ(labels().back(), "K1+000.000=K0+980.000");
+}
+
+TEST_F(StationWindow, AnAmbiguousStationIsRefusedNamingBoth) {
+  openRoad("K1+000,K0+980\r\n");
+  range("K0+990", "K1+010", "5");
+  dialog.onCommand(ID_COMPUTE);
+  ASSERT_EQ(f.toolkit.messages().size(), 1u);
+  const std::string said = f.toolkit.messages()[0];
+  EXPECT_NE(said.find("K0+990.000#1"), std::string::npos) << said;
+  EXPECT_NE(said.find("K0+990.000#2"), std::string::npos) << said;
+  EXPECT_EQ(results().size(), 1u);
+}
+
+TEST_F(StationWindow, AFileWithoutEquationsChangesNothing) {
+  openRoad("");
+  EXPECT_TRUE(dialog.equations.empty());
+  range("995", "1005", "5");
+  dialog.onCommand(ID_COMPUTE);
+  EXPECT_EQ(chainages(), (std::vector<std::string>{"995.000     ", "1000.000    ", "1005.000    "}));
+  EXPECT_EQ(f.window.text(ID_START), "995");
+
+  // An equation file that cannot be used is told, and the chainages run on.
+  openRoad("K1+000,K0+980\r\nK0+900,K2+000\r\n");
+  EXPECT_TRUE(dialog.equations.empty());
+  ASSERT_FALSE(f.toolkit.messages().empty());
+  EXPECT_NE(f.toolkit.messages().back().find("第2行"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvane
