@@ -25,7 +25,7 @@ bool ReverseDialog::onInitDialog(ui::Window& window) {
   refresh();
   window.insertRow(ID_REVERSE_LIST, -1, ReverseHeader());
   for (const ReversePoint& p : session_.points)
-    window.insertRow(ID_REVERSE_LIST, -1, ReverseRow(p));
+    window.insertRow(ID_REVERSE_LIST, -1, ReverseRow(p, stations_));
   return true;
 }
 
@@ -76,7 +76,7 @@ const ReverseAlignment* ReverseDialog::alignment() {
 }
 
 void ReverseDialog::append(ReversePoint point) {
-  window_->insertRow(ID_REVERSE_LIST, -1, ReverseRow(point));
+  window_->insertRow(ID_REVERSE_LIST, -1, ReverseRow(point, stations_));
   session_.points.push_back(std::move(point));
 }
 

@@ -5,7 +5,11 @@
 
 #include "cli/Cli.hpp"
 #include "cli/ControlInput.hpp"
+#include "road/Station.hpp"
+#include "road/StationEquationFile.hpp"
+#include "road/StationEquations.hpp"
 #include "stakes/AlignmentCheck.hpp"
+#include "stakes/ChainageTable.hpp"
 #include "text/NumberText.hpp"
 #include "text/Utf8.hpp"
 
@@ -15,6 +19,7 @@ namespace {
 constexpr int EXIT_FINDINGS = 3;                   ///< the check found something
 constexpr int GAP_DECIMALS = 4;
 constexpr int KINK_DECIMALS = 1;
+constexpr int EQUATION_DECIMALS = 3;
 
 bool ReadTolerance(const std::string& text, double& value) {
   return ParseDouble(text, value) && std::isfinite(value) && value >= 0;
@@ -24,7 +29,7 @@ bool ReadTolerance(const std::string& text, double& value) {
 
 int RunCheck(const Args& args, Io& io) {
   const Command& self = *FindCommand("check");
-  std::string path;
+  std::string path, equationsPath;
   CheckTolerances tolerances;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -32,6 +37,9 @@ int RunCheck(const Args& args, Io& io) {
       if (i + 1 >= args.size()) return UsageError(io, self, a + " needs a value");
       if (!ReadTolerance(args[++i], a == "--gap" ? tolerances.gap : tolerances.kink))
         return UsageError(io, self, a + " needs a number of 0 or more");
+    } else if (a == "--equations") {
+      if (i + 1 >= args.size()) return UsageError(io, self, a + " needs a value");
+      equationsPath = args[++i];
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       return UsageError(io, self, "unknown option " + a);
     } else if (path.empty()) {
@@ -54,6 +62,12 @@ int RunCheck(const Args& args, Io& io) {
     return EXIT_REFUSED;
   }
 
+  std::vector<StationEquation> equations;
+  if (!equationsPath.empty() && !ReadEquationFile(equationsPath, equations, message)) {
+    PrintMessage(io, message);
+    return EXIT_REFUSED;
+  }
+
   const std::vector<Finding> findings = CheckAlignment(records, tolerances);
   for (const Finding& f : findings) {
     std::string value;
@@ -64,7 +78,20 @@ int RunCheck(const Args& args, Io& io) {
                              "\n";
     std::fwrite(line.data(), 1, line.size(), io.out);
   }
-  return findings.empty() ? EXIT_OK : EXIT_FINDINGS;
+  // Equations that do not fit the road: row 0, the equation, kind "equation".
+  std::vector<EquationProblem> problems;
+  if (!equations.empty() && records.size() >= 2) {
+    const ChainageTable table = BuildChainageTable(records);
+    problems = EquationFitProblems(equations, table.front().chainage, table.back().chainage);
+  }
+  for (const EquationProblem& p : problems) {
+    const StationEquation& e = equations[static_cast<std::size_t>(p.index)];
+    const std::string line = "0\t" + FormatStation(e.back, EQUATION_DECIMALS, e.backPrefix) + "=" +
+                             FormatStation(e.ahead, EQUATION_DECIMALS, e.aheadPrefix) +
+                             "\tequation\t\t" + GbkToUtf8(p.message) + "\n";
+    std::fwrite(line.data(), 1, line.size(), io.out);
+  }
+  return findings.empty() && problems.empty() ? EXIT_OK : EXIT_FINDINGS;
 }
 
 }  // namespace kelvane::cli

@@ -5,6 +5,7 @@
 
 #include "cli/Cli.hpp"
 #include "cli/ControlInput.hpp"
+#include "cli/StationOptions.hpp"
 #include "exchange/PointFile.hpp"
 #include "stakes/Reverse.hpp"
 #include "text/NumberText.hpp"
@@ -41,7 +42,7 @@ const char* StatusText(ReverseStatus status) {
 
 int RunReverse(const Args& args, Io& io) {
   const Command& self = *FindCommand("reverse");
-  std::string controlPath, pointText, pointsPath;
+  std::string controlPath, pointText, pointsPath, equationsPath, stationFormat;
   bool havePoint = false, havePoints = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -50,6 +51,9 @@ int RunReverse(const Args& args, Io& io) {
       if (havePoint || havePoints) return UsageError(io, self, "give one --point or --points");
       (a == "--point" ? havePoint : havePoints) = true;
       (a == "--point" ? pointText : pointsPath) = args[++i];
+    } else if (a == "--equations" || a == "--station-format") {
+      if (i + 1 == args.size()) return UsageError(io, self, a + " needs a value");
+      (a == "--equations" ? equationsPath : stationFormat) = args[++i];
     } else if (!a.empty() && a[0] == '-') {
       return UsageError(io, self, "unknown option " + a);
     } else if (controlPath.empty()) {
@@ -66,6 +70,14 @@ int RunReverse(const Args& args, Io& io) {
     PlanePoint p;
     if (!ParsePoint(pointText, p)) return UsageError(io, self, "--point wants X,Y");
     points.push_back({"P", p});
+  }
+
+  StationOutput stations;
+  std::string why;
+  if (const int status = stations.setUp(equationsPath, stationFormat, why); status != EXIT_OK) {
+    if (status == EXIT_USAGE) return UsageError(io, self, why);
+    PrintMessage(io, why);
+    return EXIT_REFUSED;
   }
 
   std::vector<std::string> records;
@@ -101,8 +113,10 @@ int RunReverse(const Args& args, Io& io) {
     line += ',' + FormatFixed(p.point.x, OUTPUT_DECIMALS) + ',' +
             FormatFixed(p.point.y, OUTPUT_DECIMALS) + ',';
     if (r.status == ReverseStatus::Ok)
-      line +=
-          FormatFixed(r.chainage, OUTPUT_DECIMALS) + ',' + FormatFixed(r.offset, OUTPUT_DECIMALS);
+      line += (stations.labels()
+                   ? GbkToUtf8(stations.equations().formatStation(r.chainage, OUTPUT_DECIMALS))
+                   : FormatFixed(r.chainage, OUTPUT_DECIMALS)) +
+              ',' + FormatFixed(r.offset, OUTPUT_DECIMALS);
     else
       line += ',';
     line += ',';

@@ -10,6 +10,7 @@
 #include "app/StationDialog.hpp"
 #include "cli/ControlInput.hpp"
 #include "cli/StakeOutput.hpp"
+#include "cli/StationOptions.hpp"
 #include "exchange/PointList.hpp"
 #include "geometry/AngleText.hpp"
 #include "stakes/ResultHeaders.hpp"
@@ -39,7 +40,8 @@ struct Options {
 Options Split(const Args& args, bool range, std::string& why) {
   static const char* const rangeOptions[] = {"--from", "--to", "--step"};
   static const char* const common[] = {"--offset",      "--deflection", "--station",
-                                       "--orientation", "--format",     "-o"};
+                                       "--orientation", "--format",     "-o",
+                                       "--equations",   "--station-format"};
   auto known = [range](std::string_view name) {
     for (const char* o : common)
       if (name == o) return true;
@@ -147,15 +149,30 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
   if (format->needsFile && !has("-o"))
     return UsageError(io, command, std::string("format ") + format->name + " needs -o OUT");
 
+  StationOutput stations;
+  if (const int status = stations.setUp(has("--equations") ? value("--equations") : "",
+                                        has("--station-format") ? value("--station-format") : "",
+                                        why);
+      status == EXIT_USAGE)
+    return UsageError(io, command, why);
+  else if (status != EXIT_OK)
+    throw Refused{why};
+  auto chainage = [&](const char* name) {
+    double length = 0.0;
+    if (!stations.read(value(name), length, why)) throw Refused{why};
+    return length;
+  };
+
   // The fields, in the order of the window's transfer.
   double start = 0.0, end = 0.0, interval = 0.0, at = 0.0;
   if (range) {
-    start = Number(value("--from"));
-    end = Number(value("--to"));
+    start = chainage("--from");
+    end = chainage("--to");
   } else {
-    at = Number(value("--at"));
+    at = chainage("--at");
   }
   StakeOptions stakeOptions;
+  stakeOptions.chainageLabels = stations.labels();
   if (has("--offset")) stakeOptions.offset = Number(value("--offset"));
   if (range) interval = Number(value("--step"));
   const std::string deflection =

@@ -116,7 +116,7 @@ std::filesystem::path EquationFileFor(const std::filesystem::path& controlFile) 
   return path.replace_extension(".kvb");
 }
 
-bool LoadEquationFile(const std::filesystem::path& path, StationEquations& model,
+bool ReadEquationFile(const std::filesystem::path& path, std::vector<StationEquation>& equations,
                       std::string& why) {
   std::string bytes;
   switch (ReadBoundedFile(path, MAX_EQUATION_FILE_BYTES, bytes)) {
@@ -124,8 +124,13 @@ bool LoadEquationFile(const std::filesystem::path& path, StationEquations& model
     case BoundedReadStatus::TooLarge: why = "断链文件过大，无法打开!"; return false;
     default: why = "无法打开断链文件!"; return false;
   }
+  return ParseEquationFile(bytes, equations, why);
+}
+
+bool LoadEquationFile(const std::filesystem::path& path, StationEquations& model,
+                      std::string& why) {
   std::vector<StationEquation> equations;
-  if (!ParseEquationFile(bytes, equations, why)) return false;
+  if (!ReadEquationFile(path, equations, why)) return false;
   StationEquations read;
   if (!read.assign(std::move(equations), why)) return false;
   model = std::move(read);

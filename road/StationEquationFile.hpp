@@ -34,6 +34,11 @@ std::string FormatEquationFile(const std::vector<StationEquation>& equations);
 /// NAME.kvb for NAME.kvd.
 std::filesystem::path EquationFileFor(const std::filesystem::path& controlFile);
 
+/// Reads the equations of the file without testing their order: false with a message (GBK)
+/// when it cannot be read or holds a line that is no equation.
+bool ReadEquationFile(const std::filesystem::path& path, std::vector<StationEquation>& equations,
+                      std::string& why);
+
 /// Reads and checks the file: false with a message (GBK) when it cannot be read, holds a line
 /// that is no equation, or its equations are out of order. `model` is then unchanged.
 bool LoadEquationFile(const std::filesystem::path& path, StationEquations& model,

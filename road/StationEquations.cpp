@@ -38,21 +38,55 @@ int TypedDecimals(std::string_view text) {
 
 }  // namespace
 
-std::string EquationOrderProblem(const std::vector<StationEquation>& equations) {
-  for (std::size_t i = 0; i < equations.size(); ++i) {
-    const StationEquation& e = equations[i];
-    if (!std::isfinite(e.back) || !std::isfinite(e.ahead))
-      return EquationName(equations, i) + "的桩号无效!";
-    if (e.back == e.ahead)
-      return EquationName(equations, i) + "的断前桩号与断后桩号相同!";
-    if (i > 0 && !(e.back > equations[i - 1].ahead)) {
-      return EquationName(equations, i) + "的断前桩号" +
-             FormatStation(e.back, MESSAGE_DECIMALS, e.backPrefix) + "不在上一个断链的断后桩号" +
-             FormatStation(equations[i - 1].ahead, MESSAGE_DECIMALS, equations[i - 1].aheadPrefix) +
-             "之后，断链顺序有误!";
-    }
+namespace {
+
+// Why equation `i` cannot follow the one before it; empty when it can.
+std::string OrderProblemOf(const std::vector<StationEquation>& equations, std::size_t i) {
+  const StationEquation& e = equations[i];
+  if (!std::isfinite(e.back) || !std::isfinite(e.ahead))
+    return EquationName(equations, i) + "的桩号无效!";
+  if (e.back == e.ahead) return EquationName(equations, i) + "的断前桩号与断后桩号相同!";
+  if (i > 0 && !(e.back > equations[i - 1].ahead)) {
+    return EquationName(equations, i) + "的断前桩号" +
+           FormatStation(e.back, MESSAGE_DECIMALS, e.backPrefix) + "不在上一个断链的断后桩号" +
+           FormatStation(equations[i - 1].ahead, MESSAGE_DECIMALS, equations[i - 1].aheadPrefix) +
+           "之后，断链顺序有误!";
   }
   return {};
+}
+
+}  // namespace
+
+std::string EquationOrderProblem(const std::vector<StationEquation>& equations) {
+  for (std::size_t i = 0; i < equations.size(); ++i)
+    if (std::string why = OrderProblemOf(equations, i); !why.empty()) return why;
+  return {};
+}
+
+std::vector<EquationProblem> EquationFitProblems(const std::vector<StationEquation>& equations,
+                                                 double roadStart, double roadEnd) {
+  std::vector<EquationProblem> problems;
+  StationEquations model;
+  std::string why;
+  for (std::size_t i = 0; i < equations.size(); ++i) {
+    if (std::string order = OrderProblemOf(equations, i); !order.empty()) {
+      problems.push_back({static_cast<int>(i), order});
+      return problems;
+    }
+  }
+  model.assign(equations, why);
+  const std::string start = model.format(roadStart, MESSAGE_DECIMALS);
+  const std::string end = model.format(roadEnd, MESSAGE_DECIMALS);
+  for (std::size_t i = 0; i < equations.size(); ++i) {
+    const double at = model.equationLength(i);
+    if (at >= roadStart && at <= roadEnd) continue;
+    problems.push_back({static_cast<int>(i), EquationName(equations, i) +
+                                                 EquationText(equations[i], MESSAGE_DECIMALS) +
+                                                 "不在路线上（里程" +
+                                                 FormatFixed(at, MESSAGE_DECIMALS) + "，路线为" +
+                                                 start + "至" + end + "）!"});
+  }
+  return problems;
 }
 
 double RoadLengthBetween(double start, double end, const std::vector<StationEquation>& equations) {

@@ -45,6 +45,18 @@ struct StationLabel {
 /// when all follow. GBK.
 std::string EquationOrderProblem(const std::vector<StationEquation>& equations);
 
+/// One equation that does not fit the road.
+struct EquationProblem {
+  int index;            ///< equation in travel order (0-based)
+  std::string message;  ///< GBK
+};
+
+/// What does not fit between the equations and a road from length `roadStart` to `roadEnd`
+/// (the smallest and largest chainage of the control data): the order problem, if any (then
+/// nothing else), otherwise every equation whose back station lies outside the road.
+std::vector<EquationProblem> EquationFitProblems(const std::vector<StationEquation>& equations,
+                                                 double roadStart, double roadEnd);
+
 /// end - start + Σ long chains - Σ short chains over the equations whose back station lies
 /// between the stations `start` and `end` (continued along the road): the length of a road
 /// from one station to another.

@@ -17,6 +17,12 @@ std::string StationLabels::text(double chainage) const {
   return FormatStation(chainage, LABEL_DECIMALS);
 }
 
+std::string StationLabels::stationText(double chainage) const {
+  if (equations_ && !equations_->empty())
+    return equations_->formatStation(chainage, LABEL_DECIMALS);
+  return FormatStation(chainage, LABEL_DECIMALS);
+}
+
 char* StationLabels::write(char* out, double chainage) const {
   const std::string label = text(chainage);
   const std::size_t size = label.size() < CHAINAGE_LABEL_MAX ? label.size() : CHAINAGE_LABEL_MAX;

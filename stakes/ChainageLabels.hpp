@@ -30,6 +30,8 @@ class StationLabels : public ChainageLabels {
   char* write(char* out, double chainage) const override;
   /// The same text as a string.
   std::string text(double chainage) const;
+  /// text() without the "B=A" form: on an equation its ahead station, "#N" where it repeats.
+  std::string stationText(double chainage) const;
 
  private:
   const StationEquations* equations_;
