@@ -119,6 +119,9 @@ class StakeDialog : public ui::DialogHandler {
   /// Reads NAME.kvb beside `controlFile` into `equations` (none when there is no such file;
   /// a file that cannot be read is told and leaves none).
   void loadEquations(const std::filesystem::path& controlFile);
+  /// Takes imported equations for the control data of `controlPath`: NAME.kvb is written
+  /// beside it (a failure is told) and they apply from now on.
+  void adoptEquations(std::vector<StationEquation> imported);
   /// The chainage column of the next results: null for "%.3lf" metres.
   const ChainageLabels* chainageLabels() const;
 

@@ -13,6 +13,7 @@
 #include "exchange/Dxf.hpp"
 #include "exchange/LandXml.hpp"
 #include "exchange/LandXmlAlignment.hpp"
+#include "exchange/LandXmlStations.hpp"
 #include "exchange/PointList.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "text/NumberText.hpp"
@@ -100,7 +101,10 @@ void StakeDialog::onImportLandXml() {
     message(imported.error.c_str());
     return;
   }
-  if (!imported.warnings.empty()) message(JoinWarnings(imported.warnings).c_str());
+  std::vector<std::string> warnings = imported.warnings;
+  std::vector<StationEquation> staEquations =
+      ImportLandXmlStations(document, document.alignments[index], warnings);
+  if (!warnings.empty()) message(JoinWarnings(warnings).c_str());
   const std::string question = "将用导入的" +
                                FormatInt(static_cast<long long>(imported.records.size())) +
                                "条记录替换控制数据，是否继续?";
@@ -128,6 +132,7 @@ void StakeDialog::onImportLandXml() {
   for (const std::string& record : imported.records)
     window_->insertRow(ID_CONTROL_LIST, -1, record);
   controlSaved = 0;
+  adoptEquations(std::move(staEquations));
   segmentCount = static_cast<int>(imported.records.size());
   window_->setEnabled(ID_SAVE_CONTROL, true);
   window_->setEnabled(ID_DELETE, false);
@@ -147,6 +152,7 @@ void StakeDialog::onExportLandXml() {
     message(exported.error.c_str());
     return;
   }
+  exported.alignment.staEquations = ExportLandXmlStations(equations);
   ui::FileDialogRequest request;
   request.open = false;
   request.filter = LANDXML_FILTER;

@@ -24,6 +24,14 @@ void StakeDialog::loadEquations(const std::filesystem::path& controlFile) {
     message((why + "\n断链文件未用，里程按连续长度计算。").c_str());
 }
 
+void StakeDialog::adoptEquations(std::vector<StationEquation> imported) {
+  std::string why;
+  StationEquations model;
+  model.assign(imported, why);  // in order: the import has tested them
+  if (!SaveEquationsBeside(controlPath, imported)) message("断链文件保存失败!");
+  equations = std::move(model);
+}
+
 const ChainageLabels* StakeDialog::chainageLabels() const {
   return stationNotation || !equations.empty() ? &stationLabels_ : nullptr;
 }

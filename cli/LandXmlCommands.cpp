@@ -12,6 +12,8 @@
 #include "control/FileSave.hpp"
 #include "exchange/LandXml.hpp"
 #include "exchange/LandXmlAlignment.hpp"
+#include "exchange/LandXmlStations.hpp"
+#include "road/StationEquationFile.hpp"
 #include "exchange/xml/LandXmlXml.hpp"
 #include "text/Utf8.hpp"
 
@@ -103,11 +105,16 @@ int RunImportLandXml(const Args& args, Io& io) {
 
   const LandXmlImport imported = ImportLandXmlAlignment(document, *chosen);
   for (const std::string& warning : imported.warnings) PrintMessage(io, warning);
+  std::vector<std::string> stationWarnings;
+  const std::vector<StationEquation> equations =
+      ImportLandXmlStations(document, *chosen, stationWarnings);
+  for (const std::string& warning : stationWarnings) PrintMessage(io, warning);
   if (!imported.error.empty()) {
     PrintMessage(io, imported.error);
     return EXIT_REFUSED;
   }
-  if (!SaveFileReplacing(o.output, ComposeControlFile(std::time(nullptr), imported.records))) {
+  if (!SaveFileReplacing(o.output, ComposeControlFile(std::time(nullptr), imported.records)) ||
+      !SaveEquationsBeside(o.output, equations)) {
     PrintMessage(io, "文件保存失败!");
     return EXIT_REFUSED;
   }
@@ -132,6 +139,15 @@ int RunExportLandXml(const Args& args, Io& io) {
   if (!exported.error.empty()) {
     PrintMessage(io, exported.error);
     return EXIT_REFUSED;
+  }
+  // The station equations of NAME.kvb beside the control file go with the alignment.
+  if (const std::filesystem::path kvb = EquationFileFor(o.input); std::filesystem::exists(kvb)) {
+    StationEquations equations;
+    if (!LoadEquationFile(kvb, equations, message)) {
+      PrintMessage(io, message);
+      return EXIT_REFUSED;
+    }
+    exported.alignment.staEquations = ExportLandXmlStations(equations);
   }
   const LandXmlDocument document =
       LandXmlDocumentFor(std::move(exported.alignment), static_cast<long long>(std::time(nullptr)));

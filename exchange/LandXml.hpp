@@ -27,12 +27,20 @@ struct LandXmlElement {
   std::string pi;      ///< Curve and Spiral
 };
 
+/// One <StaEquation> of an alignment: its attribute texts, empty when absent.
+struct LandXmlStaEquation {
+  std::string staBack;
+  std::string staAhead;
+  std::string staInternal;
+};
+
 struct LandXmlAlignment {
   std::string name;  ///< GBK
   std::string staStart;
   std::string length;
   std::vector<LandXmlElement> elements;  ///< in file order
   int stationEquations = 0;              ///< <StaEquation> elements
+  std::vector<LandXmlStaEquation> staEquations;  ///< the first ones, in file order
   std::vector<std::string> skipped;      ///< distinct names of other <CoordGeom> children
 };
 

@@ -453,9 +453,6 @@ LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
   if (metres != 1.0) result.warnings.push_back("长度单位“" + document.linearUnit + "”已换算为米。");
   for (const std::string& text : infinityTexts)
     result.warnings.push_back("半径“" + text + "”按无穷大(∞)读入。");
-  if (alignment.stationEquations > 0)
-    result.warnings.push_back("线路含" + FormatInt(alignment.stationEquations) +
-                              "处断链(StaEquation)，不支持断链：里程按元素长度连续计算。");
   for (const std::string& skipped : alignment.skipped)
     result.warnings.push_back("不支持的几何元素“" + skipped + "”已忽略。");
   for (std::size_t i = 0; i + 1 < elements.size(); ++i) {

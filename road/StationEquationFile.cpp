@@ -137,6 +137,14 @@ bool LoadEquationFile(const std::filesystem::path& path, StationEquations& model
   return true;
 }
 
+bool SaveEquationsBeside(const std::filesystem::path& controlFile,
+                         const std::vector<StationEquation>& equations) {
+  const std::filesystem::path path = EquationFileFor(controlFile);
+  std::error_code error;
+  if (equations.empty() && !std::filesystem::exists(path, error)) return true;
+  return SaveEquationFile(path, equations);
+}
+
 bool SaveEquationFile(const std::filesystem::path& path,
                       const std::vector<StationEquation>& equations) {
   return SaveFileReplacing(path, FormatEquationFile(equations));

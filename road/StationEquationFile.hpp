@@ -44,6 +44,12 @@ bool ReadEquationFile(const std::filesystem::path& path, std::vector<StationEqua
 bool LoadEquationFile(const std::filesystem::path& path, StationEquations& model,
                       std::string& why);
 
+/// Writes `equations` as NAME.kvb beside `controlFile`. Without equations an old NAME.kvb is
+/// replaced by one holding none (it belonged to other control data), and none is made where
+/// there was none. False when the write fails.
+bool SaveEquationsBeside(const std::filesystem::path& controlFile,
+                         const std::vector<StationEquation>& equations);
+
 /// Saves through the replacing writer: the old file stays when the write fails.
 bool SaveEquationFile(const std::filesystem::path& path,
                       const std::vector<StationEquation>& equations);
