@@ -46,6 +46,7 @@ enum MainControl : int {
   ID_PROGRESS = 1029,
   ID_COORDINATES_MODE = 1030,
   ID_SETTING_OUT_MODE = 1031,
+  ID_ROAD_LENGTH = 1032,  ///< length of the road with its station equations; empty without
 };
 
 /// Key of the remembered 桩号以K格式显示 setting.
@@ -122,6 +123,9 @@ class StakeDialog : public ui::DialogHandler {
   /// Takes imported equations for the control data of `controlPath`: NAME.kvb is written
   /// beside it (a failure is told) and they apply from now on.
   void adoptEquations(std::vector<StationEquation> imported);
+  /// Shows the road's length from its stations and equations in ID_ROAD_LENGTH (emptied when
+  /// there are no equations).
+  void showRoadLength();
   /// The chainage column of the next results: null for "%.3lf" metres.
   const ChainageLabels* chainageLabels() const;
 
@@ -174,6 +178,8 @@ class StakeDialog : public ui::DialogHandler {
   ui::Window* window_ = nullptr;
   StationFieldText stationFields_{equations};
   StationLabels stationLabels_{&equations};
+  /// The equations of NAME.kvb as read, also when they cannot be used: the check tells why.
+  std::vector<StationEquation> equationFile_;
   std::vector<ui::Binding> bindings_;
   ui::FileChoice startChoice_;
   /// Records the station of the rows a command is about to append.

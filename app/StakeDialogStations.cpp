@@ -5,6 +5,8 @@
 
 #include "app/StakeDialog.hpp"
 #include "road/StationEquationFile.hpp"
+#include "stakes/ChainageTable.hpp"
+#include "text/NumberText.hpp"
 #include "ui/Resources.hpp"
 
 namespace kelvane {
@@ -16,11 +18,12 @@ void StakeDialog::onStationNotation() {
 
 void StakeDialog::loadEquations(const std::filesystem::path& controlFile) {
   equations = StationEquations();
+  equationFile_.clear();
   const std::filesystem::path path = EquationFileFor(controlFile);
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return;
   std::string why;
-  if (!LoadEquationFile(path, equations, why))
+  if (!ReadEquationFile(path, equationFile_, why) || !equations.assign(equationFile_, why))
     message((why + "\n断链文件未用，里程按连续长度计算。").c_str());
 }
 
@@ -30,6 +33,26 @@ void StakeDialog::adoptEquations(std::vector<StationEquation> imported) {
   model.assign(imported, why);  // in order: the import has tested them
   if (!SaveEquationsBeside(controlPath, imported)) message("断链文件保存失败!");
   equations = std::move(model);
+  equationFile_ = std::move(imported);
+}
+
+void StakeDialog::showRoadLength() {
+  const int rows = window().rowCount(ID_CONTROL_LIST);
+  if (equations.empty() || rows < 3) {
+    if (!window().text(ID_ROAD_LENGTH).empty()) window().setText(ID_ROAD_LENGTH, "");
+    return;
+  }
+  std::vector<std::string_view> records;
+  for (int row = 1; row < rows; ++row) records.push_back(window().rowView(ID_CONTROL_LIST, row));
+  const ChainageTable table = BuildChainageTable(records);
+  const double start = equations.stationAt(table.front().chainage);
+  const double end = equations.stationAt(table.back().chainage);
+  const std::string text = "路线长" +
+                           FormatFixed(RoadLengthBetween(start, end, equations.equations()), 3) +
+                           "米（" + equations.format(table.front().chainage, 3) + "至" +
+                           equations.format(table.back().chainage, 3) + "，断链" +
+                           FormatInt(static_cast<long long>(equations.size())) + "处）";
+  window().setText(ID_ROAD_LENGTH, text);
 }
 
 const ChainageLabels* StakeDialog::chainageLabels() const {

@@ -5,11 +5,9 @@
 
 #include "cli/Cli.hpp"
 #include "cli/ControlInput.hpp"
-#include "road/Station.hpp"
 #include "road/StationEquationFile.hpp"
-#include "road/StationEquations.hpp"
 #include "stakes/AlignmentCheck.hpp"
-#include "stakes/ChainageTable.hpp"
+#include "stakes/EquationCheck.hpp"
 #include "text/NumberText.hpp"
 #include "text/Utf8.hpp"
 
@@ -19,7 +17,6 @@ namespace {
 constexpr int EXIT_FINDINGS = 3;                   ///< the check found something
 constexpr int GAP_DECIMALS = 4;
 constexpr int KINK_DECIMALS = 1;
-constexpr int EQUATION_DECIMALS = 3;
 
 bool ReadTolerance(const std::string& text, double& value) {
   return ParseDouble(text, value) && std::isfinite(value) && value >= 0;
@@ -68,7 +65,8 @@ int RunCheck(const Args& args, Io& io) {
     return EXIT_REFUSED;
   }
 
-  const std::vector<Finding> findings = CheckAlignment(records, tolerances);
+  std::vector<Finding> findings = CheckAlignment(records, tolerances);
+  for (Finding& f : EquationFindings(records, equations)) findings.push_back(std::move(f));
   for (const Finding& f : findings) {
     std::string value;
     if (f.value)
@@ -78,20 +76,7 @@ int RunCheck(const Args& args, Io& io) {
                              "\n";
     std::fwrite(line.data(), 1, line.size(), io.out);
   }
-  // Equations that do not fit the road: row 0, the equation, kind "equation".
-  std::vector<EquationProblem> problems;
-  if (!equations.empty() && records.size() >= 2) {
-    const ChainageTable table = BuildChainageTable(records);
-    problems = EquationFitProblems(equations, table.front().chainage, table.back().chainage);
-  }
-  for (const EquationProblem& p : problems) {
-    const StationEquation& e = equations[static_cast<std::size_t>(p.index)];
-    const std::string line = "0\t" + FormatStation(e.back, EQUATION_DECIMALS, e.backPrefix) + "=" +
-                             FormatStation(e.ahead, EQUATION_DECIMALS, e.aheadPrefix) +
-                             "\tequation\t\t" + GbkToUtf8(p.message) + "\n";
-    std::fwrite(line.data(), 1, line.size(), io.out);
-  }
-  return findings.empty() && problems.empty() ? EXIT_OK : EXIT_FINDINGS;
+  return findings.empty() ? EXIT_OK : EXIT_FINDINGS;
 }
 
 }  // namespace kelvane::cli

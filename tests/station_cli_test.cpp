@@ -124,11 +124,11 @@ TEST_F(CliEquations, CheckReportsEquationsThatDoNotFit) {
   std::ofstream(equations, std::ios::binary) << "K1+000,K0+980\r\nK3+000,K3+010\r\n";
   const auto outside = RunCli({"check", control, "--equations", equations});
   EXPECT_EQ(outside.status, 3);
-  EXPECT_EQ(outside.out.substr(0, 34), "0\tK3+000.000=K3+010.000\tequation\t\t");
+  EXPECT_EQ(outside.out.substr(0, 23), "0\tK3+000.000\tequation\t\t");
   std::ofstream(equations, std::ios::binary) << "K1+000,K0+980\r\nK0+900,K2+000\r\n";
   const auto order = RunCli({"check", control, "--equations", equations});
   EXPECT_EQ(order.status, 3);
-  EXPECT_NE(order.out.find("0\tK0+900.000=K2+000.000\tequation"), std::string::npos) << order.out;
+  EXPECT_NE(order.out.find("0\tK0+900.000\tequation"), std::string::npos) << order.out;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CheckDialog.hpp"
 #include "control/ControlFile.hpp"
 #include "stakes/ResultExport.hpp"
 #include "tests/support/StakeCommandsFixture.hpp"
@@ -119,6 +120,34 @@ TEST_F(StationWindow, AFileWithoutEquationsChangesNothing) {
   EXPECT_TRUE(dialog.equations.empty());
   ASSERT_FALSE(f.toolkit.messages().empty());
   EXPECT_NE(f.toolkit.messages().back().find("第2行"), std::string::npos);
+}
+
+TEST_F(StationWindow, RoadLengthAndTheCheckOfTheEquations) {
+  // A short chain of 527.745 m: the road of 2000 m runs from K0+000 to K2+527.745.
+  openRoad("K1+000,K1+527.745\r\n");
+  EXPECT_EQ(f.window.text(ID_ROAD_LENGTH),
+            "路线长2000.000米（K0+000.000至K2+527.745，断链1处）");
+  std::vector<std::string> listed;
+  auto check = [&] {
+    f.toolkit.modalScripts.push_back([&](FakeWindow& w, ui::DialogHandler& h) {
+      listed = w.rows(ID_FINDING_LIST);
+      h.onCommand(ID_CHECK_CLOSE);
+    });
+    dialog.onCommand(ui::MENU_CHECK_ALIGNMENT);
+  };
+  check();
+  EXPECT_EQ(listed, std::vector<std::string>{NO_FINDING_TEXT});
+
+  // An equation beyond the road's end, and equations out of order.
+  openRoad("K1+000,K1+527.745\r\nK3+000,K2+990\r\n");
+  check();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0], "0     K3+000.000  断链不符");
+  openRoad("K1+000,K1+527.745\r\nK1+500,K2+990\r\n");
+  check();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0], "0     K1+500.000  断链不符");
+  EXPECT_EQ(f.window.text(ID_ROAD_LENGTH), "");  // the file is not used
 }
 
 }  // namespace

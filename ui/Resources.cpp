@@ -57,6 +57,7 @@ const DialogResource kMain{
         {1029, K::ProgressBar, "", 363, 166, 9, 121, Vertical, 0},
         {1030, K::RadioButton, "逐桩坐标", 226, 153, 48, 10, FirstOfGroup, 0},
         {1031, K::RadioButton, "放样元素", 281, 153, 48, 10, NoStyle, 0},
+        {1032, K::Edit, "", 222, 11, 150, 12, ReadOnly | NoBorder, 0},
         Label("里程", 11, 15, 18),
         Label("线型", 11, 30, 18),
         Label("半径", 11, 45, 18),
