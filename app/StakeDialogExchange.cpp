@@ -182,7 +182,8 @@ void StakeDialog::savePointExport(const ui::FileChoice& choice) {
   }
   const std::vector<std::string> rows = Rows(*window_, ID_RESULT_LIST);
   const std::string bytes =
-      dxf ? DxfFromResults(rows, Rows(*window_, ID_CONTROL_LIST)) : PointListFromResults(rows);
+      dxf ? DxfFromResults(rows, Rows(*window_, ID_CONTROL_LIST), &equations)
+          : PointListFromResults(rows);
   FileReplacer file(path, /*syncToDisk=*/false);
   file.write(bytes);
   if (!file.commit()) {

@@ -88,7 +88,8 @@ class PointExportWriter : public RowWriter {
   void row(std::string_view row) override { rows_.emplace_back(row); }
   bool finish() override {
     static const std::vector<std::string> none;
-    const std::string bytes = dxf_ ? DxfFromResults(rows_, target_.records ? *target_.records : none)
+    const std::string bytes = dxf_ ? DxfFromResults(rows_, target_.records ? *target_.records : none,
+                                                    target_.equations)
                                    : PointListFromResults(rows_);
     FileReplacer file(target_.path, /*syncToDisk=*/false);
     file.write(bytes);

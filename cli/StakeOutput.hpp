@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/Segment.hpp"
+#include "road/StationEquations.hpp"
 
 namespace kelvane::cli {
 
@@ -20,6 +21,7 @@ struct OutputTarget {
   int mode = 0;      ///< ResultMode of the rows
   std::FILE* standardOutput = stdout;
   const std::vector<std::string>* records = nullptr;  ///< the control records, for drawings
+  const StationEquations* equations = nullptr;  ///< place the stakes labelled with stations
 };
 
 /// Receives a command's result rows, the header row first, and writes them in one form.

@@ -206,6 +206,7 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
   target.mode = stakeOptions.mode;
   target.standardOutput = io.out;
   target.records = &records;
+  target.equations = &stations.equations();
   if (has("-o")) {
     target.path = value("-o");
     target.name = GbkName(target.path);

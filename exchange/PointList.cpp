@@ -1,5 +1,7 @@
 #include "exchange/PointList.hpp"
 
+#include "road/Station.hpp"
+#include "road/StationEquations.hpp"
 #include "stakes/ResultExport.hpp"
 #include "text/NumberText.hpp"
 
@@ -12,12 +14,22 @@ constexpr int DECIMALS = 3;  ///< "%.3lf"
 
 const char* const POINT_EXPORT_FILTERS = "DXF 图形 (*.dxf)|*.dxf|坐标点列表 (*.dat)|*.dat|";
 
-std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows) {
+std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows,
+                                      const StationEquations* equations) {
   std::vector<ResultPoint> points;
   points.reserve(rows.size());
   for (const std::string& row : rows) {
     const CoordinateRowNumbers n = ReadCoordinateRow(row);
-    points.push_back({n.chainage, n.x, n.y});
+    ResultPoint p{n.chainage, n.x, n.y, {}};
+    if (LooksLikeStation(row)) {
+      const std::size_t start = row.find_first_not_of(' ');
+      p.label = row.substr(start, row.find(' ', start) - start);
+      double length = 0;
+      std::string why;
+      if (equations && !equations->empty() && equations->parseLength(p.label, length, why))
+        p.chainage = length;
+    }
+    points.push_back(std::move(p));
   }
   return points;
 }
@@ -25,7 +37,7 @@ std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows) {
 std::string PointListFromResults(const std::vector<std::string>& rows) {
   std::string out;
   for (const ResultPoint& p : ResultPoints(rows)) {
-    out += FormatFixed(p.chainage, DECIMALS);
+    out += p.label.empty() ? FormatFixed(p.chainage, DECIMALS) : p.label;
     out += ",,";
     out += FormatFixed(p.y, DECIMALS);
     out += ',';

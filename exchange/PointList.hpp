@@ -8,19 +8,25 @@
 
 namespace kelvane {
 
+class StationEquations;
+
 /// One stake of the results: chainage, X (northing) and Y (easting), metres.
 struct ResultPoint {
   double chainage = 0.0;
   double x = 0.0;
   double y = 0.0;
+  std::string label;  ///< the chainage column's station text; empty for "%.3lf" metres
 };
 
 /// The stakes of coordinate result lines (rows 1 onward of the result list, without the
-/// header), read as the CAD export reads them (ReadCoordinateRow).
-std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows);
+/// header), read as the CAD export reads them (ReadCoordinateRow). A row labelled with its
+/// station keeps the label, and with `equations` its chainage is the length the label names.
+std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows,
+                                      const StationEquations* equations = nullptr);
 
 /// The point list of coordinate result lines: per stake "<chainage>,,<Y>,<X>," with CR LF,
-/// every number "%.3lf" (the name is the chainage, code and height are empty).
+/// every number "%.3lf" (the name is the chainage, or its station label; code and height are
+/// empty).
 std::string PointListFromResults(const std::vector<std::string>& rows);
 
 /// Refusal of a drawing or point list of setting-out lines, which hold no coordinates.

@@ -7,6 +7,7 @@
 
 #include "app/CheckDialog.hpp"
 #include "control/ControlFile.hpp"
+#include "exchange/PointList.hpp"
 #include "stakes/ResultExport.hpp"
 #include "tests/support/StakeCommandsFixture.hpp"
 #include "tests/support/TestFiles.hpp"
@@ -86,6 +87,14 @@ TEST_F(StationWindow, TypedStationsAndTheRunAlongAnEquation) {
   std::string cad;
   AppendResultExportLine(cad, ResultLayout::Cad, rows[3]);
   EXPECT_EQ(cad, "1000.000,2000.000\r\n");
+  // The point exports keep the labels and place the stakes on the road.
+  const std::vector<std::string> lines(rows.begin() + 1, rows.end());
+  const std::vector<ResultPoint> points = ResultPoints(lines, &dialog.equations);
+  EXPECT_EQ(points[2].label, "K1+000.000=K0+980.000");
+  EXPECT_EQ(points[2].chainage, 1000.0);
+  EXPECT_EQ(points[6].chainage, 1020.0);
+  const std::string list = PointListFromResults(lines);
+  EXPECT_EQ(list.substr(0, list.find("\r\n")), "K0+990.000#1,,1990.000,1000.000,");
   // The fields show the stations back.
   EXPECT_EQ(f.window.text(ID_START), "K0+990#1");
   EXPECT_EQ(f.window.text(ID_END), "K1+000#2");
