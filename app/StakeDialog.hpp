@@ -127,7 +127,7 @@ class StakeDialog : public ui::DialogHandler {
   /// there are no equations).
   void showRoadLength();
   /// The chainage column of the next results: null for "%.3lf" metres.
-  const ChainageLabels* chainageLabels() const;
+  const StationLabels* chainageLabels() const;
 
   /// What the plan view shows now: the control rows, the result rows read as stakes, the
   /// station of the setting-out results, the findings and the reverse points below.

@@ -10,7 +10,7 @@ void StakeDialog::onReverse() {
   const int rows = window().rowCount(ID_CONTROL_LIST);
   for (int row = 1; row < rows; ++row) records.push_back(window().rowText(ID_CONTROL_LIST, row));
   ReverseDialog dialog(toolkit_, std::move(records), reverse);
-  dialog.setStations(stationNotation || !equations.empty() ? &stationLabels_ : nullptr);
+  dialog.setStations(chainageLabels());
   toolkit_.runModal(ui::REVERSE_DIALOG, dialog);
 
   std::vector<PlanReversePoint> marks;

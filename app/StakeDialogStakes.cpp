@@ -214,8 +214,12 @@ void StakeDialog::onSaveResults() {
   request.open = false;
   request.filter = WithPointExportFilters(RESULT_FILE_FILTER);
   request.defaultExtension = RESULT_FILE_EXTENSION;
-  request.defaultName =
-      DefaultResultFileName(startChainage, endChainage, stakeInterval, lateralOffset);
+  if (const StationLabels* labels = chainageLabels())
+    request.defaultName = DefaultResultFileName(labels->text(startChainage), labels->text(endChainage),
+                                                stakeInterval, lateralOffset);
+  else
+    request.defaultName =
+        DefaultResultFileName(startChainage, endChainage, stakeInterval, lateralOffset);
   request.hideReadOnly = true;
   request.overwritePrompt = true;
   const ui::FileChoice choice = toolkit_.fileDialog(request);

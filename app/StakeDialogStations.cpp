@@ -55,7 +55,7 @@ void StakeDialog::showRoadLength() {
   window().setText(ID_ROAD_LENGTH, text);
 }
 
-const ChainageLabels* StakeDialog::chainageLabels() const {
+const StationLabels* StakeDialog::chainageLabels() const {
   return stationNotation || !equations.empty() ? &stationLabels_ : nullptr;
 }
 

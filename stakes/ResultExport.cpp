@@ -79,6 +79,13 @@ std::string DefaultResultFileName(double startChainage, double endChainage, doub
          FormatFixed(lateralOffset, LENGTH_DECIMALS) + "米桩.txt";
 }
 
+std::string DefaultResultFileName(std::string_view start, std::string_view end,
+                                  double stakeInterval, double lateralOffset) {
+  return std::string(start) + "-" + std::string(end) + "间" +
+         FormatFixed(stakeInterval, LENGTH_DECIMALS) + "米偏" +
+         FormatFixed(lateralOffset, LENGTH_DECIMALS) + "米桩.txt";
+}
+
 std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std::time_t when) {
   std::string out = TITLE_LEAD;
   out.append(fileName).append(LINE_END);

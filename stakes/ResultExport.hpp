@@ -27,6 +27,9 @@ ResultLayout ChooseResultLayout(int resultMode, int filterIndex);
 /// "<start>-<end>间<interval>米偏<offset>米桩.txt", each number (metres) with "%.3lf".
 std::string DefaultResultFileName(double startChainage, double endChainage, double stakeInterval,
                                   double lateralOffset);
+/// The same with the start and end written as given (stations).
+std::string DefaultResultFileName(std::string_view start, std::string_view end,
+                                  double stakeInterval, double lateralOffset);
 
 /// Lines 1 to 3: "工 程 名  " and `fileName` (the name without folder, GBK), "计算日期：" and
 /// the local time of `when`, and the layout's column line; each with CR LF.

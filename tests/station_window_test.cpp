@@ -8,6 +8,7 @@
 #include "app/CheckDialog.hpp"
 #include "control/ControlFile.hpp"
 #include "exchange/PointList.hpp"
+#include "stakes/ReverseTable.hpp"
 #include "stakes/ResultExport.hpp"
 #include "tests/support/StakeCommandsFixture.hpp"
 #include "tests/support/TestFiles.hpp"
@@ -129,6 +130,34 @@ TEST_F(StationWindow, AFileWithoutEquationsChangesNothing) {
   EXPECT_TRUE(dialog.equations.empty());
   ASSERT_FALSE(f.toolkit.messages().empty());
   EXPECT_NE(f.toolkit.messages().back().find("第2行"), std::string::npos);
+}
+
+TEST(StationReverseRows, ChainageAsStationWithItsOccurrence) {
+  StationEquations equations;
+  std::string why;
+  StationEquation e;
+  e.back = 1000;
+  e.ahead = 980;
+  ASSERT_TRUE(equations.assign({e}, why));
+  ReversePoint p{"P1", PlanePoint(1000, 2010), {}};
+  p.result.status = ReverseStatus::Ok;
+  p.result.chainage = 1010;
+  p.result.offset = -1.5;
+  const StationLabels stations(&equations);
+  EXPECT_EQ(ReverseRow(p).substr(40), "1010.000    -1.500    ");
+  EXPECT_EQ(ReverseRow(p, &stations).substr(40), "K0+990.000#2 -1.500    ");
+  const StationLabels plain(nullptr);
+  EXPECT_EQ(ReverseRow(p, &plain).substr(40), "K1+010.000  -1.500    ");
+}
+
+TEST_F(StationWindow, ExportNameAndReverseListInStations) {
+  openRoad("K1+000,K0+980\r\n");
+  range("K0+990#1", "K1+000#2", "5");
+  f.toolkit.fileChoices.push_back({});  // cancelled
+  dialog.onCommand(ID_SAVE_RESULTS);
+  ASSERT_EQ(f.toolkit.fileRequests.size(), 2u);  // the open, then the export
+  EXPECT_EQ(f.toolkit.fileRequests[1].defaultName,
+            "K0+990.000#1-K1+000.000#2间5.000米偏0.000米桩.txt");
 }
 
 TEST_F(StationWindow, RoadLengthAndTheCheckOfTheEquations) {
