@@ -215,8 +215,8 @@ void StakeDialog::onSaveResults() {
   request.filter = WithPointExportFilters(RESULT_FILE_FILTER);
   request.defaultExtension = RESULT_FILE_EXTENSION;
   if (const StationLabels* labels = chainageLabels())
-    request.defaultName = DefaultResultFileName(labels->text(startChainage), labels->text(endChainage),
-                                                stakeInterval, lateralOffset);
+    request.defaultName = DefaultResultFileName(
+        labels->text(startChainage), labels->text(endChainage), stakeInterval, lateralOffset);
   else
     request.defaultName =
         DefaultResultFileName(startChainage, endChainage, stakeInterval, lateralOffset);

@@ -23,7 +23,8 @@ int RunStation(const Args& args, Io& io) {
     const std::string& a = args[i];
     if (a == "--to-length" || a == "--to-station") {
       if (i + 1 >= args.size()) return UsageError(io, self, a + " needs a value");
-      if (haveLength || haveStation) return UsageError(io, self, "one of --to-length and --to-station");
+      if (haveLength || haveStation)
+        return UsageError(io, self, "one of --to-length and --to-station");
       (a == "--to-length" ? toLength : toStation) = args[++i];
       (a == "--to-length" ? haveLength : haveStation) = true;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
@@ -53,7 +54,8 @@ int RunStation(const Args& args, Io& io) {
     line = FormatFixed(length, DECIMALS);
   } else {
     double length = 0;
-    if (!ParseFiniteDouble(toStation, length)) return UsageError(io, self, "--to-station needs metres");
+    if (!ParseFiniteDouble(toStation, length))
+      return UsageError(io, self, "--to-station needs metres");
     line = GbkToUtf8(model.format(length, DECIMALS));
   }
   line += '\n';

@@ -16,10 +16,14 @@
 namespace {
 
 // Stations of real roads: within 100,000 km, where a double keeps far below a micrometre.
-bool RoadSized(double v) { return std::fabs(v) < 1e8; }
+bool RoadSized(double v) {
+  return std::fabs(v) < 1e8;
+}
 
 // Written with at most six decimals, a station comes back within half of the sixth.
-bool Close(double a, double b) { return std::fabs(a - b) <= 0.0000005 + 1e-8; }
+bool Close(double a, double b) {
+  return std::fabs(a - b) <= 0.0000005 + 1e-8;
+}
 
 }  // namespace
 

@@ -41,8 +41,7 @@ bool ReadEquationFile(const std::filesystem::path& path, std::vector<StationEqua
 
 /// Reads and checks the file: false with a message (GBK) when it cannot be read, holds a line
 /// that is no equation, or its equations are out of order. `model` is then unchanged.
-bool LoadEquationFile(const std::filesystem::path& path, StationEquations& model,
-                      std::string& why);
+bool LoadEquationFile(const std::filesystem::path& path, StationEquations& model, std::string& why);
 
 /// Writes `equations` as NAME.kvb beside `controlFile`. Without equations an old NAME.kvb is
 /// replaced by one holding none (it belonged to other control data), and none is made where

@@ -80,11 +80,10 @@ std::vector<EquationProblem> EquationFitProblems(const std::vector<StationEquati
   for (std::size_t i = 0; i < equations.size(); ++i) {
     const double at = model.equationLength(i);
     if (at >= roadStart && at <= roadEnd) continue;
-    problems.push_back({static_cast<int>(i), EquationName(equations, i) +
-                                                 EquationText(equations[i], MESSAGE_DECIMALS) +
-                                                 "不在路线上（里程" +
-                                                 FormatFixed(at, MESSAGE_DECIMALS) + "，路线为" +
-                                                 start + "至" + end + "）!"});
+    problems.push_back({static_cast<int>(i),
+                        EquationName(equations, i) + EquationText(equations[i], MESSAGE_DECIMALS) +
+                            "不在路线上（里程" + FormatFixed(at, MESSAGE_DECIMALS) + "，路线为" +
+                            start + "至" + end + "）!"});
   }
   return problems;
 }
@@ -154,9 +153,8 @@ double StationEquations::stationAt(double length) const {
   return s == 0 ? length : equations_[s - 1].ahead + (length - at_[s - 1]);
 }
 
-void StationEquations::collect(std::size_t node, std::size_t lo, std::size_t hi,
-                               std::size_t limit, double station,
-                               std::vector<std::size_t>& out) const {
+void StationEquations::collect(std::size_t node, std::size_t lo, std::size_t hi, std::size_t limit,
+                               double station, std::vector<std::size_t>& out) const {
   if (lo >= limit || !(reach_[node] >= station)) return;
   if (hi - lo == 1) {
     out.push_back(byStart_[lo]);
@@ -274,16 +272,15 @@ bool StationEquations::lengthOf(double station, int occurrence, double& length,
   }
   if (occurrence > 0 && static_cast<std::size_t>(occurrence) > places.size()) {
     why = "桩号" + FormatStation(station, MESSAGE_DECIMALS, prefix_) + "只出现" +
-          FormatInt(static_cast<long long>(places.size())) + "次，没有第" +
-          FormatInt(occurrence) + "处!";
+          FormatInt(static_cast<long long>(places.size())) + "次，没有第" + FormatInt(occurrence) +
+          "处!";
     return false;
   }
   length = places[occurrence == 0 ? 0 : static_cast<std::size_t>(occurrence - 1)];
   return true;
 }
 
-bool StationEquations::parseLength(std::string_view text, double& length,
-                                   std::string& why) const {
+bool StationEquations::parseLength(std::string_view text, double& length, std::string& why) const {
   text = TrimBlanks(text);
   const std::size_t equals = text.find('=');
   if (equals != std::string_view::npos) {

@@ -21,11 +21,11 @@ namespace kelvane {
 
 /// One equation: the station where the road arrives (断前) and the one it runs on with (断后).
 struct StationEquation {
-  double back = 0;     ///< station before the equation, metres
-  double ahead = 0;    ///< station after the equation, metres
+  double back = 0;                ///< station before the equation, metres
+  double ahead = 0;               ///< station after the equation, metres
   std::string backPrefix = "K";   ///< letters written before the back station
   std::string aheadPrefix = "K";  ///< letters written before the ahead station
-  int line = 0;        ///< line of the file it was read from; 0 when not read from a file
+  int line = 0;  ///< line of the file it was read from; 0 when not read from a file
 
   bool isLong() const { return ahead < back; }
   /// Length of the chain: B - A for a long chain, A - B for a short one.
@@ -34,9 +34,9 @@ struct StationEquation {
 
 /// A place along the road named by its station.
 struct StationLabel {
-  double station = 0;   ///< station, metres
-  int occurrence = 0;   ///< 1, 2, ... when the station occurs more than once; 0 when once
-  int equation = -1;    ///< index of the equation the place lies on; -1 when on none
+  double station = 0;  ///< station, metres
+  int occurrence = 0;  ///< 1, 2, ... when the station occurs more than once; 0 when once
+  int equation = -1;   ///< index of the equation the place lies on; -1 when on none
 };
 
 /// The message of the first equation (in travel order) that cannot follow the one before it:
@@ -119,13 +119,13 @@ class StationEquations {
   double lengthIn(std::size_t s, double station) const;
   /// The stretches whose station range contains `station`, in travel order.
   std::vector<std::size_t> stretchesOf(double station) const;
-  void collect(std::size_t node, std::size_t lo, std::size_t hi, std::size_t limit,
-               double station, std::vector<std::size_t>& out) const;
+  void collect(std::size_t node, std::size_t lo, std::size_t hi, std::size_t limit, double station,
+               std::vector<std::size_t>& out) const;
   std::string stationText(double station, int decimals, int occurrence) const;
   std::string gapMessage(double station) const;
 
   std::vector<StationEquation> equations_;
-  std::vector<double> at_;            ///< length of each equation, ascending
+  std::vector<double> at_;  ///< length of each equation, ascending
   std::string prefix_ = "K";
   double chainSum_ = 0;
   // Stretches (n + 1 of them) ordered by the station they begin with; over that order a tree

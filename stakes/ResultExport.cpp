@@ -112,11 +112,12 @@ CoordinateRowNumbers ReadCoordinateRow(std::string_view row) {
     // first part, before any "=" or "#").
     const std::size_t start = row.find_first_not_of(' ');
     const std::size_t blank = row.find(' ', start);
-    const std::string_view label = row.substr(start, blank == std::string_view::npos ? row.npos : blank - start);
+    const bool alone = blank == std::string_view::npos;
+    const std::string_view label = row.substr(start, alone ? row.npos : blank - start);
     double station = 0;
     ParseStationMetres(label.substr(0, label.find_first_of("=#")), station);
     double fields[2];  // X, Y
-    SplitFields(blank == std::string_view::npos ? std::string_view() : row.substr(blank), fields, 2);
+    SplitFields(alone ? std::string_view() : row.substr(blank), fields, 2);
     return {station, fields[0], fields[1]};
   }
   if (InColumns(row))

@@ -48,7 +48,9 @@ struct CoordinateRowNumbers {
 
 /// Reads a coordinate result row as the CAD form does: from the fixed columns (bytes 0 to 11,
 /// 12 to 25, 26 to 37; 0 where no number stands), or, when a column overflowed, from the first
-/// three fields split at blanks and after each number's three decimals.
+/// three fields split at blanks and after each number's three decimals. A row whose chainage
+/// column holds a station label (K1+000.000, K3+090.000#2, K3+100.000=K3+080.000) has X and Y
+/// in the fields after it; its chainage is the label's (first) station.
 CoordinateRowNumbers ReadCoordinateRow(std::string_view row);
 
 /// Appends the export line of one result row (rows 1 onward of the list) and CR LF to `out`.

@@ -37,10 +37,10 @@ TEST(LandXmlStations, BackStationsFollowFromTheInternalStations) {
   std::vector<std::string> warnings;
   // A short chain of 10 m at 200, then a long chain of 30 m given by staInternal and staAhead
   // only, listed after it in the file but before it in travel order is no matter: sorted.
-  const auto equations = Imported(
-      RoadWith("<StaEquation staInternal=\"500\" staAhead=\"480\"/>"
-               "<StaEquation staBack=\"200\" staAhead=\"210\" staInternal=\"200\"/>"),
-      warnings);
+  const auto equations =
+      Imported(RoadWith("<StaEquation staInternal=\"500\" staAhead=\"480\"/>"
+                        "<StaEquation staBack=\"200\" staAhead=\"210\" staInternal=\"200\"/>"),
+               warnings);
   EXPECT_TRUE(warnings.empty());
   ASSERT_EQ(equations.size(), 2u);
   EXPECT_EQ(equations[0].back, 200);

@@ -18,7 +18,8 @@ using testing::RunCli;
 class CliStation : public ::testing::Test {
  protected:
   CliStation() {
-    std::ofstream(file, std::ios::binary) << "断前桩号,断后桩号\r\nK3+100,K3+080\r\nK5+000,K5+050\r\n";
+    std::ofstream(file, std::ios::binary)
+        << "断前桩号,断后桩号\r\nK3+100,K3+080\r\nK5+000,K5+050\r\n";
   }
   testing::TempFolder folder;
   const std::string file = (folder / "road.kvb").string();
@@ -54,10 +55,11 @@ TEST_F(CliStation, RefusesWithTheProgramsMessage) {
   EXPECT_NE(ambiguous.err.find("K3+090.000#2"), std::string::npos) << ambiguous.err;
   EXPECT_EQ(RunCli({"station", file, "--to-length", "K5+020"}).status, 1);
   EXPECT_EQ(RunCli({"station", (folder / "none.kvb").string(), "--to-station", "1"}).status, 1);
-  for (const cli::Args& args : {cli::Args{"station", file}, cli::Args{"station", "--to-length", "K1+000"},
-                                cli::Args{"station", file, "--to-station", "K1+000"},
-                                cli::Args{"station", file, "--to-station", "1", "--to-length", "1"},
-                                cli::Args{"station", file, "--frobnicate"}}) {
+  for (const cli::Args& args :
+       {cli::Args{"station", file}, cli::Args{"station", "--to-length", "K1+000"},
+        cli::Args{"station", file, "--to-station", "K1+000"},
+        cli::Args{"station", file, "--to-station", "1", "--to-length", "1"},
+        cli::Args{"station", file, "--frobnicate"}}) {
     EXPECT_EQ(RunCli(args).status, 2);
   }
 }
@@ -79,8 +81,8 @@ class CliEquations : public ::testing::Test {
 };
 
 TEST_F(CliEquations, StakesAreTheWindowsLines) {
-  const auto run = testing::RunCliGbk({"stakes", control, "--from", "K0+995#1", "--to",
-                                       "K0+985#2", "--step", "5", "--equations", equations});
+  const auto run = testing::RunCliGbk({"stakes", control, "--from", "K0+995#1", "--to", "K0+985#2",
+                                       "--step", "5", "--equations", equations});
   ASSERT_EQ(run.status, 0) << run.err;
 
   // The same range in the window, with the equations beside the control file.
@@ -104,7 +106,8 @@ TEST_F(CliEquations, StakesAreTheWindowsLines) {
   const auto metres = testing::RunCli({"stake", control, "--at", "1005"});
   EXPECT_EQ(metres.out.substr(metres.out.find('\n') + 1, 12), "1005.000    ");
   EXPECT_EQ(testing::RunCli({"stake", control, "--at", "1005", "--station-format", "x"}).status, 2);
-  const auto ambiguous = testing::RunCli({"stake", control, "--at", "K0+990", "--equations", equations});
+  const auto ambiguous =
+      testing::RunCli({"stake", control, "--at", "K0+990", "--equations", equations});
   EXPECT_EQ(ambiguous.status, 1);
   EXPECT_NE(ambiguous.err.find("K0+990.000#2"), std::string::npos) << ambiguous.err;
 }

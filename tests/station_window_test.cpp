@@ -8,8 +8,8 @@
 #include "app/CheckDialog.hpp"
 #include "control/ControlFile.hpp"
 #include "exchange/PointList.hpp"
-#include "stakes/ReverseTable.hpp"
 #include "stakes/ResultExport.hpp"
+#include "stakes/ReverseTable.hpp"
 #include "tests/support/StakeCommandsFixture.hpp"
 #include "tests/support/TestFiles.hpp"
 #include "ui/Resources.hpp"
@@ -36,7 +36,8 @@ class StationWindow : public StakeCommands {
   std::vector<std::string> labels() const {
     std::vector<std::string> out;
     const std::vector<std::string> rows = results();
-    for (std::size_t i = 1; i < rows.size(); ++i) out.push_back(rows[i].substr(0, rows[i].find(' ')));
+    for (std::size_t i = 1; i < rows.size(); ++i)
+      out.push_back(rows[i].substr(0, rows[i].find(' ')));
     return out;
   }
   testing::TempFolder folder;
@@ -53,9 +54,11 @@ TEST_F(StationWindow, NotationIsASettingRememberedBetweenRuns) {
   toggleNotation(true);
   EXPECT_EQ(f.toolkit.flags.at(STATION_NOTATION_SETTING), true);
   dialog.onCommand(ID_COMPUTE);
-  EXPECT_EQ(chainages(), (std::vector<std::string>{"K0+995.000  ", "K1+000.000  ", "K1+005.000  "}));
+  EXPECT_EQ(chainages(),
+            (std::vector<std::string>{"K0+995.000  ", "K1+000.000  ", "K1+005.000  "}));
   // The other columns stay where they were.
-  for (std::size_t i = 1; i < plain.size(); ++i) EXPECT_EQ(results()[i].substr(12), plain[i].substr(12));
+  for (std::size_t i = 1; i < plain.size(); ++i)
+    EXPECT_EQ(results()[i].substr(12), plain[i].substr(12));
 
   // A new window starts with the remembered setting.
   StakeDialog again{f.toolkit};
@@ -76,9 +79,9 @@ TEST_F(StationWindow, TypedStationsAndTheRunAlongAnEquation) {
   range("K0+990#1", "K1+000#2", "5");
   dialog.onCommand(ID_COMPUTE);
   EXPECT_TRUE(f.toolkit.messages().empty());
-  EXPECT_EQ(labels(), (std::vector<std::string>{
-                          "K0+990.000#1", "K0+995.000#1", "K1+000.000=K0+980.000",
-                          "K0+985.000#2", "K0+990.000#2", "K0+995.000#2", "K1+000.000#2"}));
+  EXPECT_EQ(labels(), (std::vector<std::string>{"K0+990.000#1", "K0+995.000#1",
+                                                "K1+000.000=K0+980.000", "K0+985.000#2",
+                                                "K0+990.000#2", "K0+995.000#2", "K1+000.000#2"}));
   const std::vector<std::string> rows = results();
   // The stake on the equation lies at length 1000; the last at 1020.
   const CoordinateRowNumbers on = ReadCoordinateRow(rows[3]);
@@ -122,7 +125,8 @@ TEST_F(StationWindow, AFileWithoutEquationsChangesNothing) {
   EXPECT_TRUE(dialog.equations.empty());
   range("995", "1005", "5");
   dialog.onCommand(ID_COMPUTE);
-  EXPECT_EQ(chainages(), (std::vector<std::string>{"995.000     ", "1000.000    ", "1005.000    "}));
+  EXPECT_EQ(chainages(),
+            (std::vector<std::string>{"995.000     ", "1000.000    ", "1005.000    "}));
   EXPECT_EQ(f.window.text(ID_START), "995");
 
   // An equation file that cannot be used is told, and the chainages run on.
@@ -163,8 +167,7 @@ TEST_F(StationWindow, ExportNameAndReverseListInStations) {
 TEST_F(StationWindow, RoadLengthAndTheCheckOfTheEquations) {
   // A short chain of 527.745 m: the road of 2000 m runs from K0+000 to K2+527.745.
   openRoad("K1+000,K1+527.745\r\n");
-  EXPECT_EQ(f.window.text(ID_ROAD_LENGTH),
-            "路线长2000.000米（K0+000.000至K2+527.745，断链1处）");
+  EXPECT_EQ(f.window.text(ID_ROAD_LENGTH), "路线长2000.000米（K0+000.000至K2+527.745，断链1处）");
   std::vector<std::string> listed;
   auto check = [&] {
     f.toolkit.modalScripts.push_back([&](FakeWindow& w, ui::DialogHandler& h) {

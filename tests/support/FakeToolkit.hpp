@@ -137,7 +137,9 @@ class FakeToolkit : public ui::Toolkit {
     const auto found = flags.find(key);
     return found == flags.end() ? fallback : found->second;
   }
-  void setFlagSetting(std::string_view key, bool value) override { flags[std::string(key)] = value; }
+  void setFlagSetting(std::string_view key, bool value) override {
+    flags[std::string(key)] = value;
+  }
 
   /// Texts of the message boxes shown so far.
   std::vector<std::string> messages() const;

@@ -127,15 +127,22 @@ void QtToolkit::centrePlanView(double x, double y) {
   if (plan_) plan_->centreOn(x, y);
 }
 
+namespace {
+
+QString SettingKey(std::string_view key) {
+  return QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
+}
+
+}  // namespace
+
 bool QtToolkit::flagSetting(std::string_view key, bool fallback) const {
   const QSettings settings(QStringLiteral("kelvane"), QStringLiteral("kelvane"));
-  return settings.value(QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())), fallback)
-      .toBool();
+  return settings.value(SettingKey(key), fallback).toBool();
 }
 
 void QtToolkit::setFlagSetting(std::string_view key, bool value) {
   QSettings settings(QStringLiteral("kelvane"), QStringLiteral("kelvane"));
-  settings.setValue(QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())), value);
+  settings.setValue(SettingKey(key), value);
 }
 
 void UseCLocaleForNumbersAndTime() {
