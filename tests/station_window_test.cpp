@@ -154,6 +154,30 @@ TEST(StationReverseRows, ChainageAsStationWithItsOccurrence) {
   EXPECT_EQ(ReverseRow(p, &plain).substr(40), "K1+010.000  -1.500    ");
 }
 
+TEST_F(StationWindow, ThePlanViewPlacesAndLabelsStakesByTheirStations) {
+  openRoad("K1+000,K0+980\r\n");
+  range("K0+995#1", "K0+985#2", "5");
+  dialog.onCommand(ID_COMPUTE);
+  const PlanData coordinates = dialog.planData();
+  ASSERT_EQ(coordinates.stakes.size(), 3u);
+  EXPECT_TRUE(coordinates.stationNotation);
+  EXPECT_EQ(coordinates.stakeLabels,
+            (std::vector<std::string>{"K0+995.000#1", "K1+000.000=K0+980.000", "K0+985.000#2"}));
+  EXPECT_EQ(coordinates.stakes[1].y, 2000.0);
+  EXPECT_EQ(coordinates.stakes[2].y, 2005.0);
+
+  // The setting-out lines, their columns moved by the wide labels, give the same points.
+  clickSettingOut();
+  answerStation("S", "1010", "1990", "O", "1010", "2100");
+  dialog.onCommand(ID_COMPUTE);
+  const PlanData settingOut = dialog.planData();
+  ASSERT_EQ(settingOut.stakes.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(settingOut.stakes[i].x, coordinates.stakes[i].x, 0.002) << i;
+    EXPECT_NEAR(settingOut.stakes[i].y, coordinates.stakes[i].y, 0.002) << i;
+  }
+}
+
 TEST_F(StationWindow, ExportNameAndReverseListInStations) {
   openRoad("K1+000,K0+980\r\n");
   range("K0+990#1", "K1+000#2", "5");

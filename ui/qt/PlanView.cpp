@@ -21,6 +21,7 @@
 #include "control/ControlRecord.hpp"
 #include "control/FileSave.hpp"
 #include "geometry/Segment.hpp"
+#include "stakes/ChainageLabels.hpp"
 #include "text/NumberText.hpp"
 #include "text/TimeText.hpp"
 #include "ui/qt/Fonts.hpp"
@@ -70,6 +71,12 @@ bool SaveReplacing(const QString& path, const QByteArray& bytes) {
 
 QString Metres(double value, int decimals = 3) {
   return QString::fromLatin1(FormatFixed(value, decimals).c_str());
+}
+
+/// A chainage of the road as the data shows chainages: metres, or stations.
+QString Chainage(const PlanData& data, double value) {
+  if (!data.stationNotation) return Metres(value);
+  return FromGbk(StationLabels(&data.equations).text(value));
 }
 
 /// The control row's point, (0, 0) for a row that does not exist.
@@ -444,7 +451,8 @@ void PlanCanvas::drawStakes(QPainter& p, const PlanViewport& view, Occupancy& la
   p.setPen(Colour(PLAN_STAKE));
   for (std::size_t k = 0; k < drawn.size() && count < MAX_LABELS; ++k) {
     const std::size_t i = drawn[k];
-    const QString text = Metres(data_.stakes[i].chainage);
+    const QString text = data_.stakeLabels.empty() ? Metres(data_.stakes[i].chainage)
+                                                   : FromGbk(data_.stakeLabels[i]);
     // On the left of the road as it runs between the stake's neighbours in the list.
     const PlanStake& before = data_.stakes[i > 0 ? i - 1 : i];
     const PlanStake& after = data_.stakes[i + 1 < data_.stakes.size() ? i + 1 : i];
@@ -465,7 +473,7 @@ std::vector<PlacedLabel> PlanCanvas::placeChangePointLabels(const PlanViewport& 
   for (std::size_t i = 0; i < points.size(); ++i) {
     const ChangePoint& cp = points[i];
     const QPointF q = view.toDevice(cp.x, cp.y);
-    const QString text = Metres(cp.chainage) + QLatin1Char(' ') + FromGbk(cp.lineType);
+    const QString text = Chainage(data_, cp.chainage) + QLatin1Char(' ') + FromGbk(cp.lineType);
     // On the right of the road, opposite the stake labels.
     const ChangePoint& before = points[i > 0 ? i - 1 : i];
     const ChangePoint& after = points[i + 1 < points.size() ? i + 1 : i];
@@ -655,7 +663,8 @@ QString PlanCanvas::pointerText(QPointF position) const {
   const ReverseResult foot = reverse_.locate(at);
   if (foot.status == ReverseStatus::Ok && foot.distance <= POINTER_REACH)
     text +=
-        QStringLiteral("   桩号 = %1   偏距 = %2").arg(Metres(foot.chainage), Metres(foot.offset));
+        QStringLiteral("   桩号 = %1   偏距 = %2")
+            .arg(Chainage(data_, foot.chainage), Metres(foot.offset));
   return text;
 }
 
