@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "control/ControlRecord.hpp"
 #include "road/StationEquationFile.hpp"
 #include "road/StationEquations.hpp"
+#include "stakes/ChainageLabels.hpp"
+#include "stakes/StakeEngine.hpp"
 
 namespace kelvane {
 namespace {
@@ -81,6 +84,31 @@ void BM_ReadEquationFile(benchmark::State& state) {
   state.SetLabel(std::to_string(bytes.size()) + " bytes");
 }
 BENCHMARK(BM_ReadEquationFile)->Unit(benchmark::kMillisecond);
+
+// 1,000,000 stakes at 0.1 m along a 100 km straight through the engine, to a listener that
+// counts bytes: /0 metres, /1 K notation, /2 stations through 100 equations.
+void BM_RunWithStationLabels(benchmark::State& state) {
+  struct Count : StakeListener {
+    std::size_t bytes = 0;
+    void line(std::string_view text) override { bytes += text.size(); }
+    void message(StakeMessage, std::string_view) override {}
+  } count;
+  const std::vector<std::string> records{
+      ControlRecord::compose("0", "直线", "∞", "3000000", "500000"),
+      ControlRecord::compose("100000", "终点", "∞", "3100000", "500000")};
+  const StationEquations equations = Model(100);
+  const StationEquations none;
+  const StationLabels labels(state.range(0) == 2 ? &equations : &none);
+  for (auto _ : state) {
+    StakeEngine engine(std::vector<std::string_view>(records.begin(), records.end()));
+    StakeOptions options;
+    if (state.range(0) > 0) options.chainageLabels = &labels;
+    engine.run(0.0, 99999.95, 0.1, options, count, 0);
+    benchmark::DoNotOptimize(count.bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_RunWithStationLabels)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 }  // namespace kelvane

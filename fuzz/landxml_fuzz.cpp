@@ -1,13 +1,16 @@
 // The LandXML reader on any bytes, and every alignment it finds through the import: records
-// are whole control records, and the export of an import is a document that reads again.
+// are whole control records, station equations follow each other, and the export of an
+// import (with its equations) is a document that reads again with the same equations.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "control/ControlRecord.hpp"
 #include "exchange/LandXml.hpp"
 #include "exchange/LandXmlAlignment.hpp"
+#include "exchange/LandXmlStations.hpp"
 #include "exchange/xml/LandXmlXml.hpp"
 #include "fuzz/FuzzCheck.hpp"
 
@@ -25,14 +28,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(imported.error.empty() || imported.records.empty());
     for (const std::string& record : imported.records)
       FUZZ_CHECK(record.size() == CONTROL_RECORD_SIZE);
+    std::vector<std::string> warnings;
+    const std::vector<StationEquation> read = ImportLandXmlStations(document, alignment, warnings);
+    FUZZ_CHECK(EquationOrderProblem(read).empty());
+    StationEquations equations;
+    std::string why;
+    FUZZ_CHECK(equations.assign(read, why));
     if (imported.records.size() < 2) continue;
-    const LandXmlExport exported = ExportLandXmlAlignment(imported.records, "fuzz");
+    LandXmlExport exported = ExportLandXmlAlignment(imported.records, "fuzz");
     if (!exported.error.empty()) continue;
+    exported.alignment.staEquations = ExportLandXmlStations(equations);
     LandXmlDocument again;
     std::string againError;
     FUZZ_CHECK(xml::ReadLandXml(xml::WriteLandXml(LandXmlDocumentFor(exported.alignment, 0)),
                                 again, againError));
     FUZZ_CHECK(again.alignments.size() == 1);
+    FUZZ_CHECK(again.alignments[0].staEquations.size() == equations.size());
   }
   return 0;
 }
