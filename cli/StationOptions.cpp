@@ -17,7 +17,7 @@ int StationOutput::setUp(const std::string& equationsPath, const std::string& fo
   }
   if (!equationsPath.empty() && !LoadEquationFile(equationsPath, equations_, why))
     return EXIT_REFUSED;
-  stations_ = format.empty() ? !equations_.empty() : format == "k";
+  stations_ = !equations_.empty() || format == "k";
   return EXIT_OK;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// --equations FILE.kvb and --station-format k|metres of the stake, reverse and check commands:
-// with equations the chainages typed are stations and those written are too (unless metres
-// are asked for); without them k writes the chainages in station notation.
+// --equations FILE.kvb and --station-format k|metres of the stake and reverse commands, as the
+// window has them: with equations the chainages typed are stations and those written are too;
+// without them k (the setting 桩号以K格式显示) writes the chainages in station notation, and
+// metres (the default) as today.
 
 #include <string>
 #include <string_view>
@@ -18,8 +19,8 @@ class StationOutput {
   StationOutput& operator=(const StationOutput&) = delete;
 
   /// Loads `equationsPath` (none when empty) and takes `format` ("k", "metres", or empty for
-  /// the default: k with equations, metres without). Returns EXIT_OK, EXIT_USAGE for an
-  /// unknown format (`why` in English) or EXIT_REFUSED with the program's message (GBK).
+  /// metres). Returns EXIT_OK, EXIT_USAGE for an unknown format (`why` in English) or
+  /// EXIT_REFUSED with the program's message (GBK).
   int setUp(const std::string& equationsPath, const std::string& format, std::string& why);
 
   const StationEquations& equations() const { return equations_; }
