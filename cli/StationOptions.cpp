@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cli/Cli.hpp"
+#include "road/Station.hpp"
 #include "road/StationEquationFile.hpp"
 #include "text/NumberText.hpp"
 #include "text/Utf8.hpp"
@@ -23,7 +24,7 @@ int StationOutput::setUp(const std::string& equationsPath, const std::string& fo
 
 bool StationOutput::read(std::string_view text, double& length, std::string& why) const {
   if (!equations_.empty()) return equations_.parseLength(Utf8ToGbk(text), length, why);
-  if (ParseDouble(text, length) && std::isfinite(length)) return true;
+  if (ParseStationMetres(text, length)) return true;
   why = "请输入一个数字。";
   return false;
 }

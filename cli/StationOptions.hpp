@@ -26,7 +26,8 @@ class StationOutput {
   const StationEquations& equations() const { return equations_; }
   /// The chainage column's labels; null for "%.3lf" metres.
   const StationLabels* labels() const { return stations_ ? &labels_ : nullptr; }
-  /// A typed chainage (UTF-8): a station with equations, otherwise one whole finite number.
+  /// A typed chainage (UTF-8): a station with equations, otherwise metres (a number, or in
+  /// station notation).
   /// False with the program's message (GBK).
   bool read(std::string_view text, double& length, std::string& why) const;
 

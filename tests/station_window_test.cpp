@@ -128,6 +128,11 @@ TEST_F(StationWindow, AFileWithoutEquationsChangesNothing) {
   EXPECT_EQ(chainages(),
             (std::vector<std::string>{"995.000     ", "1000.000    ", "1005.000    "}));
   EXPECT_EQ(f.window.text(ID_START), "995");
+  // Metres may be typed in station notation too.
+  range("K0+995", "K1+005", "5");
+  dialog.onCommand(ID_COMPUTE);
+  EXPECT_EQ(chainages(), (std::vector<std::string>{"995.000     ", "1000.000    ", "1005.000    "}));
+  EXPECT_EQ(f.window.text(ID_START), "995");
 
   // An equation file that cannot be used is told, and the chainages run on.
   openRoad("K1+000,K0+980\r\nK0+900,K2+000\r\n");
