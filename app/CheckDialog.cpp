@@ -11,7 +11,8 @@
 namespace kelvane {
 namespace {
 
-constexpr const char* FINDING_FILE_FILTER = "Text Files (*.txt)|*.txt||";
+constexpr const char* FINDING_FILE_FILTER = "文本文件 (*.txt)|*.txt||";
+constexpr const char* FINDING_FILE_NAME = "线形检查.txt";
 constexpr const char* FINDING_FILE_EXTENSION = "txt";
 constexpr const char* LINE_END = "\r\n";
 
@@ -70,7 +71,8 @@ void CheckDialog::onRecheck() {
     gapTolerance = gap;
     kinkTolerance = kink;
   };
-  if (!ui::Exchange(toolkit_, *window_, bindings_, ui::Direction::ToMembers)) return keep();
+  if (!ui::Exchange(toolkit_, *window_, bindings_, ui::Direction::ToMembers, ui::MESSAGE_CAPTION))
+    return keep();
   for (const auto& [id, value] :
        {std::pair{ID_GAP_TOLERANCE, gapTolerance}, std::pair{ID_KINK_TOLERANCE, kinkTolerance}})
     if (!std::isfinite(value) || value < 0) {
@@ -95,6 +97,7 @@ void CheckDialog::onExport() {
   request.open = false;
   request.filter = FINDING_FILE_FILTER;
   request.defaultExtension = FINDING_FILE_EXTENSION;
+  request.defaultName = FINDING_FILE_NAME;
   request.hideReadOnly = true;
   request.overwritePrompt = true;
   const ui::FileChoice choice = toolkit_.fileDialog(request);

@@ -33,6 +33,11 @@ std::string HelpText() {
          "With FILE, the control data file is opened at start as the button \"open/create\"\n"
          "would open it; a name that does not exist asks whether to create it.\n"
          "\n"
+         "The window also checks the alignment (F7), finds the chainage and offset of\n"
+         "points (F8), draws the plan (F9, exported as PNG or PDF), reads and writes\n"
+         "LandXML alignments, and exports results as tables, X,Y lines, DXF drawings or\n"
+         "point lists. kelvane-cli does the same without a window.\n"
+         "\n"
          "  -h, --help     print this help and exit\n"
          "      --version  print the version and exit\n";
 }

@@ -20,9 +20,9 @@ StakeDialog::StakeDialog(ui::Toolkit& toolkit) : toolkit_(toolkit) {
       BindText(ID_X, xText),
       BindText(ID_Y, yText),
       BindText(ID_RADIUS, radiusText),
-      BindNumber(ID_START, startChainage, &stationFields_),
-      BindNumber(ID_END, endChainage, &stationFields_),
-      BindNumber(ID_STAKE, stakeChainage, &stationFields_),
+      BindChainage(ID_START, startChainage, &stationFields_),
+      BindChainage(ID_END, endChainage, &stationFields_),
+      BindChainage(ID_STAKE, stakeChainage, &stationFields_),
       BindInteger(ID_RESULT_COUNT, resultCount),
       BindNumber(ID_OFFSET, lateralOffset),
       BindNumber(ID_INTERVAL, stakeInterval),
@@ -49,19 +49,27 @@ bool StakeDialog::onInitDialog(ui::Window& window) {
   window.setIcon(ui::APP_ICON);
   window.setEnabled(ID_DELETE, false);
   window.setEnabled(ID_SAVE_CONTROL, false);
+  restoreIncludeMainPoints();
   for (const char* type : {"终点", "直线", "圆曲线", "缓和曲线"}) window.addComboEntry(ID_LINE_TYPE, type);
   window.selectComboEntry(ID_LINE_TYPE, 0);
   window.addComboEntry(ID_RADIUS, "∞");
   window.insertRow(ID_RESULT_LIST, -1, COORDINATE_HEADER);
   window.insertRow(ID_CONTROL_LIST, -1, CONTROL_HEADER);
-  stationNotation = toolkit_.flagSetting(STATION_NOTATION_SETTING, false);
+  stationNotation = toolkit_.setting(STATION_NOTATION_SETTING) == "1";
   window.setChecked(ui::MENU_STATION_NOTATION, stationNotation);
   transfer(ui::Direction::ToWindow);
   if (!startChoice_.path.empty()) {
     transfer(ui::Direction::ToMembers);
     openChosen(startChoice_);
   }
+  showTitle();
   return true;
+}
+
+void StakeDialog::showTitle() {
+  std::string title = ui::FindDialog(ui::MAIN_DIALOG)->caption;
+  if (!fileName.empty()) title = fileName + (controlSaved == 0 ? "*" : "") + " - " + title;
+  window_->setTitle(title);
 }
 
 namespace {
@@ -69,7 +77,7 @@ namespace {
 // Commands that change the control list in place; it is copied before they run.
 bool ChangesControlList(int id) {
   return id == ID_OPEN_CREATE || id == ID_ADD_MODIFY || id == ID_DELETE ||
-         id == ui::MENU_IMPORT_LANDXML;
+         id == ui::MENU_IMPORT_LANDXML || id == ui::MENU_INTERSECTION_POINTS;
 }
 
 }  // namespace
@@ -95,6 +103,8 @@ void StakeDialog::guarded(int id, Command&& command) {
 
 void StakeDialog::onCommand(int id) {
   guarded(id, [this, id] { runCommand(id); });
+  showTitle();
+  refreshProfileView();
   // The plan view follows the lists.
   switch (id) {
     case ID_OPEN_CREATE:
@@ -105,6 +115,8 @@ void StakeDialog::onCommand(int id) {
     case ID_COORDINATES_MODE:
     case ID_SETTING_OUT_MODE:
     case ui::MENU_IMPORT_LANDXML:
+    case ui::MENU_SAVE_CONTROL_AS:
+    case ui::MENU_INTERSECTION_POINTS:
       return refreshPlanView();
     case ID_CONTROL_LIST:
     case ID_RESULT_LIST:
@@ -130,8 +142,13 @@ void StakeDialog::runCommand(int id) {
     case ui::MENU_CHECK_ALIGNMENT: return onCheckAlignment();
     case ui::MENU_REVERSE: return onReverse();
     case ui::MENU_PLAN_VIEW: return onPlanView();
+    case ui::MENU_INCLUDE_MAIN_POINTS: return onIncludeMainPoints();
+    case ui::MENU_PROFILE: return onProfile();
+    case ui::MENU_PROFILE_VIEW: return onProfileView();
     case ui::MENU_IMPORT_LANDXML: return onImportLandXml();
     case ui::MENU_EXPORT_LANDXML: return onExportLandXml();
+    case ui::MENU_SAVE_CONTROL_AS: return onSaveControlAs();
+    case ui::MENU_INTERSECTION_POINTS: return onIntersectionPoints();
     case ui::MENU_STATION_NOTATION: return onStationNotation();
     default: return;
   }
@@ -142,6 +159,7 @@ void StakeDialog::onCancel() { onClose(); }
 
 void StakeDialog::onClose() {
   guarded(ui::MENU_QUIT, [this] { closeSequence(); });
+  showTitle();
 }
 
 void StakeDialog::closeSequence() {

@@ -2,17 +2,21 @@
 // The main window "道路中/边桩计算": owner of all state of a run, and its command handlers.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "view/ProfileDrawing.hpp"
+#include "road/ProfileFile.hpp"
 #include "stakes/ReverseTable.hpp"
-#include "app/PlanData.hpp"
+#include "app/IntersectionDialog.hpp"
 #include "app/StationFields.hpp"
 #include "road/StationEquations.hpp"
 #include "stakes/ChainageLabels.hpp"
 #include "ui/DataExchange.hpp"
 #include "ui/Toolkit.hpp"
+#include "view/PlanData.hpp"
 
 namespace kelvane {
 
@@ -47,10 +51,11 @@ enum MainControl : int {
   ID_COORDINATES_MODE = 1030,
   ID_SETTING_OUT_MODE = 1031,
   ID_ROAD_LENGTH = 1032,  ///< length of the road with its station equations; empty without
+  ID_PROFILE_STATUS = 1050,  ///< the line under the control data: 纵断面: …
 };
 
 /// Key of the remembered 桩号以K格式显示 setting.
-inline constexpr const char* STATION_NOTATION_SETTING = "stationNotation";
+inline constexpr const char* STATION_NOTATION_SETTING = "stations/notation";
 
 class StakeDialog : public ui::DialogHandler {
  public:
@@ -86,6 +91,25 @@ class StakeDialog : public ui::DialogHandler {
   StationEquations equations;
   /// 工具 → 桩号以K格式显示: result chainages in station notation (remembered between runs).
   bool stationNotation = false;
+  /// The JD table of 交点法, kept from one opening of its dialog to the next.
+  JdSession intersection;
+  /// The profile NAME.kvz read with the control data file NAME.kvd.
+  ProfileLoad profile;
+
+  /// Reads the profile beside the control data file and shows its status line.
+  void loadProfile();
+  /// Shows the profile's state in the line under the control data.
+  void showProfileStatus();
+  /// The profile for the stakes; nullptr when none is loaded.
+  const Profile* stakeProfile() const;
+  /// 工具 → 纵断面: the profile dialog over NAME.kvz; the profile is read again after it.
+  void onProfile();
+  /// 工具 → 纵断面图: the profile view.
+  void onProfileView();
+  /// What the profile view shows now: the profile and the stakes of the result list.
+  ProfileViewData profileViewData() const;
+  /// Redraws the profile view when it is open.
+  void refreshProfileView();
 
   // ui::DialogHandler
   bool onInitDialog(ui::Window& window) override;
@@ -100,6 +124,8 @@ class StakeDialog : public ui::DialogHandler {
   void onControlSelChange();
   void onDeleteRecord();
   void onSaveControl();
+  /// 文件 → 另存为: writes the control list into a file chosen now, which becomes the open one.
+  void onSaveControlAs();
   void onCompute();
   void onAddStake();
   void onSaveResults();
@@ -109,6 +135,8 @@ class StakeDialog : public ui::DialogHandler {
   void onCheckAlignment();
   /// 工具 → 坐标反算: the reverse computation dialog.
   void onReverse();
+  /// 工具 → 含主点与终点: keeps the item's new mark for the next runs of the program.
+  void onIncludeMainPoints();
 
   /// Opens `choice` once the window is up, as "打开/创建" does with that file chosen.
   void openAtStart(ui::FileChoice choice) { startChoice_ = std::move(choice); }
@@ -120,14 +148,13 @@ class StakeDialog : public ui::DialogHandler {
   /// Reads NAME.kvb beside `controlFile` into `equations` (none when there is no such file;
   /// a file that cannot be read is told and leaves none).
   void loadEquations(const std::filesystem::path& controlFile);
-  /// Takes imported equations for the control data of `controlPath`: NAME.kvb is written
-  /// beside it (a failure is told) and they apply from now on.
-  void adoptEquations(std::vector<StationEquation> imported);
   /// Shows the road's length from its stations and equations in ID_ROAD_LENGTH (emptied when
   /// there are no equations).
   void showRoadLength();
   /// The chainage column of the next results: null for "%.3lf" metres.
   const StationLabels* chainageLabels() const;
+  /// 工具 → 交点法: the JD table and the control records made from it.
+  void onIntersectionPoints();
 
   /// What the plan view shows now: the control rows, the result rows read as stakes, the
   /// station of the setting-out results, the findings and the reverse points below.
@@ -147,6 +174,8 @@ class StakeDialog : public ui::DialogHandler {
   bool transfer(ui::Direction direction);
   /// Refuses a deflection angle that is not an angle text, with the focus on its field.
   bool checkDeflection();
+  /// Marks 含主点与终点 as the user left it.
+  void restoreIncludeMainPoints();
   /// The run's options from the members, in setting-out mode with the station dialog's
   /// points (remembered for the plan view); false when that dialog is cancelled.
   bool askStakeOptions(StakeOptions& options);
@@ -169,6 +198,19 @@ class StakeDialog : public ui::DialogHandler {
   void openChosen(const ui::FileChoice& choice);
   /// Writes the results as a DXF drawing or a point list (the file types after the tables).
   void savePointExport(const ui::FileChoice& choice);
+  /// Puts `records` into the control list as the content of the file at `path`.
+  void showControlFile(const std::vector<std::string>& records, std::filesystem::path path,
+                       std::string name);
+  /// The control records changed: the marks of the last check and of the reverse computation
+  /// belong to the old ones and are dropped, and the plan view is fitted to what remains.
+  void roadChanged();
+  /// The title bar: the control data file's name, with "*" while it holds unsaved changes.
+  void showTitle();
+  /// Replaces the control list with `records` made by `source` (GBK, for the question) after
+  /// the confirmation and the save question, asking for a .kvd (offering `defaultName`) when
+  /// none is open; leaves them unsaved. False when the user declined.
+  bool replaceControlRecords(const std::vector<std::string>& records, const std::string& source,
+                             const std::string& defaultName);
 
   void runCommand(int id);
   /// Centres the plan view on the selected row of the control list or the result list.
@@ -189,8 +231,15 @@ class StakeDialog : public ui::DialogHandler {
 
   /// Stations of the result rows: each from its first row up to the next one's.
   std::vector<std::pair<int, PlanStation>> planStations_;
+  /// The different stations of the result rows there are, in the order of their rows.
+  std::vector<PlanStation> resultStations() const;
+  /// The last station and orientation confirmed in the station dialog, offered by the next.
+  std::optional<PlanStation> lastStation_;
   std::vector<PlanFinding> planFindings_;
   std::vector<PlanReversePoint> planReversePoints_;
+  /// The JD table's points while the control records are the ones made from it.
+  std::vector<PlanIntersection> planIntersections_;
+  bool refitPlan_ = false;  ///< the plan view is fitted again when it next shows the data
 };
 
 }  // namespace kelvane

@@ -16,6 +16,8 @@ namespace {
 
 /// File dialog filter of control data files.
 constexpr const char* CONTROL_FILE_FILTER = "Data Files (*.kvd)|*.kvd||";
+/// The same for the save dialogs of the later commands, in the program's language.
+constexpr const char* CONTROL_SAVE_FILTER = "控制数据文件 (*.kvd)|*.kvd||";
 
 /// Creates `path` with `bytes` as its content. Never opens a file that already exists (it
 /// may be one that could not be read); a half-written new file is removed again.
@@ -89,17 +91,23 @@ void StakeDialog::openChosen(const ui::FileChoice& choice) {
   }
 
   // Only now that the file is read is the old table dropped.
-  const std::vector<std::string>& records = reading.records;
+  showControlFile(reading.records, std::move(path), std::move(name));
+  if (reading.lenient) message(LenientReadNotice(reading.records.size()).c_str());
+}
+
+void StakeDialog::showControlFile(const std::vector<std::string>& records,
+                                  std::filesystem::path path, std::string name) {
   window_->truncateRows(ID_CONTROL_LIST, 1);
   window_->reserveRows(ID_CONTROL_LIST, records.size(), CONTROL_RECORD_SIZE);
   for (const std::string& record : records) window_->insertRow(ID_CONTROL_LIST, -1, record);
-  controlPath = path;
-  fileName = name;
+  controlPath = std::move(path);
+  fileName = std::move(name);
   segmentCount = static_cast<int>(records.size());
   if (segmentCount > 0) window_->setEnabled(ID_SAVE_CONTROL, true);
-  loadEquations(path);
+  loadEquations(controlPath);
+  loadProfile();
   transfer(ui::Direction::ToWindow);
-  if (reading.lenient) message(LenientReadNotice(records.size()).c_str());
+  roadChanged();
 }
 
 void StakeDialog::onSaveControl() {
@@ -116,6 +124,34 @@ void StakeDialog::onSaveControl() {
     controlSaved = 1;
   else
     message("文件保存失败!");
+}
+
+void StakeDialog::onSaveControlAs() {
+  if (!transfer(ui::Direction::ToMembers)) return;
+  ui::FileDialogRequest request;
+  request.open = false;
+  request.filter = CONTROL_SAVE_FILTER;
+  request.defaultExtension = "kvd";
+  request.defaultName = fileName;
+  request.hideReadOnly = true;
+  request.overwritePrompt = true;
+  const ui::FileChoice choice = toolkit_.fileDialog(request);
+  if (choice.path.empty()) return;
+
+  const int rows = window_->rowCount(ID_CONTROL_LIST);
+  std::vector<std::string> records;
+  records.reserve(static_cast<std::size_t>(rows > 1 ? rows - 1 : 0));
+  for (int row = 1; row < rows; ++row) records.push_back(window_->rowText(ID_CONTROL_LIST, row));
+  // The file open so far stays as it is, and stays the open one when the write fails.
+  if (!SaveFileReplacing(choice.path, ComposeControlFile(toolkit_.now(), records))) {
+    message("文件保存失败!");
+    return;
+  }
+  controlPath = choice.path;
+  fileName = choice.name;
+  controlSaved = 1;
+  if (!records.empty()) window_->setEnabled(ID_SAVE_CONTROL, true);
+  transfer(ui::Direction::ToWindow);
 }
 
 void StakeDialog::onAddModify() {
@@ -175,6 +211,7 @@ void StakeDialog::onAddModify() {
       window_->insertRow(ID_CONTROL_LIST, -1, record);
     }
     controlSaved = 0;
+    roadChanged();
   }
 
   chainageText.clear();
@@ -219,6 +256,7 @@ void StakeDialog::onDeleteRecord() {
   if (message("确实要删除该条记录吗?", ui::Buttons::YesNo) != ui::IDYES) return;
   controlSaved = 0;
   window_->deleteRow(ID_CONTROL_LIST, row);
+  roadChanged();
   window_->selectRow(ID_CONTROL_LIST, -1);
   window_->setEnabled(ID_DELETE, false);
   // Only the count field follows the list; the entries keep the deleted record's texts.

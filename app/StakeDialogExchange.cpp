@@ -1,5 +1,5 @@
 // Commands that exchange data with other programs: LandXML import and export, and the
-// results as a DXF drawing or a point list.
+// results as a DXF drawing, a point list or an instrument file.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,8 +13,11 @@
 #include "exchange/Dxf.hpp"
 #include "exchange/LandXml.hpp"
 #include "exchange/LandXmlAlignment.hpp"
+#include "exchange/LandXmlNames.hpp"
 #include "exchange/LandXmlStations.hpp"
 #include "exchange/PointList.hpp"
+#include "exchange/StakeExport.hpp"
+#include "road/StationEquationFile.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "text/NumberText.hpp"
 #include "ui/Resources.hpp"
@@ -22,8 +25,8 @@
 namespace kelvane {
 namespace {
 
-constexpr const char* LANDXML_FILTER = "LandXML (*.xml)|*.xml||";
-constexpr const char* KVD_FILTER = "Data Files (*.kvd)|*.kvd||";
+constexpr const char* LANDXML_FILTER = "LandXML 文件 (*.xml)|*.xml||";
+constexpr const char* KVD_FILTER = "控制数据文件 (*.kvd)|*.kvd||";
 /// Findings shown in one message; the rest are counted.
 constexpr std::size_t MAX_SHOWN_WARNINGS = 15;
 
@@ -40,6 +43,26 @@ std::vector<std::string> Rows(ui::Window& window, int id) {
 std::string Stem(const std::string& name) {
   const std::size_t dot = name.rfind('.');
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+/// The name of the file an alignment is imported into: the alignment's name where it has one
+/// that can name a file, `fallback` otherwise. Bytes that no file name may hold become "_".
+std::string ImportFileStem(const std::string& alignment, const std::string& fallback) {
+  std::string stem;
+  for (std::size_t i = 0; i < alignment.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(alignment[i]);
+    if (c >= 0x81 && c <= 0xFE && i + 1 < alignment.size()) {  // a GBK pair stays whole
+      stem += alignment.substr(i, 2);
+      ++i;
+    } else {
+      stem += c < 0x20 || c == 0x7F || c == '/' || c == '\\' ? '_' : static_cast<char>(c);
+    }
+  }
+  const std::size_t first = stem.find_first_not_of(" .");
+  if (first == std::string::npos) return fallback;
+  stem.erase(0, first);
+  stem.erase(stem.find_last_not_of(' ') + 1);
+  return stem;
 }
 
 std::string JoinWarnings(const std::vector<std::string>& warnings) {
@@ -86,11 +109,8 @@ void StakeDialog::onImportLandXml() {
   std::size_t index = 0;
   if (document.alignments.size() > 1) {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < document.alignments.size(); ++i) {
-      const std::string& name = document.alignments[i].name;
-      names.push_back(name.empty() ? "(未命名" + FormatInt(static_cast<long long>(i + 1)) + ")"
-                                   : name);
-    }
+    for (LandXmlAlignmentChoice& choice : LandXmlAlignmentChoices(document))
+      names.push_back(std::move(choice.label));
     AlignmentDialog dialog(std::move(names));
     if (toolkit_.runModal(ui::ALIGNMENT_DIALOG, dialog) != ui::IDOK || dialog.chosen < 0) return;
     index = static_cast<std::size_t>(dialog.chosen);
@@ -101,42 +121,43 @@ void StakeDialog::onImportLandXml() {
     message(imported.error.c_str());
     return;
   }
+  const LandXmlProfileImport profileImport =
+      ImportLandXmlProfile(document, document.alignments[index]);
+  if (!profileImport.error.empty()) {
+    message(profileImport.error.c_str());
+    return;
+  }
   std::vector<std::string> warnings = imported.warnings;
-  std::vector<StationEquation> staEquations =
-      ImportLandXmlStations(document, document.alignments[index], warnings);
+  warnings.insert(warnings.end(), profileImport.warnings.begin(), profileImport.warnings.end());
   if (!warnings.empty()) message(JoinWarnings(warnings).c_str());
-  const std::string question = "将用导入的" +
-                               FormatInt(static_cast<long long>(imported.records.size())) +
-                               "条记录替换控制数据，是否继续?";
-  if (message(question.c_str(), ui::Buttons::YesNo) != ui::IDYES) return;
+
+  // The records become a control data file of their own; the open one is left as it is.
+  ui::FileDialogRequest target;
+  target.open = false;
+  target.filter = KVD_FILTER;
+  target.defaultExtension = "kvd";
+  target.defaultName =
+      ImportFileStem(document.alignments[index].name, Stem(choice.name)) + CONTROL_FILE_EXTENSION;
+  const ui::FileChoice kvd = toolkit_.fileDialog(target);
+  if (kvd.path.empty()) return;
+  // The window turns to the new file, so unsaved edits go to their own file first.
   if (controlSaved == 0 &&
       message("控制数据已经改变，需要保存吗?", ui::Buttons::YesNo) == ui::IDYES) {
     onSaveControl();
     if (controlSaved == 0) return;
   }
-  // Without an open control data file the records need one to be saved into later.
-  if (controlPath.empty()) {
-    ui::FileDialogRequest target;
-    target.open = false;
-    target.filter = KVD_FILTER;
-    target.defaultExtension = "kvd";
-    target.defaultName = Stem(choice.name) + CONTROL_FILE_EXTENSION;
-    const ui::FileChoice kvd = toolkit_.fileDialog(target);
-    if (kvd.path.empty()) return;
-    controlPath = kvd.path;
-    fileName = kvd.name;
+  if (!SaveFileReplacing(kvd.path, ComposeControlFile(toolkit_.now(), imported.records))) {
+    message("文件保存失败!");
+    return;
   }
-
-  window_->truncateRows(ID_CONTROL_LIST, 1);
-  window_->reserveRows(ID_CONTROL_LIST, imported.records.size(), CONTROL_RECORD_SIZE);
-  for (const std::string& record : imported.records)
-    window_->insertRow(ID_CONTROL_LIST, -1, record);
-  controlSaved = 0;
-  adoptEquations(std::move(staEquations));
-  segmentCount = static_cast<int>(imported.records.size());
-  window_->setEnabled(ID_SAVE_CONTROL, true);
+  // The profile and the station equations are files of their own beside the new control
+  // data file, read with it.
+  if (!profileImport.pvis.empty() && !SaveProfileFile(ProfilePathFor(kvd.path), profileImport.pvis))
+    message("纵断面文件保存失败!");
+  if (!SaveEquationsBeside(kvd.path, imported.staEquations)) message("断链文件保存失败!");
+  controlSaved = 1;
+  showControlFile(imported.records, kvd.path, kvd.name);
   window_->setEnabled(ID_DELETE, false);
-  transfer(ui::Direction::ToWindow);
 }
 
 void StakeDialog::onExportLandXml() {
@@ -153,6 +174,16 @@ void StakeDialog::onExportLandXml() {
     return;
   }
   exported.alignment.staEquations = ExportLandXmlStations(equations);
+  if (const Profile* p = stakeProfile())
+    exported.alignment.profiles.push_back(ExportLandXmlProfile(*p, name));
+  // A file the import could not read back is refused before a name is asked for.
+  const LandXmlDocument document =
+      LandXmlDocumentFor(std::move(exported.alignment), static_cast<long long>(toolkit_.now()));
+  const std::string bytes = codec->write(document);
+  if (const std::string tooLarge = LandXmlExportSizeError(bytes.size()); !tooLarge.empty()) {
+    message(tooLarge.c_str());
+    return;
+  }
   ui::FileDialogRequest request;
   request.open = false;
   request.filter = LANDXML_FILTER;
@@ -160,30 +191,39 @@ void StakeDialog::onExportLandXml() {
   request.defaultName = name + ".xml";
   const ui::FileChoice choice = toolkit_.fileDialog(request);
   if (choice.path.empty()) return;
-  const LandXmlDocument document =
-      LandXmlDocumentFor(std::move(exported.alignment), static_cast<long long>(toolkit_.now()));
-  if (!SaveFileReplacing(choice.path, codec->write(document))) message("文件保存失败!");
+  if (!SaveFileReplacing(choice.path, bytes)) message("文件保存失败!");
 }
 
 void StakeDialog::savePointExport(const ui::FileChoice& choice) {
+  InstrumentFilter instrument{};
+  const bool toInstrument = FindInstrumentFilter(choice.filterIndex, instrument);
   if (resultMode == SettingOut) {
-    message(POINT_EXPORT_NEEDS_COORDINATES);
+    message(toInstrument ? INSTRUMENT_EXPORT_NEEDS_COORDINATES : POINT_EXPORT_NEEDS_COORDINATES);
     return;
   }
   const bool dxf = choice.filterIndex == DXF_FILTER_INDEX;
+  const std::vector<std::string> rows = Rows(*window_, ID_RESULT_LIST);
+  std::string bytes;
+  if (toInstrument) {
+    // A point that does not fit the instrument's words refuses the file before any is written.
+    std::string error;
+    if (!InstrumentFileFromResults(rows, instrument.form, instrument.unit, bytes, error)) {
+      message(error.c_str());
+      return;
+    }
+  } else {
+    bytes = dxf ? DxfFromResults(rows, Rows(*window_, ID_CONTROL_LIST), &equations)
+                : PointListFromResults(rows);
+  }
   // The dialog's default name ends in the tables' extension; the file gets its own.
   std::filesystem::path path = choice.path;
   if (path.extension() == ".txt" || path.extension() == ".TXT") {
-    path.replace_extension(dxf ? ".dxf" : ".dat");
+    path.replace_extension(toInstrument ? instrument.extension : dxf ? ".dxf" : ".dat");
     std::error_code ec;
     if (std::filesystem::exists(path, ec) &&
         message("文件已存在，是否覆盖?", ui::Buttons::YesNo) != ui::IDYES)
       return;
   }
-  const std::vector<std::string> rows = Rows(*window_, ID_RESULT_LIST);
-  const std::string bytes =
-      dxf ? DxfFromResults(rows, Rows(*window_, ID_CONTROL_LIST), &equations)
-          : PointListFromResults(rows);
   FileReplacer file(path, /*syncToDisk=*/false);
   file.write(bytes);
   if (!file.commit()) {

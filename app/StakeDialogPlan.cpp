@@ -22,7 +22,7 @@ PlanData StakeDialog::planData() const {
 
   // The header row tells the layout of the lines under it.
   const int resultRows = w.rowCount(ID_RESULT_LIST);
-  data.resultMode = resultRows > 0 && w.rowView(ID_RESULT_LIST, 0) == SETTING_OUT_HEADER
+  data.resultMode = resultRows > 0 && w.rowView(ID_RESULT_LIST, 0).starts_with(SETTING_OUT_HEADER)
                         ? SettingOut
                         : Coordinates;
   data.stakes.reserve(static_cast<std::size_t>(resultRows > 1 ? resultRows - 1 : 0));
@@ -52,6 +52,7 @@ PlanData StakeDialog::planData() const {
 
   data.findings = planFindings_;
   data.reversePoints = planReversePoints_;
+  data.intersections = planIntersections_;
   return data;
 }
 
@@ -63,6 +64,26 @@ void StakeDialog::rememberPlanStation(PlanStation station) {
   planStations_.emplace_back(first, std::move(station));
 }
 
+std::vector<PlanStation> StakeDialog::resultStations() const {
+  std::vector<PlanStation> stations;
+  const int rows = window_->rowCount(ID_RESULT_LIST);
+  auto same = [](const PlanStation& a, const PlanStation& b) {
+    return a.stationName == b.stationName && a.orientationName == b.orientationName &&
+           a.station.x == b.station.x && a.station.y == b.station.y &&
+           a.orientation.x == b.orientation.x && a.orientation.y == b.orientation.y;
+  };
+  for (std::size_t i = 0; i < planStations_.size(); ++i) {
+    const int first = planStations_[i].first;
+    const int next = i + 1 < planStations_.size() ? planStations_[i + 1].first : rows;
+    if (first >= rows || next <= first) continue;  // no row of its own left
+    const PlanStation& s = planStations_[i].second;
+    bool known = false;
+    for (const PlanStation& t : stations) known = known || same(s, t);
+    if (!known) stations.push_back(s);
+  }
+  return stations;
+}
+
 const PlanStation* StakeDialog::planStationOfRow(int row) const {
   const PlanStation* station = nullptr;
   for (const auto& [first, s] : planStations_)
@@ -72,10 +93,23 @@ const PlanStation* StakeDialog::planStationOfRow(int row) const {
 
 void StakeDialog::onPlanView() {
   toolkit_.showPlanView(planData());
+  if (refitPlan_) toolkit_.fitPlanView();
+  refitPlan_ = false;
 }
 
 void StakeDialog::refreshPlanView() {
-  if (toolkit_.planViewShown()) toolkit_.updatePlanView(planData());
+  if (!toolkit_.planViewShown()) return;
+  toolkit_.updatePlanView(planData());
+  if (refitPlan_) toolkit_.fitPlanView();
+  refitPlan_ = false;
+}
+
+void StakeDialog::roadChanged() {
+  // Findings are marked by row number, reverse points by feet on the old centre line.
+  planFindings_.clear();
+  planReversePoints_.clear();
+  planIntersections_.clear();
+  refitPlan_ = true;
 }
 
 void StakeDialog::setPlanFindings(std::vector<PlanFinding> findings) {
@@ -98,7 +132,7 @@ void StakeDialog::centrePlanOnSelection(int listId) {
     return;
   }
   const int mode =
-      window_->rowView(ID_RESULT_LIST, 0) == SETTING_OUT_HEADER ? SettingOut : Coordinates;
+      window_->rowView(ID_RESULT_LIST, 0).starts_with(SETTING_OUT_HEADER) ? SettingOut : Coordinates;
   const PlanStation* station = planStationOfRow(row);
   PlanStake stake{};
   if (ReadPlanStake(window_->rowView(ID_RESULT_LIST, row), mode, station ? *station : PlanStation{},

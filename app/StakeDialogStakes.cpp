@@ -1,6 +1,7 @@
 // Commands of the results group: range run, added stake, export.
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "control/FileSave.hpp"
 #include "exchange/PointList.hpp"
 #include "geometry/AngleText.hpp"
+#include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultExport.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeEngine.hpp"
@@ -19,6 +21,9 @@
 
 namespace kelvane {
 namespace {
+
+/// The setting that keeps the mark of 含主点与终点: "1" checked, anything else unchecked.
+constexpr const char* MAIN_POINTS_SETTING = "stakes/includeMainPoints";
 
 /// Bytes of a result line, for reserving the list.
 constexpr std::size_t RESULT_ROW_BYTES = COORDINATE_LINE_SIZE;
@@ -36,15 +41,26 @@ std::vector<std::string_view> ControlRecords(ui::Window& window, int n) {
   return records;
 }
 
-/// In setting-out mode asks for the station and orientation points; false on Cancel.
-bool AskStation(ui::Toolkit& toolkit, int resultMode, StationSetup& setup) {
+/// In setting-out mode asks for the station and orientation points, offering the `last`
+/// ones confirmed, which it then replaces; false on Cancel.
+bool AskStation(ui::Toolkit& toolkit, int resultMode, std::optional<PlanStation>& last,
+                StationSetup& setup) {
   if (resultMode != SettingOut) return true;
   StationDialog dialog(toolkit);
+  if (last) {
+    dialog.stationName = last->stationName;
+    dialog.stationX = last->station.x;
+    dialog.stationY = last->station.y;
+    dialog.orientationName = last->orientationName;
+    dialog.orientationX = last->orientation.x;
+    dialog.orientationY = last->orientation.y;
+  }
   if (toolkit.runModal(ui::STATION_DIALOG, dialog) != ui::IDOK) return false;
   setup.stationName = dialog.stationName;
   setup.orientationName = dialog.orientationName;
   setup.station = dialog.station();
   setup.orientation = dialog.orientation();
+  last = PlanStation{setup.stationName, setup.orientationName, setup.station, setup.orientation};
   return true;
 }
 
@@ -115,7 +131,23 @@ class ExportLines : public ui::RowVisitor {
   std::string line_;  ///< one CAD line with its line end
 };
 
+/// Puts `header` as row 0 of the result list unless it is there already.
+void PutHeader(ui::Window& window, std::string_view header) {
+  if (window.rowView(ID_RESULT_LIST, 0) == header) return;
+  window.deleteRow(ID_RESULT_LIST, 0);
+  window.insertRow(ID_RESULT_LIST, 0, header);
+}
+
 }  // namespace
+
+void StakeDialog::restoreIncludeMainPoints() {
+  window().setChecked(ui::MENU_INCLUDE_MAIN_POINTS, toolkit_.setting(MAIN_POINTS_SETTING) == "1");
+}
+
+void StakeDialog::onIncludeMainPoints() {
+  toolkit_.setSetting(MAIN_POINTS_SETTING,
+                      window().isChecked(ui::MENU_INCLUDE_MAIN_POINTS) ? "1" : "0");
+}
 
 bool StakeDialog::checkDeflection() {
   if (IsAngleText(deflectionAngleText)) return true;
@@ -129,7 +161,7 @@ bool StakeDialog::askStakeOptions(StakeOptions& options) {
   options.deflection = DeflectionRadians(deflectionAngleText);
   options.mode = resultMode;
   options.chainageLabels = chainageLabels();
-  if (!AskStation(toolkit_, resultMode, options.station)) return false;
+  if (!AskStation(toolkit_, resultMode, lastStation_, options.station)) return false;
   const StationSetup& s = options.station;
   rememberPlanStation({s.stationName, s.orientationName, s.station, s.orientation});
   return true;
@@ -166,8 +198,17 @@ void StakeDialog::computeRange() {
   }
   StakeOptions options;
   if (!askStakeOptions(options)) return;
+  options.mainPoints = window().isChecked(ui::MENU_INCLUDE_MAIN_POINTS);
+  // With a profile the header gets the elevation's title; without one it is the mode's own.
+  options.profile = stakeProfile();
+  const char* modeHeader = resultMode == SettingOut ? SETTING_OUT_HEADER : COORDINATE_HEADER;
+  if (options.profile)
+    PutHeader(window(), HeaderWithElevation(modeHeader, lateralOffset != 0));
+  else if (HasElevationTitle(window().rowView(ID_RESULT_LIST, 0)))
+    PutHeader(window(), modeHeader);
 
-  const double stakes = StakeEngine::StakeCount(startChainage, endChainage, stakeInterval);
+  const double stakes = StakeEngine::StakeCount(startChainage, endChainage, stakeInterval) +
+                        (options.mainPoints ? engine.recordCount() : 0);
   window().reserveRows(ID_RESULT_LIST, static_cast<std::size_t>(stakes), RESULT_ROW_BYTES);
   ResultRows rows(toolkit_, window());
   // A run stopped at an element that cannot be computed keeps the lines made before it.
@@ -191,6 +232,15 @@ void StakeDialog::onAddStake() {
   }
   StakeOptions options;
   if (!askStakeOptions(options)) return;
+  options.profile = stakeProfile();
+  if (options.profile) {
+    // Once one stake has an offset the column holds the centre line's elevation.
+    const std::string_view title = ElevationTitleOf(window().rowView(ID_RESULT_LIST, 0));
+    const bool centre = lateralOffset != 0 || title == CENTRE_ELEVATION_TITLE;
+    PutHeader(window(), HeaderWithElevation(resultMode == SettingOut ? SETTING_OUT_HEADER
+                                                                     : COORDINATE_HEADER,
+                                            centre));
+  }
 
   const int before = window().rowCount(ID_RESULT_LIST);
   ResultRows rows(toolkit_, window());
@@ -212,7 +262,9 @@ void StakeDialog::onSaveResults() {
   if (!transfer(ui::Direction::ToMembers)) return;
   ui::FileDialogRequest request;
   request.open = false;
-  request.filter = WithPointExportFilters(RESULT_FILE_FILTER);
+  // Setting-out lines hold no coordinates: the drawing and the point list are not offered.
+  request.filter = resultMode == SettingOut ? std::string(RESULT_FILE_FILTER)
+                                            : WithPointExportFilters(RESULT_FILE_FILTER);
   request.defaultExtension = RESULT_FILE_EXTENSION;
   if (const StationLabels* labels = chainageLabels())
     request.defaultName = DefaultResultFileName(
@@ -230,7 +282,11 @@ void StakeDialog::onSaveResults() {
   // An export can be made again from the control data at any time, so it is not synced to
   // the disk; the old file is still replaced only by a complete new one.
   FileReplacer file(choice.path, /*syncToDisk=*/false);
-  file.write(ResultExportHead(layout, choice.name, toolkit_.now()));
+  std::vector<StationSetup> stations;
+  for (const PlanStation& s : resultStations())
+    stations.push_back({s.stationName, s.orientationName, s.station, s.orientation});
+  file.write(ResultExportHead(layout, choice.name, toolkit_.now(), stations,
+                              ElevationTitleOf(window().rowView(ID_RESULT_LIST, 0))));
   ExportLines lines(file, layout);
   window().visitRows(ID_RESULT_LIST, 1, lines);
   lines.finish();

@@ -13,27 +13,19 @@ namespace kelvane {
 
 void StakeDialog::onStationNotation() {
   stationNotation = window().isChecked(ui::MENU_STATION_NOTATION);
-  toolkit_.setFlagSetting(STATION_NOTATION_SETTING, stationNotation);
+  toolkit_.setSetting(STATION_NOTATION_SETTING, stationNotation ? "1" : "0");
 }
 
 void StakeDialog::loadEquations(const std::filesystem::path& controlFile) {
   equations = StationEquations();
   equationFile_.clear();
+  if (controlFile.empty()) return;
   const std::filesystem::path path = EquationFileFor(controlFile);
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return;
   std::string why;
   if (!ReadEquationFile(path, equationFile_, why) || !equations.assign(equationFile_, why))
     message((why + "\n断链文件未用，里程按连续长度计算。").c_str());
-}
-
-void StakeDialog::adoptEquations(std::vector<StationEquation> imported) {
-  std::string why;
-  StationEquations model;
-  model.assign(imported, why);  // in order: the import has tested them
-  if (!SaveEquationsBeside(controlPath, imported)) message("断链文件保存失败!");
-  equations = std::move(model);
-  equationFile_ = std::move(imported);
 }
 
 void StakeDialog::showRoadLength() {

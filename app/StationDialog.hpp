@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/PlanePoint.hpp"
+#include "stakes/PointName.hpp"
 #include "ui/DataExchange.hpp"
 #include "ui/Toolkit.hpp"
 
@@ -22,9 +23,6 @@ enum StationControl : int {
   ID_ORIENTATION_X = 1039,
   ID_ORIENTATION_Y = 1040,
 };
-
-/// Longest point name in GBK bytes (five Chinese characters).
-inline constexpr int POINT_NAME_MAX_BYTES = 10;
 
 /// "确定" ends the run with IDOK only for names that differ and points that differ in X or in
 /// Y (exact comparisons); otherwise it shows "设站点与定向点不可相同!" and the dialog stays.

@@ -12,7 +12,7 @@ constexpr int MAX_DECIMALS = 6;
 
 bool StationFieldText::read(std::string_view text, double& value, std::string& why) const {
   if (equations_.empty()) {
-    if (ParseStationMetres(text, value)) return true;
+    if (ParseChainageText(text, value)) return true;
     why = "请输入一个数字。";
     return false;
   }

@@ -1,24 +1,29 @@
-// Repaint of the plan view with 1,000,000 stakes, and the update after a command that changed
-// the result list.
+// The plan view with 1,000,000 stakes, and with 1,000,000 control records: opening, repaints
+// at several scales, the update after a command that changed the result list, and the PDF.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <chrono>
+#include <cstdlib>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/PlanData.hpp"
 #include "app/StakeDialog.hpp"
+#include "control/ControlRecord.hpp"
 #include "stakes/CentreLine.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeLine.hpp"
 #include "tests/support/DesignAlignment.hpp"
 #include "ui/Resources.hpp"
+#include "ui/qt/PlanExport.hpp"
 #include "ui/qt/PlanView.hpp"
 #include "ui/qt/QtDialog.hpp"
 #include "ui/qt/QtToolkit.hpp"
+#include "view/PlanData.hpp"
 
 namespace kelvane {
 namespace {
@@ -160,8 +165,177 @@ void BM_PlanUpdateAfterRun(benchmark::State& state) {
   state.counters["stakes"] = static_cast<double>(canvas.data().stakes.size());
 }
 
+
+constexpr int PLAN_RECORDS = 1000000;
+
+// Curves of 25 m in a row (5 m straight, 5 m transition, 5 m of arc of radius 100 m, 5 m
+// transition, 5 m straight), turning right and left in turn: 1,000,001 records, 5,000 km.
+const std::vector<std::string>& MillionRecords() {
+  static const std::vector<std::string> records = [] {
+    std::vector<std::string> r;
+    r.reserve(PLAN_RECORDS + 1);
+    testing::DesignCurve curve;
+    curve.before = curve.transition = curve.arc = curve.after = 5.0;
+    curve.radius = 100.0;
+    std::string end;
+    while (r.size() < static_cast<std::size_t>(PLAN_RECORDS)) {
+      std::vector<std::string> c = testing::DesignRecords(curve);
+      end = c.back();  // 终点
+      c.pop_back();    // the next curve starts on this one's end point
+      r.insert(r.end(), c.begin(), c.end());
+      const std::vector<testing::DesignPoint> p = testing::DesignPoints(curve);
+      curve.azimuth += curve.turn * (curve.transition / curve.radius + curve.arc / curve.radius);
+      curve.turn = -curve.turn;
+      curve.start = p.back().point;
+      curve.startChainage = p.back().chainage;
+    }
+    r.push_back(end);
+    return r;
+  }();
+  return records;
+}
+
+// The main window holding the million records in its control list, made once.
+struct MillionRecordWindow {
+  ui::qt::QtToolkit toolkit{QStringLiteral("kelvane")};
+  StakeDialog dialog{toolkit};
+  ui::qt::QtDialog widget{*ui::FindDialog(ui::MAIN_DIALOG), dialog, nullptr};
+  MillionRecordWindow() {
+    dialog.onInitDialog(widget);
+    const std::vector<std::string>& records = MillionRecords();
+    widget.reserveRows(ID_CONTROL_LIST, static_cast<int>(records.size()), records[0].size());
+    for (const std::string& r : records) widget.insertRow(ID_CONTROL_LIST, -1, r);
+  }
+  static MillionRecordWindow& Get() {
+    static MillionRecordWindow window;
+    return window;
+  }
+};
+
+// 工具 → 线形图 with 1,000,000 records: the window reads its control list into the plan data,
+// a new view takes it (elements, boxes) and draws its first picture, fitted to the road.
+void BM_PlanOpenMillionRecords(benchmark::State& state) {
+  MillionRecordWindow& w = MillionRecordWindow::Get();
+  double readMs = 0;  // of which reading the list into the plan data
+  for (auto _ : state) {
+    ui::qt::PlanView view;
+    view.resize(1024, 800);
+    view.canvas()->resize(1024, 768);
+    const auto start = std::chrono::steady_clock::now();
+    PlanData data = w.dialog.planData();
+    readMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                  .count();
+    view.setData(std::move(data));
+    QImage image(view.canvas()->size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    view.canvas()->render(painter, view.canvas()->viewport());
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["read_ms"] = readMs / static_cast<double>(state.iterations());
+}
+
+// Repaints of a 1024 x 768 view of the million records: fitted to the whole road, then at
+// 100 m, 1 m and 2 cm a pixel about its middle, and after a wheel zoom (each step 1.25 x).
+void BM_PlanRepaintMillionRecords(benchmark::State& state) {
+  static ui::qt::PlanCanvas* canvas = [] {
+    auto* c = new ui::qt::PlanCanvas;
+    c->resize(1024, 768);
+    PlanData data;
+    data.records = MillionRecords();
+    data.fileName = "million.kvd";
+    c->setData(std::move(data));
+    return c;
+  }();
+  canvas->fit();
+  const ui::qt::PlanViewport fitted = canvas->viewport();
+  const double mpp[] = {0.0, 100.0, 1.0, 0.02};
+  const CentreElement& middle = canvas->line().elements()[canvas->line().elements().size() / 2];
+  if (state.range(0) > 0) canvas->setView(middle.p1, mpp[state.range(0)]);
+  QImage image(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+  double worst = 0;
+  int zoom = 0;
+  for (auto _ : state) {
+    if (state.range(0) == 4)  // zooming in and out about the middle, a notch at a time
+      canvas->setView(middle.p1, fitted.metresPerPixel * std::pow(1.25, -(zoom++ % 40)));
+    const auto start = std::chrono::steady_clock::now();
+    QPainter painter(&image);
+    canvas->render(painter, canvas->viewport());
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+    worst = std::max(worst, std::chrono::duration<double, std::milli>(
+                                std::chrono::steady_clock::now() - start)
+                                .count());
+  }
+  state.counters["worst_ms"] = worst;
+}
+
+// The same after an alignment check that found something at every record: 1,000,000 findings,
+// fitted and at 1 m a pixel; the setData that groups them by point is timed apart.
+void BM_PlanRepaintMillionFindings(benchmark::State& state) {
+  ui::qt::PlanCanvas canvas;
+  canvas.resize(1024, 768);
+  PlanData data;
+  data.records = MillionRecords();
+  for (int row = 1; row <= static_cast<int>(data.records.size()); ++row)
+    data.findings.push_back({row, row % 3 ? "kink" : "gap"});
+  const auto start = std::chrono::steady_clock::now();
+  canvas.setData(std::move(data));
+  const double setMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  canvas.fit();
+  if (state.range(0) > 0) {
+    const CentreElement& middle = canvas.line().elements()[canvas.line().elements().size() / 2];
+    canvas.setView(middle.p1, 1.0);
+  }
+  QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    canvas.render(painter, canvas.viewport());
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["set_data_ms"] = setMs;
+}
+
+// 导出PDF… of the fitted million records, with a stake at every record for /1: the file's size.
+void BM_PlanPdfMillionRecords(benchmark::State& state) {
+  ui::qt::PlanCanvas canvas;
+  canvas.resize(1024, 768);
+  PlanData data;
+  data.records = MillionRecords();
+  data.fileName = "million.kvd";
+  if (state.range(0) == 1)
+    for (const std::string& r : data.records) {
+      const ControlRecord::Fields f = ControlRecord::split(r);
+      data.stakes.push_back({ScanDouble(f.chainage), ScanDouble(f.x), ScanDouble(f.y)});
+    }
+  canvas.setData(std::move(data));
+  canvas.fit();
+  const std::filesystem::path folder = std::filesystem::is_directory("/dev/shm")
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+  const std::filesystem::path path = folder / "kelvane-bench-plan.pdf";
+  for (auto _ : state) {
+    if (!ui::qt::WritePlanPdf(canvas, QString::fromStdString(path.string()), 0))
+      state.SkipWithError("the PDF was not written");
+  }
+  state.counters["pdf_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+  if (!std::getenv("KELVANE_BENCH_KEEP")) std::filesystem::remove(path);
+}
+
 }  // namespace
 
+BENCHMARK(BM_PlanOpenMillionRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlanRepaintMillionRecords)
+    ->Unit(benchmark::kMillisecond)
+    ->DenseRange(0, 4)
+    ->Iterations(40);
+BENCHMARK(BM_PlanRepaintMillionFindings)
+    ->Unit(benchmark::kMillisecond)
+    ->DenseRange(0, 1)
+    ->Iterations(10);
+BENCHMARK(BM_PlanPdfMillionRecords)->Unit(benchmark::kMillisecond)->DenseRange(0, 1)->Iterations(1);
 BENCHMARK(BM_PlanRepaint)->Unit(benchmark::kMillisecond)->DenseRange(0, 2)->Iterations(20);
 BENCHMARK(BM_PlanRepaintSettingOut)
     ->Unit(benchmark::kMillisecond)

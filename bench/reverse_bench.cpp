@@ -1,4 +1,5 @@
-// Speed of the reverse computation: 100,000 points near a 200-record alignment.
+// Speed of the reverse computation: 100,000 points near alignments of 200 and of 100,000
+// records.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,15 +21,14 @@ namespace {
 using testing::road::INFINITE;
 using testing::road::RoadDesign;
 
-constexpr int ELEMENTS = 199;  // and the end point: 200 records
 constexpr int POINTS = 100000;
 
 // Straight, transition, arc, transition in turn, the curves turning right and left in turn,
 // numbers written to 0.1 mm as a design office would.
-RoadDesign Road() {
+RoadDesign Road(int elements) {
   RoadDesign road(0.0, 30000.0, 50000.0, 0.3, 4);
   int turn = +1;
-  for (int i = 0; i < ELEMENTS; ++i) {
+  for (int i = 0; i < elements; ++i) {
     const double radius = 600.0 + 50.0 * (i % 7);
     switch (i % 4) {
       case 0: road.straight(300.0); break;
@@ -66,9 +66,10 @@ std::vector<PlanePoint> Points(const std::vector<std::string>& records, double k
   return points;
 }
 
-// Preparation of the alignment and every point's foot, on one thread.
+// Preparation of the alignment of state.range(0) records and every point's foot, on one
+// thread.
 void BM_ReverseHundredThousandPoints(benchmark::State& state) {
-  const RoadDesign road = Road();
+  const RoadDesign road = Road(static_cast<int>(state.range(0)) - 1);  // and the end point
   const std::vector<std::string> records = road.records();
   const std::vector<PlanePoint> points = Points(records, 0.0, road.chainage());
   double sum = 0.0;
@@ -88,7 +89,11 @@ void BM_ReverseHundredThousandPoints(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * POINTS);
 }
 
-BENCHMARK(BM_ReverseHundredThousandPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReverseHundredThousandPoints)
+    ->Arg(200)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace kelvane

@@ -5,6 +5,7 @@
 
 #include "cli/Cli.hpp"
 #include "cli/ControlInput.hpp"
+#include "cli/Options.hpp"
 #include "road/StationEquationFile.hpp"
 #include "stakes/AlignmentCheck.hpp"
 #include "stakes/EquationCheck.hpp"
@@ -25,27 +26,23 @@ bool ReadTolerance(const std::string& text, double& value) {
 }  // namespace
 
 int RunCheck(const Args& args, Io& io) {
+  static const OptionSpec options[] = {{"--gap"}, {"--kink"}, {"--equations"}};
   const Command& self = *FindCommand("check");
-  std::string path, equationsPath;
+  ParsedArgs parsed;
+  int status = EXIT_OK;
+  if (!ParseCommandLine(args, options, io, self, 1, 1, "control file", parsed, status))
+    return status;
+  const std::string& path = parsed.operands.front();
+  const std::string& equationsPath = parsed.value("--equations");
   CheckTolerances tolerances;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--gap" || a == "--kink") {
-      if (i + 1 >= args.size()) return UsageError(io, self, a + " needs a value");
-      if (!ReadTolerance(args[++i], a == "--gap" ? tolerances.gap : tolerances.kink))
-        return UsageError(io, self, a + " needs a number of 0 or more");
-    } else if (a == "--equations") {
-      if (i + 1 >= args.size()) return UsageError(io, self, a + " needs a value");
-      equationsPath = args[++i];
-    } else if (!a.empty() && a[0] == '-' && a != "-") {
-      return UsageError(io, self, "unknown option " + a);
-    } else if (path.empty()) {
-      path = a;
-    } else {
-      return UsageError(io, self, "one file only");
-    }
-  }
-  if (path.empty()) return UsageError(io, self, "no file");
+  const struct {
+    const char* option;
+    double& value;
+  } given[] = {{"--gap", tolerances.gap}, {"--kink", tolerances.kink}};
+  for (const auto& g : given)
+    if (const std::string* text = parsed.find(g.option); text && !ReadTolerance(*text, g.value))
+      return UsageError(io, self,
+                        std::string("option '") + g.option + "' needs a number of 0 or more");
 
   std::vector<std::string> records;
   std::string message, notice;
@@ -55,13 +52,13 @@ int RunCheck(const Args& args, Io& io) {
   }
   if (!notice.empty()) PrintMessage(io, notice);
   if (records.empty()) {
-    PrintMessage(io, "请检查是否打开控制文件!");
+    PrintMessage(io, Named("请检查是否打开控制文件!", path));
     return EXIT_REFUSED;
   }
 
   std::vector<StationEquation> equations;
   if (!equationsPath.empty() && !ReadEquationFile(equationsPath, equations, message)) {
-    PrintMessage(io, message);
+    PrintMessage(io, Named(message, equationsPath));
     return EXIT_REFUSED;
   }
 

@@ -10,14 +10,50 @@ constexpr const char* VERSION = "1.1";
 
 void PrintHelp(std::FILE* stream) {
   std::fprintf(stream, "usage: %s COMMAND [ARGS]\n\ncommands:\n", PROGRAM);
-  for (const Command& c : Commands()) std::fprintf(stream, "  %s %s %s\n", PROGRAM, c.name, c.usage);
+  for (const Command& c : Commands()) {
+    std::fprintf(stream, "  %s %s %s\n", PROGRAM, c.name, c.usage);
+    if (c.summary) std::fprintf(stream, "      %s\n", c.summary);
+  }
   std::fprintf(stream, "\n  %s --help | --version\n", PROGRAM);
-  std::fprintf(stream,
-               "\nexit status: 0 done (warnings may be printed), 1 refused with a message on "
-               "standard error, 2 usage error\n");
+  std::fputs(
+      "\n"
+      "Control data files (.kvd) are GBK; point files GBK or UTF-8. -o OUT writes a\n"
+      "file (GBK, CR LF; LandXML in UTF-8) that replaces OUT only when the run completes; a\n"
+      "device or FIFO is written in place. -o - writes the same bytes to standard output.\n"
+      "An output that is one of the command's inputs is refused. Without -o, text for the\n"
+      "terminal is UTF-8 with LF line ends. Each option may be given once.\n"
+      "The plan view is in the window program only (kelvane, F9).\n"
+      "\n"
+      "exit status: 0 done (warnings may be printed), 1 refused or a failed write, with a\n"
+      "message on standard error, 2 usage error, 3 check found something\n",
+      stream);
 }
 
 }  // namespace
+
+std::string ArgumentGbk(std::string_view argument) {
+  return IsValidUtf8(argument) ? Utf8ToGbk(argument) : std::string(argument);
+}
+
+std::string Named(std::string_view message, std::string_view about) {
+  return NamedGbk(message, ArgumentGbk(about));
+}
+
+std::string NamedGbk(std::string_view message, std::string_view gbkName) {
+  // The start of the last character: GBK has lead bytes from 0x81, each with one trail byte.
+  std::size_t last = message.size();
+  for (std::size_t i = 0; i < message.size();) {
+    last = i;
+    i += static_cast<unsigned char>(message[i]) >= 0x81 && i + 1 < message.size() ? 2 : 1;
+  }
+  std::string_view text = message;
+  const std::string_view end = message.substr(last);
+  if (end == "!" || end == "。" || end == "！") text = message.substr(0, last);
+  std::string named(text);
+  named += ": ";
+  named += gbkName;
+  return named;
+}
 
 void PrintGbk(std::FILE* stream, std::string_view gbk) {
   std::string utf8 = GbkToUtf8(gbk);
@@ -47,7 +83,9 @@ const Command* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-int Main(const Args& args, Io& io) {
+namespace {
+
+int Dispatch(const Args& args, Io& io) {
   if (args.empty()) {
     PrintHelp(io.err);
     return EXIT_USAGE;
@@ -68,6 +106,19 @@ int Main(const Args& args, Io& io) {
     return EXIT_USAGE;
   }
   return command->run(Args(args.begin() + 1, args.end()), io);
+}
+
+}  // namespace
+
+int Main(const Args& args, Io& io) {
+  const int status = Dispatch(args, io);
+  // Whatever a subcommand printed must have arrived: a full disk or a closed terminal is a
+  // failure, not success. (A pipe whose reader has gone ends the process with SIGPIPE.)
+  if (std::fflush(io.out) != 0 || std::ferror(io.out)) {
+    PrintMessage(io, NamedGbk("无法写入!", STANDARD_OUTPUT));
+    return EXIT_REFUSED;
+  }
+  return status;
 }
 
 }  // namespace kelvane::cli

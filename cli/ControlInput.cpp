@@ -1,5 +1,6 @@
 #include "cli/ControlInput.hpp"
 
+#include "cli/Cli.hpp"
 #include "control/ControlFileReader.hpp"
 
 namespace kelvane::cli {
@@ -7,12 +8,10 @@ namespace kelvane::cli {
 bool LoadControlRecords(const std::filesystem::path& path, std::vector<std::string>& records,
                         std::string& message, std::string* notice) {
   ControlFileReading reading = ReadControlFile(path);
-  if (reading.status == ControlReadStatus::Missing) {
-    message = "无法打开文件!";
-    return false;
-  }
   if (reading.status != ControlReadStatus::Ok) {
-    message = ControlReadMessage(reading);
+    message = Named(reading.status == ControlReadStatus::Missing ? std::string("无法打开文件!")
+                                                                  : ControlReadMessage(reading),
+                    path.string());
     return false;
   }
   if (notice) *notice = reading.lenient ? LenientReadNotice(reading.records.size()) : std::string();

@@ -2,58 +2,45 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "cli/Cli.hpp"
 #include "cli/ControlInput.hpp"
+#include "cli/Options.hpp"
+#include "cli/Output.hpp"
 #include "control/BoundedRead.hpp"
 #include "control/ControlFile.hpp"
-#include "control/FileSave.hpp"
 #include "exchange/LandXml.hpp"
 #include "exchange/LandXmlAlignment.hpp"
+#include "exchange/LandXmlNames.hpp"
+#include "exchange/LandXmlProfile.hpp"
 #include "exchange/LandXmlStations.hpp"
-#include "road/StationEquationFile.hpp"
 #include "exchange/xml/LandXmlXml.hpp"
+#include "road/ProfileFile.hpp"
+#include "road/StationEquationFile.hpp"
 #include "text/Utf8.hpp"
 
 namespace kelvane::cli {
 namespace {
 
-struct Options {
-  std::string input;
-  std::string output;
-  std::string alignment;
-  bool hasAlignment = false;
-};
+const OptionSpec IMPORT_OPTIONS[] = {{"-o", true, "--output"}, {"--alignment"}, {"--force", false}, {"--profile"}};
+const OptionSpec EXPORT_OPTIONS[] = {{"-o", true, "--output"}};
 
-/// FILE [--alignment NAME] -o OUT; false with the reason in `why`.
-bool ParseOptions(const Args& args, bool allowAlignment, Options& o, std::string& why) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "-o" || a == "--output") {
-      if (i + 1 >= args.size()) return why = a + " needs a file name", false;
-      o.output = args[++i];
-    } else if (allowAlignment && a == "--alignment") {
-      if (i + 1 >= args.size()) return why = "--alignment needs a name", false;
-      o.alignment = args[++i];
-      o.hasAlignment = true;
-    } else if (!a.empty() && a[0] == '-' && a != "-") {
-      return why = "unknown option " + a, false;
-    } else if (o.input.empty()) {
-      o.input = a;
-    } else {
-      return why = "more than one input file", false;
-    }
-  }
-  if (o.input.empty()) return why = "no input file", false;
-  if (o.output.empty()) return why = "no output file (-o)", false;
-  return true;
+/// FILE and its options, -o required; false with the status of the usage error.
+bool ParseOptions(const Args& args, std::span<const OptionSpec> options, Io& io,
+                  const Command& self, ParsedArgs& parsed, int& status) {
+  if (!ParseCommandLine(args, options, io, self, 1, 1, "input file", parsed, status)) return false;
+  if (parsed.has("-o")) return true;
+  status = UsageError(io, self, "no output file (-o)");
+  return false;
 }
 
+/// The names as --alignment takes them, one a line (UTF-8, as the file writes them).
 void PrintNames(Io& io, const LandXmlDocument& document) {
-  for (const LandXmlAlignment& a : document.alignments) {
-    PrintGbk(io.out, a.name);
+  for (const LandXmlAlignmentChoice& choice : LandXmlAlignmentChoices(document)) {
+    std::fwrite(choice.selector.data(), 1, choice.selector.size(), io.out);
     std::fputc('\n', io.out);
   }
 }
@@ -62,38 +49,53 @@ void PrintNames(Io& io, const LandXmlDocument& document) {
 
 int RunImportLandXml(const Args& args, Io& io) {
   const Command& self = *FindCommand("import-landxml");
-  Options o;
-  std::string why;
-  if (!ParseOptions(args, true, o, why)) return UsageError(io, self, why);
+  ParsedArgs parsed;
+  int status = EXIT_OK;
+  if (!ParseOptions(args, IMPORT_OPTIONS, io, self, parsed, status)) return status;
+  const std::string& input = parsed.operands.front();
+
+  // An existing control data file is replaced only when asked to (the window asks first).
+  Output output(io, parsed.find("-o"), /*syncToDisk=*/true);
+  std::string message;
+  const std::string inputs[] = {input};
+  if (!output.open(inputs, !parsed.has("--force"), message)) {
+    PrintMessage(io, message);
+    return EXIT_REFUSED;
+  }
 
   std::string bytes;
-  switch (ReadBoundedFile(o.input, MAX_LANDXML_BYTES, bytes)) {
+  switch (ReadBoundedFile(input, MAX_LANDXML_BYTES, bytes)) {
     case BoundedReadStatus::Ok: break;
-    case BoundedReadStatus::TooLarge: PrintMessage(io, "LandXML文件过大!"); return EXIT_REFUSED;
-    default: PrintMessage(io, "无法读取文件!"); return EXIT_REFUSED;
+    case BoundedReadStatus::TooLarge:
+      PrintMessage(io, Named("LandXML文件过大!", input));
+      return EXIT_REFUSED;
+    default: PrintMessage(io, Named("无法读取文件!", input)); return EXIT_REFUSED;
   }
   LandXmlDocument document;
   std::string error;
   if (!xml::ReadLandXml(bytes, document, error)) {
-    PrintMessage(io, error);
+    PrintMessage(io, Named(error, input));
     return EXIT_REFUSED;
   }
   if (document.alignments.empty()) {
-    PrintMessage(io, "文件中没有线路(Alignment)!");
+    PrintMessage(io, Named("文件中没有线路(Alignment)!", input));
     return EXIT_REFUSED;
   }
   const LandXmlAlignment* chosen = nullptr;
-  if (o.hasAlignment) {
-    const std::string wanted = Utf8ToGbk(o.alignment);
-    for (const LandXmlAlignment& a : document.alignments)
-      if (a.name == wanted) {
-        chosen = &a;
-        break;
-      }
-    if (!chosen) {
-      PrintMessage(io, "文件中没有名为“" + wanted + "”的线路。文件中的线路：");
-      PrintNames(io, document);
-      return EXIT_USAGE;
+  if (parsed.has("--alignment")) {
+    std::size_t index = 0;
+    const std::string shown = Utf8ToGbkMarked(parsed.value("--alignment"));
+    switch (FindLandXmlAlignment(document, parsed.value("--alignment"), index)) {
+      case LandXmlFind::Found: chosen = &document.alignments[index]; break;
+      case LandXmlFind::Missing:
+        PrintMessage(io, "文件中没有名为“" + shown + "”的线路。文件中的线路：");
+        PrintNames(io, document);
+        return EXIT_USAGE;
+      case LandXmlFind::Ambiguous:
+        PrintMessage(io, "文件中有多条名为“" + shown + "”的线路，请用 --alignment " + shown +
+                             "#k 选择其中一条：");
+        PrintNames(io, document);
+        return EXIT_USAGE;
     }
   } else if (document.alignments.size() > 1) {
     PrintMessage(io, "文件中有多条线路，请用 --alignment NAME 选择一条：");
@@ -105,17 +107,35 @@ int RunImportLandXml(const Args& args, Io& io) {
 
   const LandXmlImport imported = ImportLandXmlAlignment(document, *chosen);
   for (const std::string& warning : imported.warnings) PrintMessage(io, warning);
-  std::vector<std::string> stationWarnings;
-  const std::vector<StationEquation> equations =
-      ImportLandXmlStations(document, *chosen, stationWarnings);
-  for (const std::string& warning : stationWarnings) PrintMessage(io, warning);
   if (!imported.error.empty()) {
-    PrintMessage(io, imported.error);
+    PrintMessage(io, Named(imported.error, input));
     return EXIT_REFUSED;
   }
-  if (!SaveFileReplacing(o.output, ComposeControlFile(std::time(nullptr), imported.records)) ||
-      !SaveEquationsBeside(o.output, equations)) {
-    PrintMessage(io, "文件保存失败!");
+  // The alignment's profile goes to OUT.kvz beside OUT.kvd (not with -o -).
+  const LandXmlProfileImport profile =
+      ImportLandXmlProfile(document, *chosen, Utf8ToGbk(parsed.value("--profile")));
+  for (const std::string& warning : profile.warnings) PrintMessage(io, warning);
+  if (!profile.error.empty()) {
+    PrintMessage(io, Named(profile.error, input));
+    return EXIT_REFUSED;
+  }
+  output.write(ComposeControlFile(std::time(nullptr), imported.records));
+  if (!output.commit(message)) {
+    PrintMessage(io, message);
+    return EXIT_REFUSED;
+  }
+  if (!profile.pvis.empty() && output.kind() == Output::Kind::File) {
+    const std::filesystem::path kvz = ProfilePathFor(parsed.value("-o"));
+    if (!SaveProfileFile(kvz, profile.pvis)) {
+      PrintMessage(io, Named("纵断面文件保存失败!", kvz.string()));
+      return EXIT_REFUSED;
+    }
+  }
+  // The station equations go to OUT.kvb likewise.
+  if (output.kind() == Output::Kind::File &&
+      !SaveEquationsBeside(parsed.value("-o"), imported.staEquations)) {
+    PrintMessage(io, Named("断链文件保存失败!",
+                           EquationFileFor(parsed.value("-o")).string()));
     return EXIT_REFUSED;
   }
   return EXIT_OK;
@@ -123,36 +143,56 @@ int RunImportLandXml(const Args& args, Io& io) {
 
 int RunExportLandXml(const Args& args, Io& io) {
   const Command& self = *FindCommand("export-landxml");
-  Options o;
-  std::string why;
-  if (!ParseOptions(args, false, o, why)) return UsageError(io, self, why);
+  ParsedArgs parsed;
+  int status = EXIT_OK;
+  if (!ParseOptions(args, EXPORT_OPTIONS, io, self, parsed, status)) return status;
+  const std::string& input = parsed.operands.front();
 
+  Output output(io, parsed.find("-o"), /*syncToDisk=*/true);
+  std::string message;
+  const std::string inputs[] = {input};
+  if (!output.open(inputs, false, message)) {
+    PrintMessage(io, message);
+    return EXIT_REFUSED;
+  }
   std::vector<std::string> records;
-  std::string message, notice;
-  if (!LoadControlRecords(o.input, records, message, &notice)) {
+  std::string notice;
+  if (!LoadControlRecords(input, records, message, &notice)) {
     PrintMessage(io, message);
     return EXIT_REFUSED;
   }
   if (!notice.empty()) PrintMessage(io, notice);
-  const std::string name = Utf8ToGbk(std::filesystem::path(o.input).stem().string());
+  const std::string name = Utf8ToGbk(std::filesystem::path(input).stem().string());
   LandXmlExport exported = ExportLandXmlAlignment(records, name);
   if (!exported.error.empty()) {
-    PrintMessage(io, exported.error);
+    PrintMessage(io, Named(exported.error, input));
     return EXIT_REFUSED;
   }
-  // The station equations of NAME.kvb beside the control file go with the alignment.
-  if (const std::filesystem::path kvb = EquationFileFor(o.input); std::filesystem::exists(kvb)) {
+  // The profile of FILE.kvz beside FILE.kvd goes with it.
+  const ProfileLoad profile = LoadProfileFile(ProfilePathFor(input));
+  if (profile.state == ProfileLoad::Loaded)
+    exported.alignment.profiles.push_back(ExportLandXmlProfile(profile.profile, name));
+  else if (profile.state == ProfileLoad::Refused)
+    PrintMessage(io, "纵断面未导出: " + profile.message);
+  // The station equations of FILE.kvb beside it go with the alignment.
+  if (const std::filesystem::path kvb = EquationFileFor(input); std::filesystem::exists(kvb)) {
     StationEquations equations;
     if (!LoadEquationFile(kvb, equations, message)) {
-      PrintMessage(io, message);
+      PrintMessage(io, Named(message, kvb.string()));
       return EXIT_REFUSED;
     }
     exported.alignment.staEquations = ExportLandXmlStations(equations);
   }
   const LandXmlDocument document =
       LandXmlDocumentFor(std::move(exported.alignment), static_cast<long long>(std::time(nullptr)));
-  if (!SaveFileReplacing(o.output, xml::WriteLandXml(document))) {
-    PrintMessage(io, "文件保存失败!");
+  const std::string xmlBytes = xml::WriteLandXml(document);
+  if (const std::string tooLarge = LandXmlExportSizeError(xmlBytes.size()); !tooLarge.empty()) {
+    PrintMessage(io, tooLarge);
+    return EXIT_REFUSED;
+  }
+  output.write(xmlBytes);
+  if (!output.commit(message)) {
+    PrintMessage(io, message);
     return EXIT_REFUSED;
   }
   return EXIT_OK;

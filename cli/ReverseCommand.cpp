@@ -5,8 +5,10 @@
 
 #include "cli/Cli.hpp"
 #include "cli/ControlInput.hpp"
+#include "cli/Options.hpp"
+#include "cli/PointInput.hpp"
+#include "cli/ReverseDesign.hpp"
 #include "cli/StationOptions.hpp"
-#include "exchange/PointFile.hpp"
 #include "stakes/Reverse.hpp"
 #include "text/NumberText.hpp"
 #include "text/Utf8.hpp"
@@ -34,6 +36,7 @@ const char* StatusText(ReverseStatus status) {
     case ReverseStatus::Ok: return "ok";
     case ReverseStatus::BeyondStart: return "beyond-start";
     case ReverseStatus::BeyondEnd: return "beyond-end";
+    case ReverseStatus::Far: return "far";
   }
   return "";
 }
@@ -41,44 +44,38 @@ const char* StatusText(ReverseStatus status) {
 }  // namespace
 
 int RunReverse(const Args& args, Io& io) {
+  static const std::vector<OptionSpec> options = [] {
+    std::vector<OptionSpec> o = {{"--point"}, {"--points"}, {"--points-format"}};
+    o.insert(o.end(), std::begin(REVERSE_DESIGN_OPTIONS), std::end(REVERSE_DESIGN_OPTIONS));
+    o.insert(o.end(), std::begin(STATION_OPTIONS), std::end(STATION_OPTIONS));
+    return o;
+  }();
   const Command& self = *FindCommand("reverse");
-  std::string controlPath, pointText, pointsPath, equationsPath, stationFormat;
-  bool havePoint = false, havePoints = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--point" || a == "--points") {
-      if (i + 1 == args.size()) return UsageError(io, self, a + " needs a value");
-      if (havePoint || havePoints) return UsageError(io, self, "give one --point or --points");
-      (a == "--point" ? havePoint : havePoints) = true;
-      (a == "--point" ? pointText : pointsPath) = args[++i];
-    } else if (a == "--equations" || a == "--station-format") {
-      if (i + 1 == args.size()) return UsageError(io, self, a + " needs a value");
-      (a == "--equations" ? equationsPath : stationFormat) = args[++i];
-    } else if (!a.empty() && a[0] == '-') {
-      return UsageError(io, self, "unknown option " + a);
-    } else if (controlPath.empty()) {
-      controlPath = a;
-    } else {
-      return UsageError(io, self, "more than one control file");
-    }
-  }
-  if (controlPath.empty()) return UsageError(io, self, "no control file");
-  if (!havePoint && !havePoints) return UsageError(io, self, "no --point or --points");
+  ParsedArgs parsed;
+  int status = EXIT_OK;
+  if (!ParseCommandLine(args, options, io, self, 1, 1, "control file", parsed, status))
+    return status;
+  const std::string& controlPath = parsed.operands.front();
+  const bool havePoints = parsed.has("--points");
+  if (parsed.has("--point") == havePoints)
+    return UsageError(io, self, havePoints ? "give one --point or --points" : "no --point or --points");
+  PointsFormat pointsFormat = PointsFormat::Guess;
+  if (parsed.has("--points-format") &&
+      (!havePoints || !ParsePointsFormatName(parsed.value("--points-format"), pointsFormat)))
+    return UsageError(io, self, havePoints ? "--points-format is nxy, list, gsi or pnezd"
+                                           : "--points-format goes with --points");
+  ReverseDesign design;
+  if (!LoadReverseDesign(parsed, io, self, design, status)) return status;
 
-  std::vector<NamedPoint> points;
-  if (havePoint) {
+  std::vector<MeasuredPoint> points;
+  if (!havePoints) {
     PlanePoint p;
-    if (!ParsePoint(pointText, p)) return UsageError(io, self, "--point wants X,Y");
-    points.push_back({"P", p});
+    if (!ParsePoint(parsed.value("--point"), p)) return UsageError(io, self, "--point wants X,Y");
+    points.push_back({"P", p.x, p.y});
   }
 
   StationOutput stations;
-  std::string why;
-  if (const int status = stations.setUp(equationsPath, stationFormat, why); status != EXIT_OK) {
-    if (status == EXIT_USAGE) return UsageError(io, self, why);
-    PrintMessage(io, why);
-    return EXIT_REFUSED;
-  }
+  if (!stations.setUp(parsed, io, self, status)) return status;
 
   std::vector<std::string> records;
   std::string message, notice;
@@ -88,18 +85,17 @@ int RunReverse(const Args& args, Io& io) {
   }
   if (!notice.empty()) PrintMessage(io, notice);
   if (records.size() < 2) {
-    PrintMessage(io, "请检查是否打开控制文件!");
+    PrintMessage(io, Named("请检查是否打开控制文件!", controlPath));
     return EXIT_REFUSED;
   }
   if (havePoints) {
-    PointFileContent content;
-    const PointFileStatus status = ReadPointFile(pointsPath, content);
-    if (status != PointFileStatus::Read) {
-      PrintMessage(io, PointFileStatusMessage(status));
+    std::string skipped;
+    const bool read = LoadPoints(io, parsed.value("--points"), pointsFormat, points, message, skipped);
+    if (!skipped.empty()) PrintMessage(io, skipped);
+    if (!read) {
+      PrintMessage(io, message);
       return EXIT_REFUSED;
     }
-    if (!content.badLines.empty()) PrintMessage(io, BadPointLinesMessage(content.badLines));
-    points = std::move(content.points);
   }
 
   const ReverseAlignment alignment(records);
@@ -107,11 +103,10 @@ int RunReverse(const Args& args, Io& io) {
   if (!alignment.usable()) return EXIT_REFUSED;
 
   std::string line;
-  for (const NamedPoint& p : points) {
-    const ReverseResult r = alignment.locate(p.point);
+  for (const MeasuredPoint& p : points) {
+    const ReverseResult r = alignment.locate(PlanePoint(p.x, p.y));
     line = GbkToUtf8(p.name);
-    line += ',' + FormatFixed(p.point.x, OUTPUT_DECIMALS) + ',' +
-            FormatFixed(p.point.y, OUTPUT_DECIMALS) + ',';
+    line += ',' + FormatFixed(p.x, OUTPUT_DECIMALS) + ',' + FormatFixed(p.y, OUTPUT_DECIMALS) + ',';
     if (r.status == ReverseStatus::Ok)
       line += (stations.labels()
                    ? GbkToUtf8(stations.equations().formatStation(r.chainage, OUTPUT_DECIMALS))
@@ -121,6 +116,7 @@ int RunReverse(const Args& args, Io& io) {
       line += ',';
     line += ',';
     line += StatusText(r.status);
+    AppendDesignFields(line, p, r, design);
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), io.out);
   }

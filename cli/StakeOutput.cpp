@@ -3,81 +3,61 @@
 #include <ctime>
 
 #include "cli/Cli.hpp"
-#include "control/FileSave.hpp"
+#include "cli/Output.hpp"
 #include "exchange/Dxf.hpp"
 #include "exchange/PointList.hpp"
+#include "exchange/StakeExport.hpp"
+#include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultExport.hpp"
 
 namespace kelvane::cli {
 namespace {
 
 constexpr const char* LINE_END = "\r\n";
-/// Bytes gathered before they are handed on.
-constexpr std::size_t CHUNK_BYTES = 1 << 20;
-
-/// Bytes in chunks to a replaced file (never synced: the rows can be made again at any time)
-/// or, as UTF-8 with LF, to standard output.
-class ChunkedOutput {
- public:
-  explicit ChunkedOutput(const OutputTarget& target) : standardOutput_(target.standardOutput) {
-    if (!target.path.empty()) file_ = std::make_unique<FileReplacer>(target.path, false);
-    chunk_.reserve(CHUNK_BYTES + 4096);
-  }
-  std::string& chunk() { return chunk_; }
-  void maybeFlush() {
-    if (chunk_.size() >= CHUNK_BYTES) flush();
-  }
-  bool finish() {
-    flush();
-    if (file_) return file_->commit();
-    return std::fflush(standardOutput_) == 0 && !std::ferror(standardOutput_);
-  }
-
- private:
-  void flush() {
-    if (file_)
-      file_->write(chunk_);
-    else
-      PrintGbk(standardOutput_, chunk_);
-    chunk_.clear();
-  }
-  std::FILE* standardOutput_;
-  std::unique_ptr<FileReplacer> file_;
-  std::string chunk_;
-};
 
 /// The result list's rows, each followed by CR LF.
 class ListWriter : public RowWriter {
  public:
-  explicit ListWriter(const OutputTarget& target) : out_(target) {}
+  explicit ListWriter(const OutputTarget& target) : out_(*target.output) {}
   void header(std::string_view row) override { this->row(row); }
   void row(std::string_view row) override {
-    out_.chunk().append(row).append(LINE_END);
-    out_.maybeFlush();
+    line_.assign(row).append(LINE_END);
+    out_.write(line_);
   }
-  bool finish() override { return out_.finish(); }
+  bool finish(std::string&) override { return true; }
 
  private:
-  ChunkedOutput out_;
+  Output& out_;
+  std::string line_;
 };
 
 /// The export file of 保存 with the given filter entry.
 class ExportWriter : public RowWriter {
  public:
   ExportWriter(const OutputTarget& target, int filterIndex)
-      : out_(target), layout_(ChooseResultLayout(target.mode, filterIndex)) {
-    out_.chunk() = ResultExportHead(layout_, target.name, std::time(nullptr));
+      : out_(*target.output),
+        layout_(ChooseResultLayout(target.mode, filterIndex)),
+        station_(target.station),
+        settingOut_(target.mode == SettingOut) {}
+  // The export writes its own column line, with the elevation title the header row has.
+  void header(std::string_view row) override {
+    out_.write(ResultExportHead(layout_, out_.name(), std::time(nullptr),
+                                std::span<const StationSetup>(&station_, settingOut_ ? 1 : 0),
+                                ElevationTitleOf(row)));
   }
-  void header(std::string_view) override {}  // the export writes its own column line
   void row(std::string_view row) override {
-    AppendResultExportLine(out_.chunk(), layout_, row);
-    out_.maybeFlush();
+    line_.clear();
+    AppendResultExportLine(line_, layout_, row);
+    out_.write(line_);
   }
-  bool finish() override { return out_.finish(); }
+  bool finish(std::string&) override { return true; }
 
  private:
-  ChunkedOutput out_;
+  Output& out_;
   ResultLayout layout_;
+  std::string line_;
+  StationSetup station_;
+  bool settingOut_;
 };
 
 /// The whole drawing or point list of the rows once they are complete.
@@ -86,19 +66,37 @@ class PointExportWriter : public RowWriter {
   PointExportWriter(const OutputTarget& target, bool dxf) : target_(target), dxf_(dxf) {}
   void header(std::string_view) override {}
   void row(std::string_view row) override { rows_.emplace_back(row); }
-  bool finish() override {
+  bool finish(std::string&) override {
     static const std::vector<std::string> none;
-    const std::string bytes = dxf_ ? DxfFromResults(rows_, target_.records ? *target_.records : none,
-                                                    target_.equations)
-                                   : PointListFromResults(rows_);
-    FileReplacer file(target_.path, /*syncToDisk=*/false);
-    file.write(bytes);
-    return file.commit();
+    target_.output->write(dxf_ ? DxfFromResults(rows_, target_.records ? *target_.records : none,
+                                                target_.equations)
+                               : PointListFromResults(rows_));
+    return true;
   }
 
  private:
   OutputTarget target_;
   bool dxf_;
+  std::vector<std::string> rows_;
+};
+
+/// A GSI or PNEZD file of the rows once they are complete; refused when a point does not fit.
+class InstrumentWriter : public RowWriter {
+ public:
+  InstrumentWriter(const OutputTarget& target, InstrumentForm form)
+      : target_(target), form_(form) {}
+  void header(std::string_view) override {}
+  void row(std::string_view row) override { rows_.emplace_back(row); }
+  bool finish(std::string& message) override {
+    std::string bytes;
+    if (!InstrumentFileFromResults(rows_, form_, target_.gsiUnit, bytes, message)) return false;
+    target_.output->write(bytes);
+    return true;
+  }
+
+ private:
+  OutputTarget target_;
+  InstrumentForm form_;
   std::vector<std::string> rows_;
 };
 
@@ -119,6 +117,16 @@ std::unique_ptr<RowWriter> OpenPoints(const OutputTarget& target) {
   return std::make_unique<PointExportWriter>(target, false);
 }
 
+std::unique_ptr<RowWriter> OpenGsi16(const OutputTarget& target) {
+  return std::make_unique<InstrumentWriter>(target, InstrumentForm::Gsi16);
+}
+std::unique_ptr<RowWriter> OpenGsi8(const OutputTarget& target) {
+  return std::make_unique<InstrumentWriter>(target, InstrumentForm::Gsi8);
+}
+std::unique_ptr<RowWriter> OpenPnezd(const OutputTarget& target) {
+  return std::make_unique<InstrumentWriter>(target, InstrumentForm::Pnezd);
+}
+
 }  // namespace
 
 const std::vector<OutputFormat>& OutputFormats() {
@@ -128,6 +136,9 @@ const std::vector<OutputFormat>& OutputFormats() {
       {"cad", true, OpenCad},
       {"dxf", true, OpenDxf, true},
       {"points", true, OpenPoints, true},
+      {"gsi16", true, OpenGsi16, true, true},
+      {"gsi8", true, OpenGsi8, true, true},
+      {"pnezd", true, OpenPnezd, true, true},
   };
   return formats;
 }

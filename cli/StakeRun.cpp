@@ -2,17 +2,20 @@
 
 #include <cmath>
 #include <filesystem>
-#include <map>
-#include <optional>
 #include <span>
 #include <string>
 
-#include "app/StationDialog.hpp"
 #include "cli/ControlInput.hpp"
+#include "cli/Options.hpp"
+#include "cli/Output.hpp"
 #include "cli/StakeOutput.hpp"
 #include "cli/StationOptions.hpp"
 #include "exchange/PointList.hpp"
+#include "exchange/StakeExport.hpp"
 #include "geometry/AngleText.hpp"
+#include "road/ProfileFile.hpp"
+#include "stakes/ElevationColumn.hpp"
+#include "stakes/PointName.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeEngine.hpp"
 #include "text/NumberText.hpp"
@@ -30,82 +33,48 @@ struct Refused {
   std::string message;  ///< GBK
 };
 
-/// The options of a command line, by name; FILE apart.
-struct Options {
-  std::string file;
-  std::map<std::string, std::string, std::less<>> values;
+const OptionSpec RANGE_OPTIONS[] = {
+    {"--from"},    {"--to"},          {"--step"},   {"--offset"}, {"--deflection"},
+    {"--station"}, {"--orientation"}, {"--format"}, {"-o"},
+    {"--main-points", false}, {"--profile"}, {"--gsi-unit"}, {"--equations"}, {"--station-format"},
+};
+const OptionSpec STAKE_OPTIONS[] = {
+    {"--at"},      {"--offset"},      {"--deflection"}, {"--station"},
+    {"--orientation"}, {"--format"},  {"-o"}, {"--profile"}, {"--gsi-unit"},
+    {"--equations"}, {"--station-format"},
 };
 
-/// Splits the arguments; an empty `why` means they are well formed.
-Options Split(const Args& args, bool range, std::string& why) {
-  static const char* const rangeOptions[] = {"--from", "--to", "--step"};
-  static const char* const common[] = {"--offset",      "--deflection", "--station",
-                                       "--orientation", "--format",     "-o",
-                                       "--equations",   "--station-format"};
-  auto known = [range](std::string_view name) {
-    for (const char* o : common)
-      if (name == o) return true;
-    if (!range) return name == "--at";
-    for (const char* o : rangeOptions)
-      if (name == o) return true;
-    return false;
-  };
-  Options options;
-  bool haveFile = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i];
-    std::optional<std::string> value;
-    if (name.size() > 1 && name[0] == '-') {
-      if (const std::size_t eq = name.find('=');
-          name.starts_with("--") && eq != std::string::npos) {
-        value = name.substr(eq + 1);
-        name.resize(eq);
-      }
-      if (!known(name)) {
-        why = "unknown option '" + name + "'";
-        return options;
-      }
-      if (!value) {
-        if (i + 1 >= args.size()) {
-          why = "option '" + name + "' needs a value";
-          return options;
-        }
-        value = args[++i];
-      }
-      if (!options.values.emplace(name, *value).second) {
-        why = "option '" + name + "' given twice";
-        return options;
-      }
-    } else if (!haveFile) {
-      options.file = name;
-      haveFile = true;
-    } else {
-      why = "more than one control file";
-      return options;
-    }
-  }
-  if (!haveFile) why = "no control file";
-  return options;
-}
-
-/// A number as a field of the window takes it: one whole finite decimal number.
-double Number(std::string_view text) {
+/// A number as a field of the window takes it: one whole finite decimal number. `option`
+/// names it in the message.
+double Number(std::string_view text, const char* option) {
   double value = 0.0;
-  if (!ParseDouble(text, value) || !std::isfinite(value)) throw Refused{NOT_A_NUMBER};
+  if (!ParseDouble(text, value) || !std::isfinite(value))
+    throw Refused{Named(NOT_A_NUMBER, option)};
   return value;
 }
 
-/// "NAME,X,Y" of a station or orientation point: the name (UTF-8 on the command line) in
-/// GBK, at most POINT_NAME_MAX_BYTES of it, then two numbers.
-void Point(const std::string& text, std::string& name, PlanePoint& point) {
+/// "NAME,X,Y" of the station or orientation point given with `option`: the name (UTF-8 on the
+/// command line) in GBK, at most POINT_NAME_MAX_BYTES of it, then two numbers.
+void Point(const std::string& text, const char* option, std::string& name, PlanePoint& point) {
   const std::size_t second = text.rfind(',');
   const std::size_t first =
       second == std::string::npos || second == 0 ? std::string::npos : text.rfind(',', second - 1);
-  if (first == std::string::npos) throw Refused{NOT_A_NUMBER};
+  if (first == std::string::npos) throw Refused{Named(NOT_A_NUMBER, option)};
   name = Utf8ToGbk(text.substr(0, first));
-  if (name.size() > static_cast<std::size_t>(POINT_NAME_MAX_BYTES)) throw Refused{TOO_LONG};
-  point.x = Number(std::string_view(text).substr(first + 1, second - first - 1));
-  point.y = Number(std::string_view(text).substr(second + 1));
+  if (name.size() > static_cast<std::size_t>(POINT_NAME_MAX_BYTES))
+    throw Refused{Named(TOO_LONG, option)};
+  point.x = Number(std::string_view(text).substr(first + 1, second - first - 1), option);
+  point.y = Number(std::string_view(text).substr(second + 1), option);
+}
+
+/// What a refusal of the stake engine is about.
+std::string RefusalAbout(StakeRefusal refusal, bool range, const std::string& file) {
+  switch (refusal) {
+    case StakeRefusal::OutOfRange:
+    case StakeRefusal::InvalidRange: return range ? "--from/--to" : "--at";
+    case StakeRefusal::TooManyStakes: return "--step";
+    default: return file;
+  }
 }
 
 /// The program's messages go to standard error; the run stops at an uncomputable stake.
@@ -123,21 +92,18 @@ class RowsToWriter : public StakeListener {
   Io& io_;
 };
 
-/// The GBK form of a file name given on the command line (UTF-8 there, or raw bytes).
-std::string GbkName(const std::filesystem::path& path) {
-  const std::string name = path.filename().string();
-  return IsValidUtf8(name) ? Utf8ToGbk(name) : name;
-}
-
 int Run(const char* commandName, bool range, const Args& args, Io& io) {
   const Command& command = *FindCommand(commandName);
-  std::string why;
-  const Options options = Split(args, range, why);
-  if (!why.empty()) return UsageError(io, command, why);
-  auto has = [&](const char* name) { return options.values.count(name) != 0; };
-  auto value = [&](const char* name) -> const std::string& {
-    return options.values.find(name)->second;
-  };
+  ParsedArgs options;
+  int status = EXIT_OK;
+  if (range ? !ParseCommandLine(args, RANGE_OPTIONS, io, command, 1, 1, "control file", options,
+                                status)
+            : !ParseCommandLine(args, STAKE_OPTIONS, io, command, 1, 1, "control file", options,
+                                status))
+    return status;
+  const std::string& file = options.operands.front();
+  auto has = [&](const char* name) { return options.has(name); };
+  auto value = [&](const char* name) -> const std::string& { return options.value(name); };
   static const std::vector<const char*> rangeRequired{"--from", "--to", "--step"};
   static const std::vector<const char*> stakeRequired{"--at"};
   for (const char* required : range ? rangeRequired : stakeRequired)
@@ -148,18 +114,22 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
   if (!format) return UsageError(io, command, "unknown format '" + value("--format") + "'");
   if (format->needsFile && !has("-o"))
     return UsageError(io, command, std::string("format ") + format->name + " needs -o OUT");
+  GsiUnit gsiUnit = GsiUnit::Millimetre;
+  if (has("--gsi-unit")) {
+    if (!std::string_view(format->name).starts_with("gsi"))
+      return UsageError(io, command, "--gsi-unit goes with --format gsi16 or gsi8");
+    if (value("--gsi-unit") == "0.1mm")
+      gsiUnit = GsiUnit::TenthMillimetre;
+    else if (value("--gsi-unit") != "mm")
+      return UsageError(io, command, "--gsi-unit is mm or 0.1mm");
+  }
 
   StationOutput stations;
-  if (const int status = stations.setUp(has("--equations") ? value("--equations") : "",
-                                        has("--station-format") ? value("--station-format") : "",
-                                        why);
-      status == EXIT_USAGE)
-    return UsageError(io, command, why);
-  else if (status != EXIT_OK)
-    throw Refused{why};
+  if (!stations.setUp(options, io, command, status)) return status;
   auto chainage = [&](const char* name) {
     double length = 0.0;
-    if (!stations.read(value(name), length, why)) throw Refused{why};
+    std::string why;
+    if (!stations.read(value(name), length, why)) throw Refused{Named(why, name)};
     return length;
   };
 
@@ -173,51 +143,72 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
   }
   StakeOptions stakeOptions;
   stakeOptions.chainageLabels = stations.labels();
-  if (has("--offset")) stakeOptions.offset = Number(value("--offset"));
-  if (range) interval = Number(value("--step"));
+  stakeOptions.mainPoints = has("--main-points");
+  if (has("--offset")) stakeOptions.offset = Number(value("--offset"), "--offset");
+  if (range) interval = Number(value("--step"), "--step");
   const std::string deflection =
       has("--deflection") ? Utf8ToGbk(value("--deflection")) : DEFAULT_DEFLECTION;
-  if (!IsAngleText(deflection)) throw Refused{"请输入正确的角度（度.分秒）!"};
+  if (!IsAngleText(deflection)) throw Refused{Named("请输入正确的角度（度.分秒）!", "--deflection")};
+
+  // The output is checked before the computation: its own input is never written over.
+  Output output(io, options.find("-o"));
+  std::string message;
+  const std::string inputs[] = {file, has("--profile") ? value("--profile") : std::string(),
+                                has("--equations") ? value("--equations") : std::string()};
+  if (!output.open(inputs, false, message)) throw Refused{message};
 
   std::vector<std::string> records;
-  std::string message, notice;
-  if (!LoadControlRecords(options.file, records, message, &notice)) throw Refused{message};
+  std::string notice;
+  if (!LoadControlRecords(file, records, message, &notice)) throw Refused{message};
   if (!notice.empty()) PrintMessage(io, notice);
   StakeEngine engine(std::vector<std::string_view>(records.begin(), records.end()));
   const StakeRefusal refusal =
       range ? engine.checkRange(start, end, interval) : engine.checkStake(at);
-  if (refusal != StakeRefusal::None) throw Refused{RefusalMessage(refusal)};
+  if (refusal != StakeRefusal::None)
+    throw Refused{Named(RefusalMessage(refusal), RefusalAbout(refusal, range, file))};
 
   stakeOptions.deflection = ScanDouble(AngleTextToRadiansText(deflection));
   if (has("--station")) {
     // The station dialog's checks: the orientation point is read first.
     StationSetup& s = stakeOptions.station;
-    Point(value("--orientation"), s.orientationName, s.orientation);
-    Point(value("--station"), s.stationName, s.station);
+    Point(value("--orientation"), "--orientation", s.orientationName, s.orientation);
+    Point(value("--station"), "--station", s.stationName, s.station);
     const bool distinct = s.stationName != s.orientationName &&
                           (s.station.x != s.orientation.x || s.station.y != s.orientation.y);
-    if (!distinct) throw Refused{"设站点与定向点不可相同!"};
+    if (!distinct) throw Refused{Named("设站点与定向点不可相同!", "--station/--orientation")};
     stakeOptions.mode = SettingOut;
   }
 
   if (format->coordinatesOnly && stakeOptions.mode == SettingOut)
-    throw Refused{POINT_EXPORT_NEEDS_COORDINATES};
+    throw Refused{Named(format->instrument ? INSTRUMENT_EXPORT_NEEDS_COORDINATES
+                                           : POINT_EXPORT_NEEDS_COORDINATES,
+                        "--format")};
+  ProfileLoad profile;
+  if (has("--profile")) {
+    profile = LoadProfileFile(value("--profile"));
+    if (profile.state == ProfileLoad::None) throw Refused{Named("无法打开纵断面文件!", value("--profile"))};
+    if (profile.state == ProfileLoad::Refused) throw Refused{Named(profile.message, value("--profile"))};
+    stakeOptions.profile = &profile.profile;
+  }
   OutputTarget target;
+  target.output = &output;
   target.mode = stakeOptions.mode;
-  target.standardOutput = io.out;
+  target.station = stakeOptions.station;
   target.records = &records;
   target.equations = &stations.equations();
-  if (has("-o")) {
-    target.path = value("-o");
-    target.name = GbkName(target.path);
-  }
+  target.gsiUnit = gsiUnit;
   std::unique_ptr<RowWriter> writer = format->open(target);
-  writer->header(stakeOptions.mode == SettingOut ? SETTING_OUT_HEADER : COORDINATE_HEADER);
+  const char* header = stakeOptions.mode == SettingOut ? SETTING_OUT_HEADER : COORDINATE_HEADER;
+  writer->header(stakeOptions.profile ? HeaderWithElevation(header, stakeOptions.offset != 0)
+                                      : std::string(header));
   RowsToWriter rows(*writer, io);
   const bool complete = range ? engine.run(start, end, interval, stakeOptions, rows, 0)
                               : engine.stakes(std::span<const double>(&at, 1), stakeOptions, rows);
-  if (!writer->finish()) throw Refused{"文件保存失败!"};
-  return complete ? EXIT_OK : EXIT_REFUSED;
+  // A run that stopped leaves an old file as it was.
+  if (!complete) return EXIT_REFUSED;
+  if (!writer->finish(message)) throw Refused{message};
+  if (!output.commit(message)) throw Refused{message};
+  return EXIT_OK;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/Cli.hpp"
+#include "cli/Options.hpp"
 #include "road/StationEquationFile.hpp"
 #include "road/StationEquations.hpp"
 #include "text/NumberText.hpp"
@@ -12,36 +13,29 @@ namespace kelvane::cli {
 namespace {
 
 constexpr int DECIMALS = 4;
+const OptionSpec STATION_COMMAND_OPTIONS[] = {{"--to-length"}, {"--to-station"}};
 
 }  // namespace
 
 int RunStation(const Args& args, Io& io) {
   const Command& self = *FindCommand("station");
-  std::string path, toLength, toStation;
-  bool haveLength = false, haveStation = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--to-length" || a == "--to-station") {
-      if (i + 1 >= args.size()) return UsageError(io, self, a + " needs a value");
-      if (haveLength || haveStation)
-        return UsageError(io, self, "one of --to-length and --to-station");
-      (a == "--to-length" ? toLength : toStation) = args[++i];
-      (a == "--to-length" ? haveLength : haveStation) = true;
-    } else if (!a.empty() && a[0] == '-' && a != "-") {
-      return UsageError(io, self, "unknown option " + a);
-    } else if (path.empty()) {
-      path = a;
-    } else {
-      return UsageError(io, self, "one file only");
-    }
-  }
-  if (path.empty()) return UsageError(io, self, "no file");
-  if (!haveLength && !haveStation) return UsageError(io, self, "--to-length or --to-station");
+  ParsedArgs parsed;
+  int status = EXIT_OK;
+  if (!ParseCommandLine(args, STATION_COMMAND_OPTIONS, io, self, 1, 1, "station equation file",
+                        parsed, status))
+    return status;
+  const std::string& path = parsed.operands.front();
+  const bool haveLength = parsed.has("--to-length");
+  if (haveLength == parsed.has("--to-station"))
+    return UsageError(io, self, haveLength ? "one of --to-length and --to-station"
+                                           : "--to-length or --to-station");
+  const std::string& toLength = parsed.value("--to-length");
+  const std::string& toStation = parsed.value("--to-station");
 
   StationEquations model;
   std::string why;
   if (!LoadEquationFile(path, model, why)) {
-    PrintMessage(io, why);
+    PrintMessage(io, Named(why, path));
     return EXIT_REFUSED;
   }
   std::string line;
@@ -55,7 +49,7 @@ int RunStation(const Args& args, Io& io) {
   } else {
     double length = 0;
     if (!ParseFiniteDouble(toStation, length))
-      return UsageError(io, self, "--to-station needs metres");
+      return UsageError(io, self, "option '--to-station' needs metres");
     line = GbkToUtf8(model.format(length, DECIMALS));
   }
   line += '\n';

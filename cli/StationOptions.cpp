@@ -10,21 +10,27 @@
 
 namespace kelvane::cli {
 
-int StationOutput::setUp(const std::string& equationsPath, const std::string& format,
-                         std::string& why) {
-  if (!format.empty() && format != "k" && format != "metres") {
-    why = "--station-format is k or metres";
-    return EXIT_USAGE;
+bool StationOutput::setUp(const ParsedArgs& parsed, Io& io, const Command& command,
+                          int& status) {
+  const std::string& format = parsed.value("--station-format");
+  if (parsed.has("--station-format") && format != "k" && format != "metres") {
+    status = UsageError(io, command, "option '--station-format' is k or metres");
+    return false;
   }
-  if (!equationsPath.empty() && !LoadEquationFile(equationsPath, equations_, why))
-    return EXIT_REFUSED;
+  std::string why;
+  if (const std::string* path = parsed.find("--equations");
+      path && !LoadEquationFile(*path, equations_, why)) {
+    PrintMessage(io, Named(why, *path));
+    status = EXIT_REFUSED;
+    return false;
+  }
   stations_ = !equations_.empty() || format == "k";
-  return EXIT_OK;
+  return true;
 }
 
 bool StationOutput::read(std::string_view text, double& length, std::string& why) const {
   if (!equations_.empty()) return equations_.parseLength(Utf8ToGbk(text), length, why);
-  if (ParseStationMetres(text, length)) return true;
+  if (ParseChainageText(text, length)) return true;
   why = "请输入一个数字。";
   return false;
 }

@@ -7,10 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "cli/Cli.hpp"
+#include "cli/Options.hpp"
 #include "road/StationEquations.hpp"
 #include "stakes/ChainageLabels.hpp"
 
 namespace kelvane::cli {
+
+/// The options read here.
+inline constexpr OptionSpec STATION_OPTIONS[] = {{"--equations"}, {"--station-format"}};
 
 class StationOutput {
  public:
@@ -18,10 +23,10 @@ class StationOutput {
   StationOutput(const StationOutput&) = delete;
   StationOutput& operator=(const StationOutput&) = delete;
 
-  /// Loads `equationsPath` (none when empty) and takes `format` ("k", "metres", or empty for
-  /// metres). Returns EXIT_OK, EXIT_USAGE for an unknown format (`why` in English) or
-  /// EXIT_REFUSED with the program's message (GBK).
-  int setUp(const std::string& equationsPath, const std::string& format, std::string& why);
+  /// Loads the file of --equations (none without) and takes --station-format ("k", "metres";
+  /// metres without). False, with the exit status in `status` (a usage error printed, or a
+  /// refusal with its message naming the file), when they cannot be used.
+  bool setUp(const ParsedArgs& parsed, Io& io, const Command& command, int& status);
 
   const StationEquations& equations() const { return equations_; }
   /// The chainage column's labels; null for "%.3lf" metres.

@@ -36,6 +36,10 @@ std::string HeadsLine(const HeadTexts& h) {
 
 }  // namespace
 
+bool BeginsAsControlHeader(std::string_view bytes) {
+  return bytes.substr(0, DATE_LABEL.size()) == DATE_LABEL.substr(0, bytes.size());
+}
+
 std::string ControlFileHeader(std::time_t when, ControlHeads heads) {
   std::string header(DATE_LABEL);
   header += FormatLocalTime(when, DATE_FORMAT);

@@ -26,6 +26,10 @@ enum class ControlHeads { Creation, Save };
 /// `heads`, CR LF.
 std::string ControlFileHeader(std::time_t when, ControlHeads heads);
 
+/// True when `bytes` begin as every header does, with the date label "日  期：" (or are the
+/// first bytes of it).
+bool BeginsAsControlHeader(std::string_view bytes);
+
 /// Number of records in a file of `size` bytes: (size - 94) / 60, and 0 for a file no
 /// longer than its header. Bytes after the last whole 60-byte step do not count.
 std::size_t ControlRecordCount(std::size_t size);

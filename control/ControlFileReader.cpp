@@ -36,17 +36,34 @@ void ForEachRecordLine(std::string_view bytes, Record record) {
   }
 }
 
+ControlFileReading Refused(ControlReadStatus status) {
+  ControlFileReading reading;
+  reading.status = status;
+  return reading;
+}
+
+/// A record line as a person or a program writes one: its chainage field begins with a number.
+bool LooksLikeRecordLine(std::string_view line) {
+  double ignored = 0.0;
+  return ScanLeadingDouble(line.substr(0, CHAINAGE_WIDTH), ignored);
+}
+
 ControlFileReading ParseLines(std::string_view bytes) {
   // The lines are checked and counted before any record is made, so that a file of many short
   // lines cannot take more memory than the largest file in the exact layout.
   ControlFileReading reading;
   std::size_t count = 0;
+  bool recordSeen = false;
   ForEachRecordLine(bytes, [&](std::size_t lineNumber, std::string_view line) {
     if (line.size() > CONTROL_RECORD_SIZE) {
-      reading.status = ControlReadStatus::LineTooLong;
-      reading.badLine = lineNumber;
+      // Bytes of another kind (an image, a document) are no damaged control data file.
+      reading.status = recordSeen || BeginsAsControlHeader(bytes)
+                           ? ControlReadStatus::LineTooLong
+                           : ControlReadStatus::NotControlData;
+      if (reading.status == ControlReadStatus::LineTooLong) reading.badLine = lineNumber;
       return false;
     }
+    recordSeen = recordSeen || LooksLikeRecordLine(line);
     if (++count > MAX_CONTROL_FILE_BYTES / CONTROL_RECORD_STRIDE) {
       reading.status = ControlReadStatus::TooLarge;
       return false;
@@ -54,6 +71,8 @@ ControlFileReading ParseLines(std::string_view bytes) {
     return true;
   });
   if (reading.status != ControlReadStatus::Ok) return reading;
+  if (count == 0 && !BeginsAsControlHeader(bytes))
+    return Refused(ControlReadStatus::NotControlData);
 
   reading.records.reserve(count);
   ForEachRecordLine(bytes, [&](std::size_t, std::string_view line) {
@@ -67,16 +86,13 @@ ControlFileReading ParseLines(std::string_view bytes) {
   return reading;
 }
 
-ControlFileReading Refused(ControlReadStatus status) {
-  ControlFileReading reading;
-  reading.status = status;
-  return reading;
-}
-
 }  // namespace
 
 ControlFileReading ParseControlBytes(std::string_view bytes) {
   if (!IsExactLayout(bytes)) return ParseLines(bytes);
+  // A header alone holds no record: only its date label tells it from any 94 bytes.
+  if (bytes.size() == CONTROL_HEADER_SIZE && !BeginsAsControlHeader(bytes))
+    return Refused(ControlReadStatus::NotControlData);
   ControlFileReading reading;
   reading.records = ParseControlFile(bytes);
   return reading;
@@ -103,6 +119,7 @@ std::string ControlReadMessage(const ControlFileReading& reading) {
     case ControlReadStatus::TooLarge: return "文件过大，无法打开!";
     case ControlReadStatus::LineTooLong:
       return "文件格式错误：第" + FormatInt(static_cast<long long>(reading.badLine)) + "行过长!";
+    case ControlReadStatus::NotControlData: return "不是控制数据文件!";
   }
   return {};
 }

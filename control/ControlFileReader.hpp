@@ -15,11 +15,12 @@ inline constexpr std::size_t MAX_CONTROL_FILE_BYTES = std::size_t{256} << 20;
 
 enum class ControlReadStatus {
   Ok,
-  Missing,      ///< no file of that name
-  Unreadable,   ///< exists but cannot be opened or read
-  NotRegular,   ///< a folder, FIFO, device or socket
-  TooLarge,     ///< more than MAX_CONTROL_FILE_BYTES
-  LineTooLong,  ///< a record line of more than 58 bytes (line-by-line reading only)
+  Missing,         ///< no file of that name
+  Unreadable,      ///< exists but cannot be opened or read
+  NotRegular,      ///< a folder, FIFO, device or socket
+  TooLarge,        ///< more than MAX_CONTROL_FILE_BYTES
+  LineTooLong,     ///< a record line of more than 58 bytes (line-by-line reading only)
+  NotControlData,  ///< content that is neither records nor a control data header
 };
 
 struct ControlFileReading {
@@ -40,10 +41,16 @@ ControlFileReading ReadControlFile(const std::filesystem::path& path);
 /// (LineTooLong, no records), as do more record lines than the largest file in the exact layout
 /// holds (TooLarge). `lenient` is set when that reading gave a record or the content is
 /// longer than a header, so that a file which only lost part of its header passes silently.
+/// Content that gives no record is accepted only when it is empty or begins as a header does
+/// (with "日  期："); any other is NotControlData, so that opening it and saving cannot write
+/// an empty table over it. A long line in content that shows nothing of a control data file
+/// before it (no header, no record line whose chainage field begins with a number) is
+/// NotControlData as well.
 ControlFileReading ParseControlBytes(std::string_view bytes);
 
-/// The message that refuses a reading: "无法打开文件!", "文件过大，无法打开!" or
-/// "文件格式错误：第N行过长!"; empty for Ok and Missing (the caller offers to create the file).
+/// The message that refuses a reading: "无法打开文件!", "文件过大，无法打开!",
+/// "文件格式错误：第N行过长!" or "不是控制数据文件!"; empty for Ok and Missing (the caller
+/// offers to create the file).
 std::string ControlReadMessage(const ControlFileReading& reading);
 
 /// "文件不是标准格式，已按行读取N条记录，保存时将写为标准格式。"

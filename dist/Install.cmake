@@ -56,7 +56,12 @@ interface. From the change points of a road's horizontal alignment
 (straights, circular curves and transition curves) kept in a fixed-width GBK
 control data file, it computes stakes at a fixed interval, on the centre line
 or at an offset, as plane coordinates or as setting-out angles and distances,
-and exports them as text. kelvane-cli does the same from the command line.")
+and exports them as text tables, X,Y lines, DXF drawings or point lists.
+It checks an alignment for mistyped change points, finds the chainage and
+offset of any point (reverse computation), draws the plan (PNG, PDF), and
+reads and writes LandXML 1.2 alignments. kelvane-cli does the same from the
+command line: stakes, stake, check, reverse, import-landxml and
+export-landxml.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

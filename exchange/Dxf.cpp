@@ -161,7 +161,7 @@ std::string DxfFromPoints(const std::vector<ResultPoint>& points,
     Pair(out, 8, "STAKES");
     Number(out, 10, p.y);
     Number(out, 20, p.x);
-    Number(out, 30, 0.0);
+    Number(out, 30, p.hasHeight ? p.height : 0.0);
   }
   for (const ResultPoint& p : points) {
     // The label stands half its height east of the point, so the two stay apart.

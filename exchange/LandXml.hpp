@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/LandXmlProfile.hpp"
+
 namespace kelvane {
 
 enum class LandXmlElementKind { Line, Curve, Spiral };
@@ -34,14 +36,26 @@ struct LandXmlStaEquation {
   std::string staInternal;
 };
 
+/// One <AlignPI> of <AlignPIs>, texts as the file has them (empty when absent).
+struct LandXmlPi {
+  std::string point;      ///< <PI>: "northing easting [elevation]"
+  std::string radius;     ///< <Curve1><Curve radius>
+  std::string inSpiral;   ///< <InSpiral><Spiral length>
+  std::string outSpiral;  ///< <OutSpiral><Spiral length>
+  bool compound = false;  ///< it has a <Curve2> or <Curve3>
+};
+
 struct LandXmlAlignment {
-  std::string name;  ///< GBK
+  std::string name;      ///< GBK; characters GBK cannot encode as "<U+XXXX>"
+  std::string nameUtf8;  ///< as the file writes it
   std::string staStart;
   std::string length;
   std::vector<LandXmlElement> elements;  ///< in file order
   int stationEquations = 0;              ///< <StaEquation> elements
   std::vector<LandXmlStaEquation> staEquations;  ///< the first ones, in file order
   std::vector<std::string> skipped;      ///< distinct names of other <CoordGeom> children
+  std::vector<LandXmlPi> pis;            ///< <AlignPIs>, in file order
+  std::vector<LandXmlProfAlign> profiles;  ///< <Profile><ProfAlign>, in file order
 };
 
 struct LandXmlDocument {
@@ -65,7 +79,13 @@ void SetLandXmlCodec(const LandXmlCodec* codec);
 /// The installed codec, nullptr when none.
 const LandXmlCodec* GetLandXmlCodec();
 
-/// Largest LandXML file read, in bytes.
+/// Largest LandXML file read, in bytes; the export writes no larger file.
 inline constexpr std::size_t MAX_LANDXML_BYTES = 64u << 20;
+/// Most <Line>, <Curve> and <Spiral> elements read from one file; the export writes no more.
+inline constexpr std::size_t MAX_LANDXML_ELEMENTS = 1000000;
+
+/// Empty when a written LandXML file of `bytes` bytes can be read back; else the message
+/// (GBK) that refuses the export.
+std::string LandXmlExportSizeError(std::size_t bytes);
 
 }  // namespace kelvane

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "exchange/LandXmlAlignment.hpp"
+#include "exchange/LandXmlImportSteps.hpp"
 #include "text/NumberText.hpp"
 #include "text/TextLines.hpp"
 
@@ -101,6 +102,12 @@ std::vector<LandXmlStaEquation> ExportLandXmlStations(const StationEquations& eq
                    FormatGeneral(equations.equationLength(i))});
   }
   return out;
+}
+
+bool ReadLandXmlStationEquations(LandXmlImportState& state) {
+  state.result.staEquations =
+      ImportLandXmlStations(state.document, state.alignment, state.result.warnings);
+  return true;
 }
 
 }  // namespace kelvane

@@ -1,7 +1,9 @@
 #include "exchange/PointList.hpp"
 
+#include "exchange/StakeExport.hpp"
 #include "road/Station.hpp"
 #include "road/StationEquations.hpp"
+#include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultExport.hpp"
 #include "text/NumberText.hpp"
 
@@ -20,7 +22,10 @@ std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows,
   points.reserve(rows.size());
   for (const std::string& row : rows) {
     const CoordinateRowNumbers n = ReadCoordinateRow(row);
-    ResultPoint p{n.chainage, n.x, n.y, {}};
+    ResultPoint p;
+    p.chainage = n.chainage;
+    p.x = n.x;
+    p.y = n.y;
     if (LooksLikeStation(row)) {
       const std::size_t start = row.find_first_not_of(' ');
       p.label = row.substr(start, row.find(' ', start) - start);
@@ -29,20 +34,27 @@ std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows,
       if (equations && !equations->empty() && equations->parseLength(p.label, length, why))
         p.chainage = length;
     }
+    p.hasHeight = ReadRowElevation(row, p.height);
     points.push_back(std::move(p));
   }
   return points;
 }
 
+std::string PointListName(const ResultPoint& point) {
+  return point.label.empty() ? FormatFixed(point.chainage, DECIMALS) : point.label;
+}
+
 std::string PointListFromResults(const std::vector<std::string>& rows) {
   std::string out;
   for (const ResultPoint& p : ResultPoints(rows)) {
-    out += p.label.empty() ? FormatFixed(p.chainage, DECIMALS) : p.label;
+    out += PointListName(p);
     out += ",,";
     out += FormatFixed(p.y, DECIMALS);
     out += ',';
     out += FormatFixed(p.x, DECIMALS);
-    out += ",\r\n";
+    out += ',';
+    if (p.hasHeight) out += FormatFixed(p.height, DECIMALS);
+    out += "\r\n";
   }
   return out;
 }
@@ -54,6 +66,7 @@ std::string WithPointExportFilters(std::string_view filter) {
   else if (!out.empty() && out.back() != '|')
     out += '|';
   out += POINT_EXPORT_FILTERS;
+  out += INSTRUMENT_EXPORT_FILTERS;
   out += '|';
   return out;
 }

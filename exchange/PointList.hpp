@@ -16,6 +16,8 @@ struct ResultPoint {
   double x = 0.0;
   double y = 0.0;
   std::string label;  ///< the chainage column's station text; empty for "%.3lf" metres
+  bool hasHeight = false;  ///< the row holds a design elevation
+  double height = 0.0;     ///< metres, when hasHeight
 };
 
 /// The stakes of coordinate result lines (rows 1 onward of the result list, without the
@@ -24,23 +26,28 @@ struct ResultPoint {
 std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows,
                                       const StationEquations* equations = nullptr);
 
+/// The point list's name of a stake: its station label, or its chainage with "%.3lf".
+std::string PointListName(const ResultPoint& point);
+
 /// The point list of coordinate result lines: per stake "<chainage>,,<Y>,<X>," with CR LF,
-/// every number "%.3lf" (the name is the chainage, or its station label; code and height are
-/// empty).
+/// every number "%.3lf" (the name is PointListName, the code is empty, the height is the
+/// row's design elevation or empty).
 std::string PointListFromResults(const std::vector<std::string>& rows);
 
 /// Refusal of a drawing or point list of setting-out lines, which hold no coordinates.
 inline constexpr const char* POINT_EXPORT_NEEDS_COORDINATES =
     "放样元素没有坐标，请在“逐桩坐标”方式下计算后再导出DXF或坐标点列表!";
 
-/// File dialog entries offered after the result table forms: DXF, then the point list.
+/// File dialog entries offered after the result table forms: DXF, then the point list (the
+/// instrument files follow them, see StakeExport.hpp).
 extern const char* const POINT_EXPORT_FILTERS;
 /// Filter index (1-based) of the DXF entry when POINT_EXPORT_FILTERS follows the two entries of
 /// the result file filter; the point list is the next one.
 inline constexpr int DXF_FILTER_INDEX = 3;
 inline constexpr int POINT_LIST_FILTER_INDEX = 4;
 
-/// `filter` ("a|*.a|b|*.b||") with POINT_EXPORT_FILTERS inserted before its closing "||".
+/// `filter` ("a|*.a|b|*.b||") with POINT_EXPORT_FILTERS and INSTRUMENT_EXPORT_FILTERS inserted
+/// before its closing "||".
 std::string WithPointExportFilters(std::string_view filter);
 
 }  // namespace kelvane

@@ -13,13 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kelvane;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const ControlFileReading reading = ParseControlBytes(bytes);
-  if (reading.status == ControlReadStatus::LineTooLong) {
+  if (reading.status == ControlReadStatus::LineTooLong ||
+      reading.status == ControlReadStatus::NotControlData) {
     FUZZ_CHECK(reading.records.empty());
-    FUZZ_CHECK(reading.badLine >= 3);
+    FUZZ_CHECK(reading.status == ControlReadStatus::NotControlData || reading.badLine >= 3);
     FUZZ_CHECK(!ControlReadMessage(reading).empty());
     return 0;
   }
   FUZZ_CHECK(reading.status == ControlReadStatus::Ok);
+  // Content without a record opens only when it is empty or begins as a header.
+  if (reading.records.empty()) FUZZ_CHECK(size == 0 || BeginsAsControlHeader(bytes));
   FUZZ_CHECK(reading.records.size() <= size / 2 + 1);
   for (const std::string& record : reading.records)
     FUZZ_CHECK(record.size() == CONTROL_RECORD_SIZE);

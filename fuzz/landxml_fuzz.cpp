@@ -1,6 +1,7 @@
 // The LandXML reader on any bytes, and every alignment it finds through the import: records
 // are whole control records, station equations follow each other, and the export of an
-// import (with its equations) is a document that reads again with the same equations.
+// import (with its equations) is a document that reads and imports again with as many
+// equations.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(imported.error.empty() || imported.records.empty());
     for (const std::string& record : imported.records)
       FUZZ_CHECK(record.size() == CONTROL_RECORD_SIZE);
-    std::vector<std::string> warnings;
-    const std::vector<StationEquation> read = ImportLandXmlStations(document, alignment, warnings);
+    const std::vector<StationEquation>& read = imported.staEquations;
     FUZZ_CHECK(EquationOrderProblem(read).empty());
     StationEquations equations;
     std::string why;
@@ -44,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 again, againError));
     FUZZ_CHECK(again.alignments.size() == 1);
     FUZZ_CHECK(again.alignments[0].staEquations.size() == equations.size());
+    // What the export writes, the import takes.
+    const LandXmlImport reimported = ImportLandXmlAlignment(again, again.alignments.front());
+    FUZZ_CHECK(reimported.error.empty());
   }
   return 0;
 }

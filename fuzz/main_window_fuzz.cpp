@@ -136,7 +136,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 3: dialog.onCommand(ID_ADD_MODIFY); break;
       case 4: dialog.onCommand(ID_DELETE); break;
       case 5:
-        dialog.onCommand(ID_SAVE_CONTROL);
+        // 保存, or 另存为 under one of the names.
+        if (const unsigned how = in.byte(); how & 0x80) {
+          toolkit.fileChoices.push_back(Choice(NAMES[how % NAME_COUNT]));
+          dialog.onCommand(ui::MENU_SAVE_CONTROL_AS);
+          toolkit.fileChoices.clear();
+        } else {
+          dialog.onCommand(ID_SAVE_CONTROL);
+        }
         if (toolkit.shown.size() == shownBefore) {
           FUZZ_CHECK(dialog.controlSaved == 1);
           CheckSavedFile(dialog, window);

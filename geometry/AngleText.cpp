@@ -145,4 +145,37 @@ char* WriteAngleText(char* out, const AngleTextParts& parts) {
   return WriteZeroPadded(out, parts.tenths, 3);
 }
 
+char* CarrySixtySeconds(char* begin, char* end) {
+  const std::size_t size = static_cast<std::size_t>(end - begin);
+  // "MMSS" are the last four bytes, after the point.
+  if (size < 6 || end[-5] != '.' || end[-2] != '6' || end[-1] != '0') return end;
+  const bool negative = begin[0] == '-';
+  const char* digits = begin + (negative ? 1 : 0);
+  const std::string_view degreesText(digits, static_cast<std::size_t>(end - 5 - digits));
+  long long degrees = 0;
+  const auto read = std::from_chars(degreesText.data(), degreesText.data() + degreesText.size(),
+                                    degrees);
+  // Only the texts of the azimuth column: whole degrees within the int range, two digits of
+  // minutes below 60.
+  if (read.ec != std::errc{} || read.ptr != degreesText.data() + degreesText.size() ||
+      degreesText.empty() || end[-4] < '0' || end[-4] > '5' || end[-3] < '0' || end[-3] > '9' ||
+      degrees > INT_MAX)
+    return end;
+  int minutes = (end[-4] - '0') * 10 + (end[-3] - '0') + 1;
+  if (minutes == 60) {
+    minutes = 0;
+    ++degrees;
+  }
+  if (degrees == 360) degrees = 0;
+  char* out = begin;
+  if (negative) *out++ = '-';
+  out = std::to_chars(out, out + INT_TEXT_MAX, degrees).ptr;
+  *out++ = '.';
+  *out++ = static_cast<char>('0' + minutes / 10);
+  *out++ = static_cast<char>('0' + minutes % 10);
+  *out++ = '0';
+  *out++ = '0';
+  return out;
+}
+
 }  // namespace kelvane

@@ -41,4 +41,10 @@ inline constexpr std::size_t ANGLE_TEXT_MAX = 48;
 char* WriteAngleText(char* out, double radians);
 char* WriteAngleText(char* out, const AngleTextParts& parts);
 
+/// Rewrites the text of a D.MMSS angle with four decimals ("[-]D.MMSS", as "%.4lf" writes
+/// it) that shows 60 seconds, which rounding the tenths of a second away can give: the minute
+/// is carried (51.5960 becomes 52.0000, 89.5960 becomes 90.0000) and a full circle shows as 0
+/// degrees. Any other text stays. `begin` has room for one more byte; returns the end.
+char* CarrySixtySeconds(char* begin, char* end);
+
 }  // namespace kelvane

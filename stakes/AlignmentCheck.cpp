@@ -25,6 +25,9 @@ constexpr std::size_t ROW_WIDTH = 6;
 constexpr std::size_t CHAINAGE_COLUMN_WIDTH = 12;
 constexpr std::size_t KIND_WIDTH = 10;
 constexpr std::size_t VALUE_WIDTH = 12;
+/// Metres by which rounding both coordinates of a point to the millimetre may move it
+/// (half a millimetre each way, on the diagonal).
+constexpr double POINT_ROUNDING = 0.0007;
 
 bool IsInfinity(const std::string& radius) {
   return radius == "∞" || radius == "-∞";
@@ -58,7 +61,13 @@ struct Placed {
   double miss;          // the larger distance from an end point, metres; NaN if not computable
   double startAzimuth;  // radians
   double endAzimuth;
+  double length;  // metres of chainage
 };
+
+// Radians by which the rounding of an element's two end points may turn it.
+double RoundingTurn(const Placed& element) {
+  return element.length > 0 ? POINT_ROUNDING / element.length : 0.0;
+}
 
 Placed Place(const Row& first, const Row& second) {
   const double k1 = ScanDouble(first.fields.chainage);
@@ -79,7 +88,7 @@ Placed Place(const Row& first, const Row& second) {
   if (!std::isfinite(startMiss) || !std::isfinite(endMiss) || !std::isfinite(start.azimuth) ||
       !std::isfinite(end.azimuth))
     miss = std::nan("");
-  return {miss, start.azimuth, end.azimuth};
+  return {miss, start.azimuth, end.azimuth, k2 - k1};
 }
 
 // The difference reduced to [-pi, pi].
@@ -150,6 +159,27 @@ std::vector<Finding> CheckAlignment(const std::vector<std::string>& records,
   const auto at = [&](std::size_t k) -> Row& {
     return rows[static_cast<std::size_t>(order[k].row - 1)];
   };
+  // Joints held by a zero-length element: the element at k - 1 begins and ends at chainage
+  // k, between two elements of length, and its two records stand at one point. It is no
+  // duplicate; the elements on either side meet there and their kink is measured.
+  const auto isElement = [](const Row& r) {
+    return !r.blocked &&
+           (r.type == Type::Straight || r.type == Type::Circular || r.type == Type::Transition);
+  };
+  std::vector<bool> zeroJoint(n, false);
+  for (std::size_t k = 2; k + 1 < n; ++k) {
+    const Row& a = at(k - 1);
+    const Row& b = at(k);
+    if (order[k].chainage != order[k - 1].chainage ||
+        !(order[k - 2].chainage < order[k - 1].chainage) ||
+        !(order[k].chainage < order[k + 1].chainage) || !isElement(a) || !isElement(b) ||
+        !isElement(at(k - 2)))
+      continue;
+    const double apart = std::hypot(ScanDouble(a.fields.x) - ScanDouble(b.fields.x),
+                                    ScanDouble(a.fields.y) - ScanDouble(b.fields.y));
+    zeroJoint[k] = apart <= tolerances.gap;
+  }
+
   for (std::size_t k = 0; k < n; ++k) {
     const int row = order[k].row;
     Row& r = at(k);
@@ -163,7 +193,7 @@ std::vector<Finding> CheckAlignment(const std::vector<std::string>& records,
       r.blocked = true;
     }
     if (k == n - 1 && r.type != Type::End) add(row, FindingKind::EndPoint, "最后一条记录不是终点");
-    if (k > 0 && order[k].chainage == order[k - 1].chainage) {
+    if (k > 0 && order[k].chainage == order[k - 1].chainage && !zeroJoint[k]) {
       add(row, FindingKind::Duplicate, "里程与上一条记录相同");
       r.blocked = true;
     }
@@ -173,6 +203,7 @@ std::vector<Finding> CheckAlignment(const std::vector<std::string>& records,
   bool joined = false;  // the element before was measured and computable
   Placed previous{};
   for (std::size_t k = 0; k + 1 < n; ++k) {
+    if (zeroJoint[k + 1]) continue;  // the joint's own element has no length to measure
     const Row& first = at(k);
     const Row& second = at(k + 1);
     const bool measured = !first.blocked && !second.blocked &&
@@ -194,8 +225,12 @@ std::vector<Finding> CheckAlignment(const std::vector<std::string>& records,
     if (joined) {
       const double kink =
           ReduceHalfTurn(placed.startAzimuth - previous.endAzimuth) * SECONDS_PER_RADIAN;
-      if (std::fabs(kink) > tolerances.kink)
-        add(row, FindingKind::Kink, "前后线元方位角不连续", kink, tolerances.kink);
+      // Points written to the millimetre turn short elements visibly; what that rounding
+      // explains is no kink.
+      const double tolerance =
+          tolerances.kink + (RoundingTurn(previous) + RoundingTurn(placed)) * SECONDS_PER_RADIAN;
+      if (std::fabs(kink) > tolerance)
+        add(row, FindingKind::Kink, "前后线元方位角不连续", kink, tolerance);
     }
     previous = placed;
     joined = true;

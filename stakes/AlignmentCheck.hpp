@@ -15,7 +15,7 @@ enum class FindingKind {
   Radius,      ///< 直线 with a finite radius; 圆曲线 with an infinite or zero radius
   EqualRadii,  ///< 缓和曲线 whose radius equals the next record's (as magnitudes)
   EndPoint,    ///< 终点 before the last chainage, or a last record that is not 终点
-  Duplicate,   ///< the chainage equals the one before it in chainage order
+  Duplicate,   ///< the chainage equals the one before it in chainage order (but see below)
   Gap,         ///< the element misses its start or end point by more than the gap tolerance
   Kink,        ///< the azimuths of two elements at their shared point differ too much
   Equation,    ///< a station equation that does not fit the road (row 0: no control row)
@@ -24,7 +24,10 @@ enum class FindingKind {
 /// Tolerances of the check.
 struct CheckTolerances {
   double gap = 0.005;  ///< metres an element may miss its end points by
-  double kink = 20.0;  ///< arc seconds two elements' azimuths may differ by at a shared point
+  /// Arc seconds two elements' azimuths may differ by at a shared point; to it is added, for
+  /// each of the two elements, the turn that rounding its end points to the millimetre may
+  /// cause (0.0007 m / its length, in radians).
+  double kink = 20.0;
 };
 
 struct Finding {
@@ -40,8 +43,11 @@ struct Finding {
 /// chainage order of the stake computation; an element is measured only when both of its
 /// records passed the record checks and its first record is 直线, 圆曲线 or 缓和曲线, and a
 /// kink only between two measured elements. An element that cannot be computed at all (a
-/// transition ending in radius 0) is a gap finding without a value. Findings come by row,
-/// then by kind.
+/// transition ending in radius 0) is a gap finding without a value. A zero-length element
+/// (two records of one chainage, 直线, 圆曲线 or 缓和曲线, at one point within the gap
+/// tolerance) between two elements of length is no duplicate: it carries the end radius of
+/// the element before, and the kink is measured between the elements on either side.
+/// Findings come by row, then by kind.
 std::vector<Finding> CheckAlignment(const std::vector<std::string>& records,
                                     const CheckTolerances& tolerances);
 

@@ -38,23 +38,24 @@ std::size_t ChordCount(double length, double minRadius, double chordError) {
   return static_cast<std::size_t>(std::min(n, most));
 }
 
-CentreLine SampleCentreLine(const std::vector<std::string>& records, double chordError) {
+CentreLine CentreElements(const std::vector<std::string>& records) {
   CentreLine line;
   if (records.empty()) return line;
   const ChainageTable table = BuildChainageTable(records);
   line.points.reserve(table.size());
+  std::vector<ControlRecord::Fields> fields;
+  fields.reserve(table.size());
   for (const ChainageEntry& entry : table) {
-    const ControlRecord::Fields f =
-        ControlRecord::split(records[static_cast<std::size_t>(entry.row - 1)]);
+    fields.push_back(ControlRecord::split(records[static_cast<std::size_t>(entry.row - 1)]));
+    const ControlRecord::Fields& f = fields.back();
     line.points.push_back(
         {entry.row, entry.chainage, ScanDouble(f.x), ScanDouble(f.y), f.lineType});
   }
 
+  line.elements.reserve(table.size() > 0 ? table.size() - 1 : 0);
   for (std::size_t i = 0; i + 1 < table.size(); ++i) {
-    const ControlRecord::Fields first =
-        ControlRecord::split(records[static_cast<std::size_t>(table[i].row - 1)]);
-    const ControlRecord::Fields second =
-        ControlRecord::split(records[static_cast<std::size_t>(table[i + 1].row - 1)]);
+    const ControlRecord::Fields& first = fields[i];
+    const ControlRecord::Fields& second = fields[i + 1];
     CentreElement e;
     e.firstRow = table[i].row;
     e.secondRow = table[i + 1].row;
@@ -65,32 +66,42 @@ CentreLine SampleCentreLine(const std::vector<std::string>& records, double chor
     e.turnSign = r1.turnSign;
     e.k1 = ScanDouble(first.chainage);
     e.r1 = r1.radius;
-    e.p1 = PlanePoint(ScanDouble(first.x), ScanDouble(first.y));
+    e.p1 = PlanePoint(line.points[i].x, line.points[i].y);
     e.k2 = ScanDouble(second.chainage);
     e.r2 = ReadRadiusMagnitude(second.radius);
-    e.p2 = PlanePoint(ScanDouble(second.x), ScanDouble(second.y));
+    e.p2 = PlanePoint(line.points[i + 1].x, line.points[i + 1].y);
     const double length = e.k2 - e.k1;
     if (!(length > 0) || !std::isfinite(length)) continue;
-
-    double minRadius = INFINITE_RADIUS;
-    if (e.kind == Circular) minRadius = e.r1;
-    if (e.kind == Transition) minRadius = std::min(e.r1, e.r2);
-    const std::size_t chords = e.kind == Straight ? 1 : ChordCount(length, minRadius, chordError);
-    e.samples.reserve(chords + 1);
-    for (std::size_t j = 0; j <= chords; ++j) {
-      // The last sample sits exactly on k2, whatever the rounding of the steps.
-      const double k = j == chords ? e.k2 : e.k1 + length * (static_cast<double>(j) / chords);
-      const CentreSample s = e.at(k);
-      if (!Finite(s)) {
-        e.samples.clear();
-        break;
-      }
-      e.samples.push_back(s);
-    }
     line.elements.push_back(std::move(e));
   }
   return line;
 }
 
+void SampleElement(CentreElement& e, double chordError) {
+  e.samples.clear();
+  const double length = e.k2 - e.k1;
+  if (!(length > 0) || !std::isfinite(length)) return;
+  double minRadius = INFINITE_RADIUS;
+  if (e.kind == Circular) minRadius = e.r1;
+  if (e.kind == Transition) minRadius = std::min(e.r1, e.r2);
+  const std::size_t chords = e.kind == Straight ? 1 : ChordCount(length, minRadius, chordError);
+  e.samples.reserve(chords + 1);
+  for (std::size_t j = 0; j <= chords; ++j) {
+    // The last sample sits exactly on k2, whatever the rounding of the steps.
+    const double k = j == chords ? e.k2 : e.k1 + length * (static_cast<double>(j) / chords);
+    const CentreSample s = e.at(k);
+    if (!Finite(s)) {
+      e.samples.clear();
+      return;
+    }
+    e.samples.push_back(s);
+  }
+}
+
+CentreLine SampleCentreLine(const std::vector<std::string>& records, double chordError) {
+  CentreLine line = CentreElements(records);
+  for (CentreElement& e : line.elements) SampleElement(e, chordError);
+  return line;
+}
 
 }  // namespace kelvane

@@ -58,6 +58,13 @@ inline constexpr std::size_t MAX_ELEMENT_SAMPLES = 1u << 16;
 std::size_t ChordCount(double length, double minRadius, double chordError);
 
 /// The elements and change points of control records (`records[0]` is row 1), in the order
+/// the stake computation uses, with no samples yet. Elements of zero length are left out.
+CentreLine CentreElements(const std::vector<std::string>& records);
+
+/// Samples one element as SampleCentreLine does; none when a point is not finite.
+void SampleElement(CentreElement& element, double chordError);
+
+/// The elements and change points of control records (`records[0]` is row 1), in the order
 /// the stake computation uses. Elements of zero length are left out.
 CentreLine SampleCentreLine(const std::vector<std::string>& records, double chordError);
 

@@ -1,6 +1,7 @@
 #include "stakes/ResultExport.hpp"
 
 #include "road/Station.hpp"
+#include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeLine.hpp"
 #include "text/NumberText.hpp"
@@ -17,8 +18,11 @@ namespace {
 constexpr const char* LINE_END = "\r\n";          ///< every line of the file, any platform
 constexpr const char* TITLE_LEAD = "工 程 名  ";  ///< 10 bytes before the file name
 constexpr const char* DATE_LEAD = "计算日期：";   ///< 10 bytes before the date
+constexpr const char* STATION_LEAD = "设 站 点  ";      ///< 10 bytes before the station
+constexpr const char* ORIENTATION_LEAD = "定 向 点  ";  ///< 10 bytes before the orientation
 constexpr const char* DATE_FORMAT = "  20%y年%m月%d日%H时%M分%S秒";  ///< 28 bytes; century fixed
 constexpr const char* CAD_COLUMNS = "X坐标         Y坐标";  ///< column line of the CAD form
+constexpr const char* CAD_HEIGHT_COLUMN = "       高程";  ///< after the Y title, 12 bytes on
 constexpr int LENGTH_DECIMALS = 3;                          ///< "%.3lf"
 
 // The number at a fixed column of a coordinate line; 0 where the row has none.
@@ -27,6 +31,12 @@ double ColumnNumber(std::string_view row, std::size_t offset, std::size_t width)
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+void AppendPointLine(std::string& out, const char* lead, std::string_view name, PlanePoint p) {
+  out.append(lead).append(name);
+  out.append("  X=").append(FormatFixed(p.x, LENGTH_DECIMALS));
+  out.append("  Y=").append(FormatFixed(p.y, LENGTH_DECIMALS)).append(LINE_END);
+}
 
 // A whole "%.3lf" text: an optional minus, digits, a point and three digits.
 bool IsLengthText(std::string_view text) {
@@ -86,15 +96,23 @@ std::string DefaultResultFileName(std::string_view start, std::string_view end,
          FormatFixed(lateralOffset, LENGTH_DECIMALS) + "米桩.txt";
 }
 
-std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std::time_t when) {
+std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std::time_t when,
+                             std::span<const StationSetup> stations,
+                             std::string_view elevationTitle) {
   std::string out = TITLE_LEAD;
   out.append(fileName).append(LINE_END);
   out.append(DATE_LEAD).append(FormatLocalTime(when, DATE_FORMAT)).append(LINE_END);
+  if (layout == ResultLayout::SettingOutTable)
+    for (const StationSetup& s : stations) {
+      AppendPointLine(out, STATION_LEAD, s.stationName, s.station);
+      AppendPointLine(out, ORIENTATION_LEAD, s.orientationName, s.orientation);
+    }
   switch (layout) {
     case ResultLayout::SettingOutTable: out.append(SETTING_OUT_HEADER); break;
     case ResultLayout::CoordinateTable: out.append(COORDINATE_HEADER); break;
     case ResultLayout::Cad: out.append(CAD_COLUMNS); break;
   }
+  if (!elevationTitle.empty()) out.append(layout == ResultLayout::Cad ? CAD_HEIGHT_COLUMN : elevationTitle);
   out.append(LINE_END);
   return out;
 }
@@ -138,6 +156,11 @@ void AppendResultExportLine(std::string& out, ResultLayout layout, std::string_v
     out.append(text, WriteFixed(text, x, LENGTH_DECIMALS));
     out.push_back(',');
     out.append(text, WriteFixed(text, y, LENGTH_DECIMALS));
+    double h = 0;
+    if (ReadRowElevation(row, h)) {
+      out.push_back(',');
+      out.append(text, WriteFixed(text, h, LENGTH_DECIMALS));
+    }
   } else {
     out.append(row);
   }

@@ -3,8 +3,11 @@
 // per result row, every line ended by CR LF. Pure: the caller supplies rows, name and time.
 
 #include <ctime>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "stakes/StakeEngine.hpp"
 
 namespace kelvane {
 
@@ -32,8 +35,14 @@ std::string DefaultResultFileName(std::string_view start, std::string_view end,
                                   double stakeInterval, double lateralOffset);
 
 /// Lines 1 to 3: "工 程 名  " and `fileName` (the name without folder, GBK), "计算日期：" and
-/// the local time of `when`, and the layout's column line; each with CR LF.
-std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std::time_t when);
+/// the local time of `when`, and the layout's column line; each with CR LF. The setting-out
+/// table has, before its column line, two lines for each of `stations` (those of its rows,
+/// in order): "设 站 点  " and "定 向 点  ", each with the point's name, "  X=" and X, "  Y="
+/// and Y ("%.3lf"). With an `elevationTitle` (the design elevation column's, see
+/// ElevationColumn.hpp) the tables' column line ends in it and the CAD form's in "高程".
+std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std::time_t when,
+                             std::span<const StationSetup> stations = {},
+                             std::string_view elevationTitle = {});
 
 /// Lines 1 and 2 alone, each with CR LF: the title and date lines that other tables of the
 /// program share with the result export.
@@ -57,7 +66,8 @@ CoordinateRowNumbers ReadCoordinateRow(std::string_view row);
 /// The tables copy the row whole; the CAD form reads X from bytes 12 to 25 and Y from bytes 26
 /// to 37 (0 where no number stands) and writes "X,Y" with "%.3lf". When a column of the row
 /// overflowed, X and Y are the second and third fields of the row instead, split at blanks
-/// and after each number's three decimals.
+/// and after each number's three decimals. A row with a design elevation (ReadRowElevation)
+/// gives "X,Y,H".
 void AppendResultExportLine(std::string& out, ResultLayout layout, std::string_view row);
 
 }  // namespace kelvane

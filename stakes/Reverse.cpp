@@ -29,8 +29,6 @@ constexpr double END_PREFERENCE = 1e-7;
 /// points leave gaps of millimetres between neighbouring elements, and a point near a change
 /// point must still find its foot on the element beyond a gap.
 constexpr double JOIN_PREFERENCE = 0.01;
-/// Metres along the road within which a point counts as level with the alignment's end.
-constexpr double END_TOLERANCE = 1e-9;
 constexpr double ROOT_TOLERANCE = 1e-10;  ///< metres of chainage that end a root search
 constexpr int MAX_ROOT_STEPS = 100;
 
@@ -159,7 +157,7 @@ struct Search {
 
   std::vector<double> distances;  ///< per sample of the element being searched
   std::vector<double> across;
-  std::vector<double> lower;  ///< per element: no point of it is nearer than this
+  std::vector<int> candidates;  ///< elements that may hold the nearest point
 
   void offerRoot(const ReverseAlignment::Sample& s) {
     const double d = point.distanceTo(s.x, s.y);
@@ -276,6 +274,10 @@ ReverseAlignment::ReverseAlignment(const std::vector<std::string>& records) {
       case Preparation::Empty: break;
     }
   }
+  std::vector<CircleTree::Circle> circles;
+  circles.reserve(elements_.size());
+  for (const Element& e : elements_) circles.push_back({e.centre, e.reach});
+  index_ = CircleTree(circles);
 }
 
 ReverseResult ReverseAlignment::locate(PlanePoint point) const {
@@ -292,21 +294,21 @@ ReverseResult ReverseAlignment::locate(PlanePoint point) const {
   search.haveEnd = false;
   search.rootDistance = search.endScore = std::numeric_limits<double>::infinity();
 
-  // The element whose circle comes nearest first, then every other that may hold a point
-  // nearer than the best found.
-  const int count = static_cast<int>(elements_.size());
-  std::vector<double>& lower = search.lower;
-  lower.resize(static_cast<std::size_t>(count));
-  int first = 0;
-  for (int i = 0; i < count; ++i) {
-    const Element& e = elements_[static_cast<std::size_t>(i)];
-    lower[static_cast<std::size_t>(i)] = point.distanceTo(e.centre) - e.reach;
-    if (lower[static_cast<std::size_t>(i)] < lower[static_cast<std::size_t>(first)]) first = i;
-  }
+  // The element whose circle comes nearest first, then, in their order, every other that may
+  // hold a point nearer than the best found so far. The bound only shrinks, so every element
+  // searched is among those within the bound after the first.
+  double firstGap = 0.0;
+  const int first = index_.nearest(point, firstGap);
   search.searchElement(elements_, first);
-  for (int i = 0; i < count; ++i)
-    if (i != first && !(lower[static_cast<std::size_t>(i)] > search.bound + BOUND_SLACK))
+  std::vector<int>& candidates = search.candidates;
+  candidates.clear();
+  index_.within(point, search.bound + BOUND_SLACK, candidates);
+  for (int i : candidates) {
+    if (i == first) continue;
+    const Element& e = elements_[static_cast<std::size_t>(i)];
+    if (!(point.distanceTo(e.centre) - e.reach > search.bound + BOUND_SLACK))
       search.searchElement(elements_, i);
+  }
 
   ReverseResult result;
   const bool endWins =
@@ -319,18 +321,26 @@ ReverseResult ReverseAlignment::locate(PlanePoint point) const {
   if (endWins) {
     // Along the road: the stake direction turned back by a quarter turn.
     const double along = at.uy * wx - at.ux * wy;
-    if (search.endIsStart && along < -END_TOLERANCE) {
+    if (search.endIsStart && along < -REVERSE_END_TOLERANCE) {
       result.status = ReverseStatus::BeyondStart;
       return result;
     }
-    if (search.endIsEnd && along > END_TOLERANCE) {
+    if (search.endIsEnd && along > REVERSE_END_TOLERANCE) {
       result.status = ReverseStatus::BeyondEnd;
       return result;
     }
   }
+  const double offset = at.ux * wx + at.uy * wy;
+  // A foot's stake line passes through the point; one that misses it by more than the
+  // search resolves, or an offset beyond any road, gives no chainage.
+  const bool missed = !endWins && !(std::fabs(Across(at, point)) <= REVERSE_MAX_MISS);
+  if (missed || !(std::fabs(offset) <= REVERSE_MAX_OFFSET)) {
+    result.status = ReverseStatus::Far;
+    return result;
+  }
   result.status = ReverseStatus::Ok;
   result.chainage = at.chainage;
-  result.offset = at.ux * wx + at.uy * wy;
+  result.offset = offset;
   return result;
 }
 

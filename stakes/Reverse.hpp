@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/PlanePoint.hpp"
+#include "stakes/CircleTree.hpp"
 
 namespace kelvane {
 
@@ -15,7 +16,17 @@ enum class ReverseStatus {
   Ok,           ///< its foot lies on the centre line: chainage and offset are valid
   BeyondStart,  ///< nearest to the first change point, and its foot would fall before it
   BeyondEnd,    ///< nearest to the last change point, and its foot would fall after it
+  Far,          ///< beyond what the computation resolves: no chainage or offset
 };
+
+/// Metres along the road by which a foot may fall beyond the first or last change point and
+/// the point still counts as on the road (points written to the millimetre).
+inline constexpr double REVERSE_END_TOLERANCE = 0.001;
+/// Largest offset, in metres, that a point on the road may have; beyond it the point is Far.
+inline constexpr double REVERSE_MAX_OFFSET = 1e7;
+/// Metres by which the stake at the found chainage and offset may miss the point; beyond it
+/// the point is Far.
+inline constexpr double REVERSE_MAX_MISS = 1e-4;
 
 struct ReverseResult {
   ReverseStatus status = ReverseStatus::BeyondStart;
@@ -50,7 +61,9 @@ class ReverseAlignment {
   bool usable() const { return !elements_.empty(); }
 
   /// The foot of `point` on the nearest point of the whole centre line. Without usable()
-  /// the result is BeyondStart at an infinite distance.
+  /// the result is BeyondStart at an infinite distance. A foot beyond the first or last change
+  /// point by at most REVERSE_END_TOLERANCE is Ok there. Far: an offset beyond
+  /// REVERSE_MAX_OFFSET, or a foot whose stake misses the point by more than REVERSE_MAX_MISS.
   /// With status Ok the forward stake at `chainage` with `offset` and ReverseDeflection() is
   /// `point`, to the precision of the geometry.
   ReverseResult locate(PlanePoint point) const;
@@ -77,6 +90,7 @@ class ReverseAlignment {
  private:
   std::vector<Element> elements_;
   std::vector<int> skipped_;
+  CircleTree index_;  ///< the elements' circles
 };
 
 }  // namespace kelvane

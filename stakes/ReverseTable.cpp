@@ -54,6 +54,10 @@ std::string ReverseRow(const ReversePoint& p, const StationLabels* stations) {
       AppendPadded(line, "终点之后", REVERSE_CHAINAGE_WIDTH);
       AppendPadded(line, "", REVERSE_OFFSET_WIDTH);
       break;
+    case ReverseStatus::Far:
+      AppendPadded(line, "距线路过远", REVERSE_CHAINAGE_WIDTH);
+      AppendPadded(line, "", REVERSE_OFFSET_WIDTH);
+      break;
   }
   return line;
 }

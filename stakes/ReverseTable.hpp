@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/PlanePoint.hpp"
+#include "stakes/CutFill.hpp"
 #include "stakes/Reverse.hpp"
 
 namespace kelvane {
@@ -19,12 +20,17 @@ struct ReversePoint {
   std::string name;  ///< GBK
   PlanePoint point;  ///< X northing, Y easting, metres
   ReverseResult result;
+  bool hasHeight = false;  ///< a measured height H
+  double height = 0.0;     ///< metres
+  PointDesign design;      ///< with a profile: the design at the foot and 填挖
 };
 
 /// The points of the reverse computation and the control records they were computed on.
 struct ReverseSession {
   std::vector<std::string> records;  ///< control rows 1 to n
   std::vector<ReversePoint> points;
+  int pointsFormat = 0;   ///< entry of the dialog's point file format, 0 the guess
+  CutFillTarget target;   ///< what the points are checked against
 };
 
 // Columns of a row (62 bytes when nothing overflows).
@@ -41,9 +47,9 @@ inline constexpr std::size_t REVERSE_ROW_SIZE = REVERSE_NAME_WIDTH + REVERSE_X_W
 std::string ReverseHeader();
 
 /// The row of a point: name, X and Y with "%.3lf", then chainage and offset with "%.3lf"
-/// (the offset negative to the left), or "起点之前" / "终点之后" and an empty offset; each
-/// padded to its column, never cut. With `stations` the chainage is its station (with "#N"
-/// where the station repeats), followed by a blank when it fills its column.
+/// (the offset negative to the left), or "起点之前" / "终点之后" / "距线路过远" (Far) and an
+/// empty offset; each padded to its column, never cut. With `stations` the chainage is its
+/// station (with "#N" where the station repeats), followed by a blank when it fills its column.
 std::string ReverseRow(const ReversePoint& point, const StationLabels* stations = nullptr);
 
 /// Default name of the export file.

@@ -1,5 +1,6 @@
 #include "stakes/StakeEngine.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "control/ControlRecord.hpp"
 #include "geometry/AngleText.hpp"
 #include "geometry/Constants.hpp"
+#include "stakes/ElevationColumn.hpp"
 #include "text/NumberText.hpp"
 
 namespace kelvane {
@@ -93,7 +95,7 @@ char* WriteAzimuthColumn(char* out, double azimuth) {
   double v = AngleTextValue(AngleTextPartsOf(RadiansTextValue(azimuth)));
   const double magnitude = std::fabs(v);
   if (magnitude >= FULL_CIRCLE_DEGREES) v = (magnitude - FULL_CIRCLE_DEGREES) * v / magnitude;
-  return WriteFixed(out, v, AZIMUTH_DECIMALS);
+  return CarrySixtySeconds(out, WriteFixed(out, v, AZIMUTH_DECIMALS));
 }
 
 // The chainage column; a label that fills it is followed by a blank, so that the columns after
@@ -113,7 +115,15 @@ std::string UncomputableMessage(int firstRow) {
   return "第" + FormatInt(firstRow) + "行开始的线元无法计算，请检查控制数据!";
 }
 
+std::string StationOutOfReachMessage(const StationSetup& s) {
+  return "设站点(" + FormatShort(s.station.x) + ", " + FormatShort(s.station.y) + ")或定向点(" +
+         FormatShort(s.orientation.x) + ", " + FormatShort(s.orientation.y) +
+         ")的坐标超出计算范围，无法计算放样数据!";
+}
+
 }  // namespace
+
+const char* const END_POINT_DESCRIPTION = "终点";
 
 const char* RefusalMessage(StakeRefusal refusal) {
   switch (refusal) {
@@ -147,7 +157,18 @@ StakeRefusal StakeEngine::checkRange(double start, double end, double interval) 
 }
 
 double StakeEngine::StakeCount(double start, double end, double interval) {
-  return std::floor((end - start) / interval) + 1;
+  const double count = std::floor((end - start) / interval) + 1;
+  const long long last = EndStakeIndex(start, end, interval);
+  return last >= 0 ? std::max(count, static_cast<double>(last) + 1) : count;
+}
+
+long long StakeEngine::EndStakeIndex(double start, double end, double interval) {
+  const double range = end - start;
+  if (!(range > 0) || !(interval > 0)) return -1;
+  const double n = std::round(range / interval);
+  if (!(n >= 1 && n <= MAX_RUN_STAKES)) return -1;
+  if (!(std::fabs(n * interval - range) <= RUN_DRIFT_TOLERANCE * range)) return -1;
+  return static_cast<long long>(n);
 }
 
 StakeRefusal StakeEngine::checkStake(double chainage) const {
@@ -176,6 +197,8 @@ void StakeEngine::enter(BracketRows rows) {
   element_.k2 = ScanDouble(second.chainage);
   element_.r2 = ReadRadiusMagnitude(second.radius);
   element_.p2 = PlanePoint(ScanDouble(second.x), ScanDouble(second.y));
+  element_.readable = RecordNumbersReadable(first.chainage, first.radius, first.x, first.y) &&
+                      RecordNumbersReadable(second.chainage, second.radius, second.x, second.y);
 }
 
 void StakeEngine::prepareBuffer(const StakeOptions& options) {
@@ -184,12 +207,18 @@ void StakeEngine::prepareBuffer(const StakeOptions& options) {
   const std::size_t size = 4 * NUMBER_TEXT_MAX + CHAINAGE_LABEL_MAX + 1 + ANGLE_TEXT_MAX +
                            2 * DESCRIPTION_WIDTH +
                            options.station.stationName.size() +
-                           options.station.orientationName.size() + 2 * POINT_NAME_WIDTH;
+                           options.station.orientationName.size() + 2 * POINT_NAME_WIDTH +
+                           NUMBER_TEXT_MAX + ELEVATION_WIDTH;
   if (buffer_.size() < size) buffer_.resize(size);
 }
 
-bool StakeEngine::place(double chainage, const StakeOptions& options, StakeListener& listener) {
+bool StakeEngine::place(double chainage, const StakeOptions& options, StakeListener& listener,
+                        const std::string_view* description) {
   const Element& e = element_;
+  if (!e.readable) {
+    listener.message(StakeMessage::Uncomputable, UncomputableMessage(e.first));
+    return false;
+  }
   const StakePosition at = EvaluateSegment(e.kind, e.turnSign, e.k1, e.p1, e.r1, e.k2, e.p2, e.r2,
                                            chainage, options.offset, options.deflection, &alarm_);
   bool finite = Finite(at);
@@ -213,10 +242,15 @@ bool StakeEngine::place(double chainage, const StakeOptions& options, StakeListe
     p = PadTo(p, WriteFixed(p, at.x, LENGTH_DECIMALS), STAKE_X_WIDTH);
     p = PadTo(p, WriteFixed(p, at.y, LENGTH_DECIMALS), STAKE_Y_WIDTH);
     p = PadTo(p, WriteAzimuthColumn(p, at.azimuth), AZIMUTH_WIDTH);
-    p = WriteText(p, e.description, DESCRIPTION_WIDTH);
+    p = WriteText(p, description ? *description : e.description, DESCRIPTION_WIDTH);
   }
+  if (finite && options.profile)
+    p = WriteElevationColumn(p, *options.profile, chainage, &profileHint_);
   if (!finite) {
-    listener.message(StakeMessage::Uncomputable, UncomputableMessage(e.first));
+    // A stake on the road that the station's numbers cannot reach is no fault of the records.
+    listener.message(StakeMessage::Uncomputable, Finite(at) && options.mode == SettingOut
+                                                     ? StationOutOfReachMessage(options.station)
+                                                     : UncomputableMessage(e.first));
     return false;
   }
   listener.position(chainage, at);
@@ -229,24 +263,16 @@ bool StakeEngine::run(double start, double end, double interval, const StakeOpti
   prepareBuffer(options);
   alarm_.listener = &listener;
   const double steps = (end - start) / interval;
+  const long long endIndex = EndStakeIndex(start, end, interval);
   const std::size_t last = table_.size() - 1;
   const double front = table_.front().chainage;
   const double back = table_.back().chainage;
   int shown = shownProgress;
   long long k = 0;
-  // The running chainage only grows, so the first entry beyond it (FindBracketRows) is found
-  // by moving on from the last one.
+  // The chainages of the stakes only grow, so the first entry beyond one (FindBracketRows) is
+  // found by moving on from the last one.
   std::size_t beyond = 1;
-  double c = start;
-  for (;;) {
-    ++k;
-    if (steps > 0 && shown < PROGRESS_FULL) {
-      const double position = std::trunc(static_cast<double>(k * PROGRESS_FULL) / steps);
-      if (position > shown) {
-        shown = position >= PROGRESS_FULL ? PROGRESS_FULL : static_cast<int>(position);
-        listener.progress(shown);
-      }
-    }
+  auto stake = [&](double c, const std::string_view* description) {
     BracketRows rows;
     if (c == front) {
       rows = {table_[0].row, table_[1].row};
@@ -257,13 +283,65 @@ bool StakeEngine::run(double start, double end, double interval, const StakeOpti
       rows = {table_[beyond - 1].row, table_[beyond].row};
     }
     if (rows.first != element_.first || rows.second != element_.second) enter(rows);
-    if (!place(c, options, listener)) return false;
+    return place(c, options, listener, description);
+  };
+
+  // The main points still to stake: the change points from `start` to `end`, each chainage
+  // once, then `end` itself.
+  std::size_t nextPoint = 0;
+  while (nextPoint <= last && !(table_[nextPoint].chainage >= start)) ++nextPoint;
+  bool endPending = options.mainPoints;
+  const double near = RUN_DRIFT_TOLERANCE * (end - start);
+  const std::string_view endText = END_POINT_DESCRIPTION;
+  auto pendingPoint = [&](double& q) {
+    if (!options.mainPoints) return false;
+    if (nextPoint <= last && table_[nextPoint].chainage <= end) {
+      q = table_[nextPoint].chainage;
+      return true;
+    }
+    if (!endPending) return false;
+    q = end;
+    return true;
+  };
+  // Stakes the pending point `q`, once for all entries of its chainage.
+  auto stakePoint = [&](double q) {
+    while (nextPoint <= last && table_[nextPoint].chainage == q) ++nextPoint;
+    if (q == end) endPending = false;
+    return stake(q, q == back ? &endText : nullptr);
+  };
+
+  long long index = 0;  // of the interval stake
+  double c = start;
+  for (;;) {
+    ++k;
+    if (steps > 0 && shown < PROGRESS_FULL) {
+      const double position = std::trunc(static_cast<double>(k * PROGRESS_FULL) / steps);
+      if (position > shown) {
+        shown = position >= PROGRESS_FULL ? PROGRESS_FULL : static_cast<int>(position);
+        listener.progress(shown);
+      }
+    }
+    const bool atEnd = index == endIndex;
+    const double at = atEnd ? end : c;
+    // Main points before this stake, then one at it (within the sum's drift) in its place.
+    double q = 0.0;
+    while (pendingPoint(q) && q < at - near)
+      if (!stakePoint(q)) return false;
+    if (pendingPoint(q) && !(q > at + near)) {
+      if (!stakePoint(q)) return false;
+    } else if (!stake(at, nullptr)) {
+      return false;
+    }
+    if (atEnd) break;
     const double next = c + interval;
     // A tie rounding to even can stall the sum inside the range although both ends advance.
     if (next == c) break;
     c = next;
-    if (!(c <= end)) break;
+    ++index;
+    if (!(c <= end) && index != endIndex) break;
   }
+  for (double q = 0.0; pendingPoint(q);)
+    if (!stakePoint(q)) return false;
   return true;
 }
 
@@ -284,9 +362,10 @@ bool StakeEngine::position(double chainage, double offset, double deflection, St
   const BracketRows rows = FindBracketRows(table_, chainage);
   if (rows.first != element_.first || rows.second != element_.second) enter(rows);
   const Element& e = element_;
+  if (firstRow) *firstRow = e.first;
+  if (!e.readable) return false;
   at = EvaluateSegment(e.kind, e.turnSign, e.k1, e.p1, e.r1, e.k2, e.p2, e.r2, chainage, offset,
                        deflection, alarm);
-  if (firstRow) *firstRow = e.first;
   return Finite(at);
 }
 

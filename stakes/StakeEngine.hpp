@@ -18,6 +18,8 @@
 
 namespace kelvane {
 
+class Profile;
+
 /// Most stakes one range run may produce; beyond it the result list would exhaust memory.
 inline constexpr double MAX_RUN_STAKES = 10000000.0;
 
@@ -37,7 +39,19 @@ struct StakeOptions {
   StationSetup station;     ///< read in setting-out mode only
   /// The chainage column's text; "%.3lf" metres when null. Must outlive the command.
   const ChainageLabels* chainageLabels = nullptr;
+  /// Range run only: also stakes the change points inside the range and the end chainage.
+  bool mainPoints = false;
+  /// With a profile every line ends in the design elevation column (ElevationColumn.hpp).
+  const Profile* profile = nullptr;
 };
+
+/// Relative to the range (end - start): how far the running sum of a range run may drift
+/// from a whole multiple of the interval, and how near a change point must lie to an
+/// interval stake to be staked with it once.
+inline constexpr double RUN_DRIFT_TOLERANCE = 1e-9;
+
+/// Description of the stake at the end of the alignment among the main points.
+extern const char* const END_POINT_DESCRIPTION;
 
 /// Why a command is refused before any stake is placed.
 enum class StakeRefusal {
@@ -89,16 +103,26 @@ class StakeEngine {
   /// positive or does not advance the chainage at either end, too many stakes. Every test is
   /// written so that a NaN fails it.
   StakeRefusal checkRange(double start, double end, double interval) const;
-  /// The number of stakes of a checked range run: floor((end - start) / interval) + 1.
+  /// The number of interval stakes of a checked range run: floor((end - start) / interval)
+  /// + 1, or one more when the last is placed at the end (EndStakeIndex).
   static double StakeCount(double start, double end, double interval);
+  /// The index (0 for the start) of the interval stake placed at `end` itself: when end -
+  /// start is a whole multiple n of the interval up to RUN_DRIFT_TOLERANCE of the range, n;
+  /// otherwise -1.
+  static long long EndStakeIndex(double start, double end, double interval);
 
   /// The checks of a single stake: fewer than two records, a chainage outside the control
   /// chainages (NaN included).
   StakeRefusal checkStake(double chainage) const;
 
   /// The range run of a checked range: stakes at start, start + interval, ... (a running sum)
-  /// while not above `end`. `shownProgress` is the bar's position before the run; the bar is
-  /// moved to (k * 100 / steps) truncated after the k-th stake when that is higher. Returns
+  /// while not above `end`; when the range is a whole multiple of the interval
+  /// (EndStakeIndex) the last stake is placed at `end` itself. With `options.mainPoints` the
+  /// change points inside the range and `end` are staked too, in chainage order, once where
+  /// one lies at an interval stake (within RUN_DRIFT_TOLERANCE of the range: the stake is then
+  /// placed at the change point); the end of the alignment is described as 终点.
+  /// `shownProgress` is the bar's position before the run; the bar is moved to
+  /// (k * 100 / steps) truncated after the k-th interval stake when that is higher. Returns
   /// false when it stopped at a stake that could not be computed (after its message).
   bool run(double start, double end, double interval, const StakeOptions& options,
            StakeListener& listener, int shownProgress);
@@ -109,7 +133,8 @@ class StakeEngine {
               StakeListener& listener);
 
   /// The position of a checked stake, as its line would show it; false (and no message)
-  /// when X, Y or the azimuth is not finite. `alarm` hears of azimuths between identical
+  /// when X, Y or the azimuth is not finite, or a record of its element has numbers that
+  /// cannot be read (`at` is then left as it was). `alarm` hears of azimuths between identical
   /// points. `firstRow` (when given) receives the control row that begins the element.
   bool position(double chainage, double offset, double deflection, StakePosition& at,
                 AzimuthAlarm* alarm = nullptr, int* firstRow = nullptr);
@@ -124,6 +149,7 @@ class StakeEngine {
     double k1 = 0.0, r1 = 0.0, k2 = 0.0, r2 = 0.0;
     PlanePoint p1, p2;
     std::string_view description;
+    bool readable = true;  ///< both records' numbers pass RecordNumbersReadable
   };
 
   /// Tells the listener of an azimuth between identical points, once per engine.
@@ -135,8 +161,10 @@ class StakeEngine {
   };
 
   void enter(BracketRows rows);
-  /// Places the stake on the current element and hands its line on; false when it cannot.
-  bool place(double chainage, const StakeOptions& options, StakeListener& listener);
+  /// Places the stake on the current element and hands its line on, with `description` in
+  /// place of the element's when given; false when it cannot.
+  bool place(double chainage, const StakeOptions& options, StakeListener& listener,
+             const std::string_view* description = nullptr);
   void prepareBuffer(const StakeOptions& options);
 
   std::vector<std::string_view> records_;
@@ -144,6 +172,7 @@ class StakeEngine {
   Element element_;
   Alarm alarm_;
   std::vector<char> buffer_;  ///< one line at a time
+  std::size_t profileHint_ = 0;  ///< the profile's grade line of the last stake
 };
 
 }  // namespace kelvane

@@ -49,11 +49,19 @@ double ReadRadiusMagnitude(std::string_view radius) {
   return std::fabs(ScanDouble(radius));
 }
 
+bool RecordNumbersReadable(std::string_view chainage, std::string_view radius,
+                           std::string_view x, std::string_view y) {
+  double value = 0.0;
+  return ParseFiniteDouble(chainage, value) && ParseFiniteDouble(x, value) &&
+         ParseFiniteDouble(y, value) && (IsInfinity(radius) || ParseFiniteDouble(radius, value));
+}
+
 std::string AzimuthColumnText(double azimuth) {
   double v = ScanDouble(RadiansTextToAngleText(FormatFixed(azimuth, RADIANS_DECIMALS)));
   const double magnitude = std::fabs(v);
   if (magnitude >= FULL_CIRCLE_DEGREES) v = (magnitude - FULL_CIRCLE_DEGREES) * v / magnitude;
-  return FormatFixed(v, AZIMUTH_DECIMALS);
+  char text[FIXED_TEXT_MAX + 1];
+  return std::string(text, CarrySixtySeconds(text, WriteFixed(text, v, AZIMUTH_DECIMALS)));
 }
 
 std::string ComputeStakeLine(double chainage, std::string_view firstRecord,

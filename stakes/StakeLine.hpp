@@ -49,8 +49,15 @@ RadiusReading ReadTurningRadius(std::string_view radius);
 /// Reads a trimmed radius field of the second record: its magnitude only, metres.
 double ReadRadiusMagnitude(std::string_view radius);
 
+/// True when the fields of a control record are numbers the computation can read: chainage,
+/// X and Y each one whole finite number, the radius that or "∞" / "-∞" (the alignment check's
+/// number rule). A stake on an element with another record is not computed.
+bool RecordNumbersReadable(std::string_view chainage, std::string_view radius,
+                           std::string_view x, std::string_view y);
+
 /// The azimuth column's text for an azimuth in radians: "%lf", then angle text, reduced once
-/// by 360 degrees when its magnitude is 360 or more, then "%.4lf". Not padded.
+/// by 360 degrees when its magnitude is 360 or more, then "%.4lf"; where that rounding shows 60
+/// seconds the minute is carried (CarrySixtySeconds). Not padded.
 std::string AzimuthColumnText(double azimuth);
 
 /// The result line for the stake at `chainage` (metres) on the element that begins at

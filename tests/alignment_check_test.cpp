@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "control/ControlRecord.hpp"
+#include "geometry/Constants.hpp"
+#include "geometry/Segment.hpp"
 #include "stakes/AlignmentCheck.hpp"
 #include "text/NumberText.hpp"
 
@@ -173,14 +175,21 @@ TEST(AlignmentCheck, EveryWrongDigitFromTheCentimetreUpIsFoundBesideItsRow) {
 
 TEST(AlignmentCheck, ValuesNearTheTolerances) {
   const double second = 3.141592653589793 / 180.0 / 3600.0;
-  const auto bend = [second](double seconds) {
-    // Two straights of 100 m meeting at row 2 with a change of direction.
+  const auto bend = [second](double seconds, double length = 100.0) {
+    // Two straights of `length` meeting at row 2 with a change of direction.
     const double a = seconds * second;
-    return std::vector<Texts>{{"0", "直线", "∞", "0", "0"},
-                              {"100", "直线", "∞", "100", "0"},
-                              {"200", "终点", "∞", FormatFixed(100.0 + 100.0 * std::cos(a), 7),
-                               FormatFixed(100.0 * std::sin(a), 7)}};
+    const std::string k = FormatFixed(length, 3), x = FormatFixed(length, 7);
+    return std::vector<Texts>{
+        {"0", "直线", "∞", "0", "0"},
+        {k, "直线", "∞", x, "0"},
+        {FormatFixed(2 * length, 3), "终点", "∞", FormatFixed(length + length * std::cos(a), 7),
+         FormatFixed(length * std::sin(a), 7)}};
   };
+  // A 1 mm straight whose points, rounded to the millimetre, point 45 degrees off the
+  // 22.75 degrees of the road that follows (80,100 seconds).
+  const std::vector<Texts> shortFirst{{"0", "直线", "∞", "0", "0"},
+                                      {"0.001", "直线", "∞", "0.001", "0.001"},
+                                      {"100.001", "终点", "∞", "92.219", "38.675"}};
   const auto reach = [](const char* x) {
     return std::vector<Texts>{{"0", "直线", "∞", "0", "0"}, {"100", "终点", "∞", x, "0"}};
   };
@@ -195,10 +204,18 @@ TEST(AlignmentCheck, ValuesNearTheTolerances) {
       {"gap above", reach("100.0051"), {}, {{1, FindingKind::Gap}}, 0.0051},
       {"gap short", reach("99.9949"), {}, {{1, FindingKind::Gap}}, 0.0051},
       {"gap within a wider tolerance", reach("100.0051"), {0.01, 20.0}, {}, 0},
-      {"kink below", bend(19.9), {}, {}, 0},
-      {"kink above", bend(20.1), {}, {{2, FindingKind::Kink}}, 20.1},
-      {"kink above, turning left", bend(-20.1), {}, {{2, FindingKind::Kink}}, -20.1},
-      {"kink within a wider tolerance", bend(20.1), {0.005, 30.0}, {}, 0},
+      // 20 seconds and twice 0.0007 m / 100 m, the turn the rounding of the points may cause.
+      {"kink below", bend(22.8), {}, {}, 0},
+      {"kink above", bend(23.0), {}, {{2, FindingKind::Kink}}, 23.0},
+      {"kink above, turning left", bend(-23.0), {}, {{2, FindingKind::Kink}}, -23.0},
+      {"kink within a wider tolerance", bend(23.0), {0.005, 30.0}, {}, 0},
+      {"25 seconds between two 500 m straights",
+       bend(25.0, 500.0),
+       {},
+       {{2, FindingKind::Kink}},
+       25.0},
+      {"20.5 seconds between two 500 m straights", bend(20.5, 500.0), {}, {}, 0},
+      {"a short element turned by the rounding of its points", shortFirst, {}, {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -209,9 +226,42 @@ TEST(AlignmentCheck, ValuesNearTheTolerances) {
     const bool gap = findings[0].kind == FindingKind::Gap;
     // Metres to the nanometre; seconds to the rounding of the typed 0.1 um.
     EXPECT_NEAR(*findings[0].value, c.value, gap ? 1e-9 : 1e-3);
-    EXPECT_EQ(findings[0].tolerance, gap ? c.tolerances.gap : c.tolerances.kink);
+    const double length = ScanDouble(c.rows[1].chainage);
+    const double rounding = 2 * 0.0007 / length / second;
+    EXPECT_NEAR(*findings[0].tolerance, gap ? c.tolerances.gap : c.tolerances.kink + rounding,
+                1e-9);
     EXPECT_EQ(findings[0].chainage, c.rows[static_cast<std::size_t>(findings[0].row - 1)].chainage);
   }
+}
+
+// A transition ending at a radius where a straight begins: a zero-length 圆曲线 at the joint
+// carries the transition's end radius. Two records of one chainage at one point are then no
+// duplicate, and the elements on either side are measured against each other.
+TEST(AlignmentCheck, ZeroLengthElementBetweenElementsThatMeet) {
+  const PlanePoint p200(3456964.529, 501330.452), p280(3457032.908, 501371.854);
+  const double end = EvaluateSegment(Transition, 1, 200, p200, INFINITE_RADIUS, 280, p280, 300,
+                                     280, 0, PI / 2)
+                         .azimuth;
+  const auto road = [&](double turn, const char* jointX) {
+    const double az = end + turn;
+    return std::vector<Texts>{
+        kDesign[0], kDesign[1],
+        {"280", "圆曲线", "300", "3457032.908", "501371.854"},
+        {"280", "直线", "∞", jointX, "501371.854"},
+        {"380", "终点", "∞", FormatFixed(ScanDouble(jointX) + 100 * std::cos(az), 3),
+         FormatFixed(501371.854 + 100 * std::sin(az), 3)}};
+  };
+  EXPECT_EQ(RowsAndKinds(CheckAlignment(Records(road(0, "3457032.908")), {})), Found{});
+  // Apart by a centimetre: a duplicate, as before.
+  EXPECT_EQ(RowsAndKinds(CheckAlignment(Records(road(0, "3457032.918")), {})),
+            (Found{{4, FindingKind::Duplicate}}));
+  // In one point but not in one direction: the kink between the transition and the straight.
+  EXPECT_EQ(RowsAndKinds(CheckAlignment(Records(road(0.001, "3457032.908")), {})),
+            (Found{{4, FindingKind::Kink}}));
+  // A zero-length element needs elements of length on both sides.
+  std::vector<Texts> atStart = {kDesign[0], kDesign[0], kDesign[1], kDesign[2]};
+  atStart.back().lineType = "终点";
+  EXPECT_EQ(RowsAndKinds(CheckAlignment(Records(atStart), {})), (Found{{2, FindingKind::Duplicate}}));
 }
 
 TEST(AlignmentCheck, ElementThatCannotBeComputed) {

@@ -57,10 +57,12 @@ TEST_F(CheckCommand, FindingsOneALine) {
 
 TEST_F(CheckCommand, TolerancesAndNoFinding) {
   const std::string path = write(kRecords);
-  const CliRun wide = RunCliGbk({"check", path, "--gap", "0.01", "--kink", "41.5"});
+  // The kink tolerance is the one given plus 2.9 seconds for the rounding of two 100 m
+  // straights' points.
+  const CliRun wide = RunCliGbk({"check", path, "--gap", "0.01", "--kink", "38.5"});
   EXPECT_EQ(wide.status, 0);
   EXPECT_EQ(wide.out, "");
-  const CliRun kinkOnly = RunCliGbk({"check", "--kink", "41.2", path, "--gap", "0.0061"});
+  const CliRun kinkOnly = RunCliGbk({"check", "--kink", "38.3", path, "--gap", "0.0061"});
   EXPECT_EQ(kinkOnly.status, 3);
   EXPECT_EQ(kinkOnly.out, "2\t100\tkink\t41.3\t前后线元方位角不连续\n");
 }
@@ -71,15 +73,24 @@ TEST_F(CheckCommand, RefusedFilesAndArguments) {
     int status;
     std::string err;  // the start of the error output
   } cases[] = {
-      {{"check", (folder / "missing.kvd").string()}, 1, "无法打开文件!\n"},
-      {{"check", folder.path().string()}, 1, "无法打开文件!\n"},
-      {{"check", write({}, "empty.kvd")}, 1, "请检查是否打开控制文件!\n"},
-      {{"check"}, 2, "kelvane-cli: no file\n"},
-      {{"check", "a.kvd", "b.kvd"}, 2, "kelvane-cli: one file only\n"},
-      {{"check", "a.kvd", "--gap"}, 2, "kelvane-cli: --gap needs a value\n"},
-      {{"check", "a.kvd", "--kink", "-1"}, 2, "kelvane-cli: --kink needs a number of 0 or more\n"},
-      {{"check", "a.kvd", "--gap", "1e999"}, 2, "kelvane-cli: --gap needs a number of 0 or more\n"},
-      {{"check", "a.kvd", "--step", "1"}, 2, "kelvane-cli: unknown option --step\n"},
+      {{"check", (folder / "missing.kvd").string()},
+       1,
+       "无法打开文件: " + (folder / "missing.kvd").string() + "\n"},
+      {{"check", folder.path().string()}, 1, "无法打开文件: " + folder.path().string() + "\n"},
+      {{"check", write({}, "empty.kvd")},
+       1,
+       "请检查是否打开控制文件: " + (folder / "empty.kvd").string() + "\n"},
+      {{"check"}, 2, "kelvane-cli: no control file\n"},
+      {{"check", "a.kvd", "b.kvd"}, 2, "kelvane-cli: more than one control file\n"},
+      {{"check", "a.kvd", "--gap"}, 2, "kelvane-cli: option '--gap' needs a value\n"},
+      {{"check", "a.kvd", "--kink", "-1"},
+       2,
+       "kelvane-cli: option '--kink' needs a number of 0 or more\n"},
+      {{"check", "a.kvd", "--gap", "1e999"},
+       2,
+       "kelvane-cli: option '--gap' needs a number of 0 or more\n"},
+      {{"check", "a.kvd", "--step", "1"}, 2, "kelvane-cli: unknown option '--step'\n"},
+      {{"check", "a.kvd", "--gap", "1", "--gap=2"}, 2, "kelvane-cli: option '--gap' given twice\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "no file");

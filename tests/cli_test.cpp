@@ -146,46 +146,57 @@ TEST(Cli, HelpVersionAndUsage) {
   }
 }
 
-TEST_F(CliStakes, RefusalsPrintTheProgramsMessage) {
+TEST_F(CliStakes, RefusalsNameWhatTheyAreAbout) {
   const std::string file = control.string();
   const std::string one = (dir / "one.kvd").string();
+  const std::string none = (dir / "none.kvd").string();
+  const std::string noFolder = (dir / "no" / "out.txt").string();
   SaveText(one, ComposeControlFile(0, {RECORDS[1]}));
   struct Case {
     cli::Args args;
-    const char* message;
+    std::string message;  // GBK
   } cases[] = {
-      {{"stakes", (dir / "none.kvd").string(), "--from", "0", "--to", "1", "--step", "1"},
-       "无法打开文件!"},
-      {{"stakes", dir.path().string(), "--from", "0", "--to", "1", "--step", "1"}, "无法打开文件!"},
-      {{"stakes", one, "--from", "0", "--to", "1", "--step", "1"}, "请检查是否打开控制文件!"},
-      {{"stake", one, "--at", "0"}, "请检查是否打开控制文件!"},
-      {{"stakes", file, "--from", "-1", "--to", "100", "--step", "10"}, "输入的桩号超出了范围!"},
-      {{"stakes", file, "--from", "50", "--to", "40", "--step", "10"}, "输入的起止桩号无效!"},
+      {{"stakes", none, "--from", "0", "--to", "1", "--step", "1"}, "无法打开文件: " + none},
+      {{"stakes", dir.path().string(), "--from", "0", "--to", "1", "--step", "1"},
+       "无法打开文件: " + dir.path().string()},
+      {{"stakes", one, "--from", "0", "--to", "1", "--step", "1"},
+       "请检查是否打开控制文件: " + one},
+      {{"stake", one, "--at", "0"}, "请检查是否打开控制文件: " + one},
+      {{"stakes", file, "--from", "-1", "--to", "100", "--step", "10"},
+       "输入的桩号超出了范围: --from/--to"},
+      {{"stakes", file, "--from", "50", "--to", "40", "--step", "10"},
+       "输入的起止桩号无效: --from/--to"},
       {{"stakes", file, "--from", "0", "--to", "400", "--step", "0.00001"},
-       "桩数过多，请增大桩间距!"},
-      {{"stake", file, "--at", "400.5"}, "输入的桩号超出了范围!"},
-      {{"stakes", file, "--from", "0", "--to", "1e999", "--step", "1"}, "请输入一个数字。"},
-      {{"stake", file, "--at", "12abc"}, "请输入一个数字。"},
-      {{"stake", file, "--at", "1", "--offset", "nan"}, "请输入一个数字。"},
-      {{"stake", file, "--at", "1", "--deflection", "90.6000"}, "请输入正确的角度（度.分秒）!"},
+       "桩数过多，请增大桩间距: --step"},
+      {{"stake", file, "--at", "400.5"}, "输入的桩号超出了范围: --at"},
+      {{"stakes", file, "--from", "0", "--to", "1e999", "--step", "1"}, "请输入一个数字: --to"},
+      {{"stake", file, "--at", "12abc"}, "请输入一个数字: --at"},
+      {{"stake", file, "--at", "1", "--offset", "nan"}, "请输入一个数字: --offset"},
+      {{"stake", file, "--at", "1", "--deflection", "90.6000"},
+       "请输入正确的角度（度.分秒）: --deflection"},
       {{"stake", file, "--at", "1", "--station", "S,0,0", "--orientation", "O,x,1"},
-       "请输入一个数字。"},
+       "请输入一个数字: --orientation"},
       {{"stake", file, "--at", "1", "--station", "S,0,0", "--orientation", "O,0,0"},
-       "设站点与定向点不可相同!"},
+       "设站点与定向点不可相同: --station/--orientation"},
       {{"stake", file, "--at", "1", "--station", "S,0,0", "--orientation", "S,1,1"},
-       "设站点与定向点不可相同!"},
+       "设站点与定向点不可相同: --station/--orientation"},
       {{"stake", file, "--at", "1", "--station",
         "\xE6\xB5\x8B\xE7\xAB\x99\xE4\xB8\x80\xE5\x8F\xB7\xE7\x82\xB9\xE4\xBD\x8D,0,0",
         "--orientation", "O,1,1"},
-       "输入内容过长!"},  // six Chinese characters, 12 GBK bytes
-      {{"stake", file, "--at", "1", "-o", (dir / "no" / "out.txt").string()}, "文件保存失败!"},
+       "输入内容过长: --station"},  // six Chinese characters, 12 GBK bytes
+      {{"stake", file, "--at", "1", "-o", noFolder}, "文件保存失败: " + noFolder},
+      {{"stake", file, "--at", "1", "-o", dir.path().string()},
+       "不是普通文件，无法保存: " + dir.path().string()},
+      {{"stake", file, "--at", "1", "-o", file}, "输出文件与输入文件相同: " + file},
+      {{"stake", file, "--at", "1", "-o", ""}, "请输入文件名: -o"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(GbkToUtf8(c.message));
     const Ran ran = RunCli(c.args);
     EXPECT_EQ(ran.status, cli::EXIT_REFUSED);
-    EXPECT_EQ(ran.err, Said(c.message));
+    EXPECT_EQ(ran.err, GbkToUtf8(c.message) + "\n");
   }
+  EXPECT_EQ(ParseControlFile(testing::ReadFileBytes(control)), RECORDS);  // never written over
 }
 
 TEST_F(CliStakes, ListTableAndCadAreWhatTheWindowShowsAndWrites) {
@@ -285,7 +296,7 @@ TEST_F(CliStakes, DrawingAndPointListAreWhatTheWindowWrites) {
                            "dxf", "-o", (dir / "so.dxf").string()});
   const Ran ran = RunCli(args);
   EXPECT_EQ(ran.status, cli::EXIT_REFUSED);
-  EXPECT_EQ(ran.err, Said(POINT_EXPORT_NEEDS_COORDINATES));
+  EXPECT_EQ(ran.err, GbkToUtf8(cli::Named(POINT_EXPORT_NEEDS_COORDINATES, "--format")) + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "so.dxf"));
 }
 
@@ -314,19 +325,29 @@ TEST_F(CliStakes, WarningsKeepSuccessAndAnUncomputableElementRefuses) {
   EXPECT_NE(ran.out.find("\n0.000       "), std::string::npos) << ran.out;
 
   // A radius of 0 at chainage 200 (row 1) ends the transition that begins at 100 (row 3): the
-  // line before it stays.
+  // line before it is printed, and a file given with -o stays as it was, in every form.
   std::vector<std::string> broken = RECORDS;
   broken[0] = ControlRecord::compose("200", "圆曲线", "0", "1199.900", "1003.331");
   const std::filesystem::path bad = dir / "bad.kvd";
   SaveText(bad, ComposeControlFile(0, broken));
-  const std::filesystem::path out = dir / "partial.txt";
-  ran = RunCli(
-      {"stakes", bad.string(), "--from", "0", "--to", "400", "--step", "100", "-o", out.string()});
+  const cli::Args run = {"stakes", bad.string(), "--from", "0", "--to", "400", "--step", "100"};
+  ran = RunCli(run);
   EXPECT_EQ(ran.status, cli::EXIT_REFUSED);
   EXPECT_EQ(ran.err, Said("第3行开始的线元无法计算，请检查控制数据!"));
-  const std::string list = testing::ReadFileBytes(out);
-  EXPECT_TRUE(list.starts_with(std::string(COORDINATE_HEADER) + "\r\n0.000 ")) << list;
-  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2);  // the header and stake 0
+  EXPECT_TRUE(ran.out.starts_with(GbkToUtf8(COORDINATE_HEADER) + "\n0.000 ")) << ran.out;
+  EXPECT_EQ(std::count(ran.out.begin(), ran.out.end(), '\n'), 2);  // the header and stake 0
+  const std::filesystem::path previous = dir / "prev.txt";
+  for (const char* format : {"list", "table", "cad", "dxf", "points"}) {
+    SCOPED_TRACE(format);
+    SaveText(previous, "previous result\r\n");
+    cli::Args toFile = run;
+    toFile.insert(toFile.end(), {"--format", format, "-o", previous.string()});
+    ran = RunCli(toFile);
+    EXPECT_EQ(ran.status, cli::EXIT_REFUSED);
+    EXPECT_EQ(ran.err, Said("第3行开始的线元无法计算，请检查控制数据!"));
+    EXPECT_EQ(testing::ReadFileBytes(previous), "previous result\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);  // no temporary
+  }
 }
 
 }  // namespace

@@ -155,6 +155,21 @@ TEST(ControlFileReader, ExactLayoutByOffsetOtherwiseLineByLine) {
        {},
        true,
        0},
+      {"empty", "", ControlReadStatus::Ok, {}, false, 0},
+      // Content that gives no record and is no header would open as an empty table.
+      {"94 bytes that are no header", std::string(92, 'x') + "\r\n",
+       ControlReadStatus::NotControlData, {}, false, 0},
+      {"a line of bytes", std::string(300, '\x9c'), ControlReadStatus::NotControlData, {}, false, 0},
+      {"two lines of text", "abc\r\ndef\r\n", ControlReadStatus::NotControlData, {}, false, 0},
+      {"a long line with nothing of a control file before it",
+       "PNG\r\n\x1a\n" + std::string(80, '\x01') + "\n",
+       ControlReadStatus::NotControlData, {}, false, 0},
+      {"a long line after a record line stays a format error",
+       "d\nh\n" + r1 + "\n" + std::string(80, 'x') + "\n",
+       ControlReadStatus::LineTooLong, {}, false, 4},
+      {"a long line after a header stays a format error",
+       header + std::string(80, 'x') + "\r\n" + r1 + "\r\n",
+       ControlReadStatus::LineTooLong, {}, false, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,6 +223,9 @@ TEST(ControlFileReader, RefusesWhatIsNoReadableRegularFile) {
   tooLong.status = ControlReadStatus::LineTooLong;
   tooLong.badLine = 17;
   EXPECT_EQ(ControlReadMessage(tooLong), "文件格式错误：第17行过长!");
+  ControlFileReading other;
+  other.status = ControlReadStatus::NotControlData;
+  EXPECT_EQ(ControlReadMessage(other), "不是控制数据文件!");
 }
 
 }  // namespace

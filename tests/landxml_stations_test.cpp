@@ -88,7 +88,7 @@ TEST(LandXmlStations, CommandLineImportWritesTheEquationFileAndExportReadsIt) {
 
   // An alignment without equations replaces the old file by one without any.
   std::ofstream(xmlIn, std::ios::binary) << testing::RoadFile();
-  ASSERT_EQ(testing::RunCli({"import-landxml", xmlIn.string(), "-o", kvd}).status, 0);
+  ASSERT_EQ(testing::RunCli({"import-landxml", xmlIn.string(), "-o", kvd, "--force"}).status, 0);
   EXPECT_EQ(testing::ReadFileBytes(folder / "road.kvb"), "断前桩号,断后桩号,断链类型,断链长度\r\n");
 }
 

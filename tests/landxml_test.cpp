@@ -210,13 +210,13 @@ TEST(LandXmlImport, GeometryFillsWhatTheFileLeavesOut) {
               "<Line length=\"0.00015\"><Start>3401100.000000 "
               "501000.000000</Start><End>3401100.000150 501000.000000</End></Line><Spiral "
               "length=\"80\""),
-       "长度不足1毫米(里程100.000)，已舍去", nullptr},
+       "第2个几何元素(Line)长0.00015米，不足0.1米，已并入下一元素(里程100.000)", nullptr},
       {"a zero-length arc at the end",
        Edited(road, "</CoordGeom>",
               "<Curve rot=\"cw\" radius=\"300\" length=\"0\"><Start>3401755.899887 "
               "501183.336860</Start><Center>3401755.899887 "
               "501483.336860</Center><End>3401755.899887 501183.336860</End></Curve></CoordGeom>"),
-       "第10个几何元素(Curve)长度不足1毫米(里程790.000)", nullptr},
+       "第10个几何元素(Curve)长0米，不足0.1米，已并入上一元素(里程790.000)", nullptr},
       {"a station equation",
        Edited(road, "<CoordGeom>",
               "<StaEquation staBack=\"200\" staAhead=\"210\" staInternal=\"200\"/><CoordGeom>"),
@@ -229,9 +229,6 @@ TEST(LandXmlImport, GeometryFillsWhatTheFileLeavesOut) {
        Edited(road, "<End>3401100.000000 501000.000000</End>",
               "<End>3401100.000000 500999.999100</End>"),
        nullptr, "相距"},
-      {"a spiral ending at another radius than the curve's",
-       Edited(road, "radiusEnd=\"500\"", "radiusEnd=\"550\""),
-       "第2个几何元素(Spiral)的终点半径550.000与下一元素的起点半径500.000不同", nullptr},
       {"elements listed out of order", Reordered({8, 7, 6, 5, 4, 3, 2, 1, 0}),
        "几何元素未按线路顺序排列，已按首尾相接的顺序导入", nullptr},
       {"out of order with a zero-length arc",
@@ -239,7 +236,7 @@ TEST(LandXmlImport, GeometryFillsWhatTheFileLeavesOut) {
                  "<Curve rot=\"cw\" radius=\"300\" length=\"0\"><Start>3401505.562995 "
                  "501123.057087</Start>"
                  "<End>3401505.562995 501123.057087</End></Curve>"),
-       "第2个几何元素(Curve)长度不足1毫米(里程530.000)", nullptr},
+       "第2个几何元素(Curve)长0米，不足0.1米，已并入下一元素(里程530.000)", nullptr},
       {"in order, no chaining", road, nullptr, "顺序"},
       {"an unsupported geometry element",
        Edited(road, "</CoordGeom>",
@@ -276,8 +273,8 @@ TEST(LandXmlImport, ASpiralStartingAtAnotherRadiusThanTheCurveIsReported) {
       << Joined(imported.warnings);
 }
 
-TEST(LandXmlImport, AnElementEndingOnItsOwnStartIsDropped) {
-  // 0.6 mm at the end: the chainage texts differ (790.000, 790.001), the point texts do not.
+TEST(LandXmlImport, AnElementEndingOnItsOwnStartIsJoinedToTheOneBefore) {
+  // 0.6 mm at the end: the last straight ends where it ends, at its chainage.
   const LandXmlImport imported =
       Import(Edited(RoadFile(), "</CoordGeom>",
                     "<Line length=\"0.0006\"><Start>3401755.899887 501183.336860</Start>"
@@ -286,8 +283,8 @@ TEST(LandXmlImport, AnElementEndingOnItsOwnStartIsDropped) {
   std::vector<std::string> expected = RoadRecords();
   expected.back() = ControlRecord::compose("790.001", "终点", "∞", "3401755.900", "501183.337");
   EXPECT_EQ(imported.records, expected);
-  EXPECT_TRUE(
-      Contains(imported.warnings, "第10个几何元素(Line)的起点与终点坐标相同(里程790.000)，已舍去"))
+  EXPECT_TRUE(Contains(imported.warnings,
+                       "第10个几何元素(Line)长0.0006米，不足0.1米，已并入上一元素(里程790.000)"))
       << Joined(imported.warnings);
 }
 
@@ -373,7 +370,7 @@ TEST(LandXmlImport, RefusesWhatItCannotReadRight) {
        LandXmlFile(AlignmentXml(
            "G1", Edited(ROAD_ELEMENTS, "<Line length=\"100\">", "<Line length=\"1e308\">"),
            "1.7e308")),
-       "第1个几何元素(Line)的里程超出范围"},
+       "线路的起点里程(staStart)1.7e+308米超出控制数据字段的宽度(12)!"},
       {"an alignment without elements", LandXmlFile(AlignmentXml("G1", "")), "没有几何元素"},
       {"another root", "<?xml version=\"1.0\"?><Road/>", "不是LandXML文件"},
       {"broken XML", Edited(road, "</Alignments>", "</Alignment>"), "LandXML文件无法读取(第"},
@@ -562,12 +559,48 @@ TEST(LandXmlExport, RefusesRecordsWithoutAnAlignment) {
       {"one chainage only",
        {R::compose("7", "直线", "∞", "10", "20"), R::compose("7.0", "终点", "∞", "15", "20")},
        "长度为0"},
+      // What the file could hold but the import would not read back as these records.
+      {"a transition of radius 0",
+       {RoadRecords()[0], R::compose("100", "缓和曲线", "0", "3401100", "501000"),
+        R::compose("180", "终点", "500", "3401179.949", "501002.132")},
+       "第2条记录(里程100)的缓和曲线半径无效(“0”)，无法导出!"},
+      {"a transition ending in radius 0",
+       {R::compose("0", "缓和曲线", "∞", "0", "0"), R::compose("80", "终点", "0.0001", "80", "1")},
+       "第1条记录(里程0)的缓和曲线半径无效(“0.0001”)"},
+      {"an arc of radius 1e-300",
+       {R::compose("0", "圆曲线", "1e-300", "10", "20"), R::compose("5", "终点", "∞", "15", "20")},
+       "第1条记录(里程0)的圆曲线半径无效(“1e-300”)"},
+      {"a chainage of 1e400",
+       {R::compose("0", "直线", "∞", "10", "20"), R::compose("1e400", "终点", "∞", "15", "20")},
+       "第2条记录(里程1e400)的里程“1e400”不是控制数据字段能容纳的数，无法导出!"},
+      {"a chainage wider than its field",
+       {R::compose("0", "直线", "∞", "10", "20"), R::compose("1e99", "终点", "∞", "15", "20")},
+       "第2条记录(里程1e99)的里程“1e99”不是"},
+      {"a Y that is no number",
+       {R::compose("0", "直线", "∞", "10", "2O"), R::compose("5", "终点", "∞", "15", "20")},
+       "第1条记录(里程0)的Y坐标“2O”不是"},
+      {"a radius that is no number",
+       {R::compose("0", "圆曲线", "R300", "10", "20"), R::compose("5", "终点", "∞", "15", "20")},
+       "第1条记录(里程0)的半径“R300”不是"},
+      {"a line type of no element",
+       {R::compose("0", "直 线", "∞", "10", "20"), R::compose("5", "终点", "∞", "15", "20")},
+       "第1条记录(里程0)的线型“直 线”不是直线、圆曲线或缓和曲线，无法导出!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const LandXmlExport exported = ExportLandXmlAlignment(c.records, "x");
     EXPECT_NE(exported.error.find(c.error), std::string::npos) << GbkToUtf8(exported.error);
   }
+  // The smallest radius the records' precision holds is written.
+  const LandXmlExport small =
+      ExportLandXmlAlignment({R::compose("0", "圆曲线", "0.0005", "10", "20"),
+                              R::compose("0.001", "终点", "∞", "10.001", "20")},
+                             "x");
+  ASSERT_EQ(small.error, "") << GbkToUtf8(small.error);
+  EXPECT_EQ(small.alignment.elements.at(0).radius, "0.000500");
+  EXPECT_EQ(LandXmlExportSizeError(MAX_LANDXML_BYTES), "");
+  EXPECT_EQ(LandXmlExportSizeError(145u << 20),
+            "导出的LandXML文件有145 MiB，超过导入的上限64 MiB，无法导出!");
 }
 
 TEST(LandXmlExport, DecimalCommaLocaleChangesNoNumber) {
@@ -583,6 +616,39 @@ TEST(LandXmlExport, DecimalCommaLocaleChangesNoNumber) {
 
 // The reader meets every kind of broken input without crashing, hanging or growing without
 // bound; whatever it accepts, the import takes or refuses cleanly.
+// Nesting deeper than any real file is refused before the reader's memory grows with it; the
+// text of a point is its own, not that of elements inside it.
+TEST(LandXmlReader, NestingIsBounded) {
+  const auto nested = [](int depth, const std::string& inner) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+      open += "<Feature>";
+      close += "</Feature>";
+    }
+    return open + inner + close;
+  };
+  for (const auto& [depth, accepted] : {std::pair{240, true}, std::pair{300, false}}) {
+    SCOPED_TRACE(depth);
+    const std::string file = Edited(RoadFile(), "<CoordGeom>", nested(depth, "") + "<CoordGeom>");
+    LandXmlDocument document;
+    std::string error;
+    EXPECT_EQ(xml::ReadLandXml(file, document, error), accepted);
+    EXPECT_EQ(error, accepted ? "" : "LandXML文件的元素嵌套超过256层!");
+  }
+  // Deep inside a point, too.
+  const std::string inPoint =
+      Edited(RoadFile(), "<Start>3401000.000000 501000.000000</Start>",
+             "<Start>3401000.000000 " + nested(300, "9") + "501000.000000</Start>");
+  LandXmlDocument document;
+  std::string error;
+  EXPECT_FALSE(xml::ReadLandXml(inPoint, document, error));
+  const std::string shallow =
+      Edited(RoadFile(), "<Start>3401000.000000 501000.000000</Start>",
+             "<Start>3401000.000000 " + nested(3, "9") + "501000.000000</Start>");
+  ASSERT_TRUE(xml::ReadLandXml(shallow, document, error)) << error;
+  EXPECT_EQ(ImportLandXmlAlignment(document, document.alignments[0]).records, RoadRecords());
+}
+
 TEST(LandXmlReader, SurvivesDamagedFiles) {
   const std::string road =
       LandXmlFile(AlignmentXml("G1", ROAD_ELEMENTS) + AlignmentXml("G2", SHORT_ELEMENTS));
@@ -695,6 +761,59 @@ TEST(LandXmlCli, ImportChoosesTheAlignmentByName) {
     EXPECT_EQ(Utf8ToGbk(out), c.out);
     EXPECT_EQ(ParseControlFile(testing::ReadFileBytes(kvd)), c.records);
   }
+}
+
+// Names as the file writes them: two alignments of one name, and two that GBK cannot tell
+// apart, are each reached and listed so that they can be told apart.
+TEST(LandXmlCli, EveryAlignmentCanBeReachedByItsName) {
+  testing::TempFolder dir;
+  const std::string grin = reinterpret_cast<const char*>(u8"路线\U0001F600");
+  const std::string smile = reinterpret_cast<const char*>(u8"路线\U0001F642");
+  WriteFile(
+      dir / "same.xml",
+      LandXmlFile(AlignmentXml("R1", ROAD_ELEMENTS) + AlignmentXml("R1", SHORT_ELEMENTS, "1000") +
+                  AlignmentXml(grin, ROAD_ELEMENTS) + AlignmentXml(smile, SHORT_ELEMENTS, "1000")));
+  const std::string same = (dir / "same.xml").string();
+  const std::string kvd = (dir / "out.kvd").string();
+  const std::string listing = "R1#1\nR1#2\n" + grin + "\n" + smile + "\n";
+  struct Case {
+    std::string alignment;
+    int status;
+    std::string out;
+    std::string err;  ///< part of the error output, GBK
+    std::vector<std::string> records;
+  } cases[] = {
+      {"R1",
+       cli::EXIT_USAGE,
+       listing,
+       "文件中有多条名为“R1”的线路，请用 --alignment R1#k 选择其中一条",
+       {}},
+      {"R1#1", cli::EXIT_OK, "", "", RoadRecords()},
+      {"R1#2", cli::EXIT_OK, "", "", ShortRecords()},
+      {"R1#3", cli::EXIT_USAGE, listing, "文件中没有名为“R1#3”的线路", {}},
+      {"R1#0", cli::EXIT_USAGE, listing, "文件中没有名为“R1#0”的线路", {}},
+      {smile, cli::EXIT_OK, "", "", ShortRecords()},
+      {grin, cli::EXIT_OK, "", "", RoadRecords()},
+      {reinterpret_cast<const char*>(u8"路线?"),
+       cli::EXIT_USAGE,
+       listing,
+       "文件中没有名为“路线?”的线路",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alignment);
+    std::filesystem::remove(kvd);
+    std::string out, err;
+    EXPECT_EQ(RunCli({"import-landxml", same, "--alignment", c.alignment, "-o", kvd}, out, err),
+              c.status);
+    EXPECT_EQ(out, c.out);
+    EXPECT_NE(Utf8ToGbk(err).find(c.err), std::string::npos) << err;
+    EXPECT_EQ(ParseControlFile(testing::ReadFileBytes(kvd)), c.records);
+  }
+  // Without --alignment the list is the same.
+  std::string out, err;
+  EXPECT_EQ(RunCli({"import-landxml", same, "-o", kvd}, out, err), cli::EXIT_USAGE);
+  EXPECT_EQ(out, listing);
 }
 
 TEST(LandXmlCli, ExportWritesWhatImportReadsBack) {

@@ -25,7 +25,6 @@ using testing::LandXmlFile;
 using testing::RoadRecords;
 using testing::ShortRecords;
 
-const char* const CONFIRM_ROAD = "将用导入的10条记录替换控制数据，是否继续?";
 const char* const ROAD_FINDINGS = "导入时发现以下情况：\n半径“INF”按无穷大(∞)读入。";
 
 class LandXmlCommands : public ::testing::Test {
@@ -72,72 +71,97 @@ TEST_F(LandXmlCommands, MenuItemsSendTheirCommands) {
   dialog.onCommand(ui::MENU_EXPORT_LANDXML);
   ASSERT_EQ(f.toolkit.fileRequests.size(), 1u);
   EXPECT_TRUE(f.toolkit.fileRequests[0].open);
-  EXPECT_EQ(f.toolkit.fileRequests[0].filter, "LandXML (*.xml)|*.xml||");
+  EXPECT_EQ(f.toolkit.fileRequests[0].filter, "LandXML 文件 (*.xml)|*.xml||");
   // The export has nothing to write from an empty list and says so before any dialog.
   EXPECT_EQ(f.toolkit.messages(), std::vector<std::string>{"控制数据少于两条记录，无法导出!"});
 }
 
-TEST_F(LandXmlCommands, ImportWithoutAnOpenFileAsksWhereToSaveAndLeavesItUnsaved) {
+TEST_F(LandXmlCommands, ImportWritesANewFileNamedAfterTheAlignment) {
   choose("road.xml");
   choose("G1.kvd");
-  dialog.onImportLandXml();
-  EXPECT_EQ(f.toolkit.messages(), (std::vector<std::string>{ROAD_FINDINGS, CONFIRM_ROAD}));
+  dialog.onCommand(ui::MENU_IMPORT_LANDXML);
+  EXPECT_EQ(f.toolkit.messages(), std::vector<std::string>{ROAD_FINDINGS});
   ASSERT_EQ(f.toolkit.fileRequests.size(), 2u);
   EXPECT_FALSE(f.toolkit.fileRequests[1].open);
-  EXPECT_EQ(f.toolkit.fileRequests[1].defaultName, "road.kvd");
+  EXPECT_EQ(f.toolkit.fileRequests[1].filter, "控制数据文件 (*.kvd)|*.kvd||");
+  EXPECT_EQ(f.toolkit.fileRequests[1].defaultName, "G1.kvd");
   EXPECT_EQ(records(), RoadRecords());
-  EXPECT_EQ(dialog.controlSaved, 0);
-  EXPECT_EQ(dialog.fileName, "G1.kvd");
-  EXPECT_EQ(f.window.text(ID_SEGMENT_COUNT), "10");
-  EXPECT_TRUE(f.window.isEnabled(ID_SAVE_CONTROL));
-  EXPECT_FALSE(fs::exists(dir / "G1.kvd"));  // written by the save command only
-  dialog.onSaveControl();
   EXPECT_EQ(ParseControlFile(testing::ReadFileBytes(dir / "G1.kvd")), RoadRecords());
   EXPECT_EQ(dialog.controlSaved, 1);
+  EXPECT_EQ(dialog.fileName, "G1.kvd");
+  EXPECT_EQ(f.window.title, "G1.kvd - 道路中/边桩计算");
+  EXPECT_EQ(f.window.text(ID_FILE_NAME), "G1.kvd");
+  EXPECT_EQ(f.window.text(ID_SEGMENT_COUNT), "10");
+  EXPECT_TRUE(f.window.isEnabled(ID_SAVE_CONTROL));
 }
 
-TEST_F(LandXmlCommands, DecliningAnyQuestionKeepsTheList) {
+TEST_F(LandXmlCommands, ProposedNameComesFromTheAlignmentOrTheFile) {
+  struct Case {
+    const char* alignment;
+    const char* proposed;
+  } const cases[] = {
+      {"G1", "G1.kvd"},
+      {"", "other.kvd"},
+      {"A/B\\C", "A_B_C.kvd"},
+      {" . ", "other.kvd"},
+      {"  ..hidden ", "hidden.kvd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alignment);
+    std::ofstream(dir / "other.xml", std::ios::binary)
+        << LandXmlFile(AlignmentXml(c.alignment, testing::ROAD_ELEMENTS));
+    f.toolkit.fileRequests.clear();
+    choose("other.xml");
+    dialog.onImportLandXml();  // the save dialog is cancelled
+    ASSERT_EQ(f.toolkit.fileRequests.size(), 2u);
+    EXPECT_EQ(f.toolkit.fileRequests[1].defaultName, c.proposed);
+  }
+}
+
+TEST_F(LandXmlCommands, CancellingTheDialogsKeepsTheList) {
+  open("old.kvd", ShortRecords());
   struct Case {
     const char* what;
-    std::vector<int> answers;
     const char* file;
-    std::size_t messages;
     std::size_t fileDialogs;
   } cases[] = {
-      {"the replacement declined", {ui::IDOK, ui::IDNO}, "road.xml", 2, 1},
-      {"no file to save into chosen", {ui::IDOK, ui::IDYES}, "road.xml", 2, 2},
-      {"the choice of the alignment cancelled", {}, "two.xml", 0, 1},
+      {"no file to import into chosen", "road.xml", 2},
+      {"the choice of the alignment cancelled", "two.xml", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    f.toolkit.shown.clear();
     f.toolkit.fileRequests.clear();
-    f.toolkit.answers.assign(c.answers.begin(), c.answers.end());
     choose(c.file);
     dialog.onImportLandXml();
-    EXPECT_EQ(f.toolkit.shown.size(), c.messages);
     EXPECT_EQ(f.toolkit.fileRequests.size(), c.fileDialogs);
-    EXPECT_TRUE(records().empty());
-    EXPECT_EQ(dialog.fileName, "");
+    EXPECT_EQ(records(), ShortRecords());
+    EXPECT_EQ(dialog.fileName, "old.kvd");
     EXPECT_EQ(dialog.controlSaved, 1);
   }
   EXPECT_EQ(f.toolkit.modalRuns, std::vector<int>{ui::ALIGNMENT_DIALOG});
 }
 
-TEST_F(LandXmlCommands, UnsavedDataIsOfferedForSavingFirst) {
-  open("old.kvd", ShortRecords());
-  dialog.controlSaved = 0;
-  f.toolkit.answers = {ui::IDOK, ui::IDYES, ui::IDNO};  // findings, replace: yes, save: no
-  choose("road.xml");
-  dialog.onImportLandXml();
-  EXPECT_EQ(f.toolkit.messages(), (std::vector<std::string>{ROAD_FINDINGS, CONFIRM_ROAD,
-                                                            "控制数据已经改变，需要保存吗?"}));
-  EXPECT_EQ(records(), RoadRecords());
-  // The open file stays the one to save into, and is untouched until then.
-  EXPECT_EQ(f.toolkit.fileRequests.size(), 2u);
-  EXPECT_EQ(dialog.fileName, "old.kvd");
-  EXPECT_EQ(ParseControlFile(testing::ReadFileBytes(dir / "old.kvd")), ShortRecords());
-  EXPECT_EQ(dialog.controlSaved, 0);
+TEST_F(LandXmlCommands, TheOpenFileIsLeftAsItIsAndItsEditsAreOfferedForSaving) {
+  const std::string edit = ControlRecord::compose("5", "直线", "∞", "1", "2");
+  for (const int answer : {ui::IDNO, ui::IDYES}) {
+    SCOPED_TRACE(answer);
+    open("old.kvd", ShortRecords());
+    f.window.insertRow(ID_CONTROL_LIST, -1, edit);
+    dialog.controlSaved = 0;
+    f.toolkit.shown.clear();
+    f.toolkit.answers = {ui::IDOK, answer};  // the findings, then the save question
+    choose("road.xml");
+    choose("G1.kvd");
+    dialog.onImportLandXml();
+    EXPECT_EQ(f.toolkit.messages(),
+              (std::vector<std::string>{ROAD_FINDINGS, "控制数据已经改变，需要保存吗?"}));
+    EXPECT_EQ(records(), RoadRecords());
+    EXPECT_EQ(dialog.fileName, "G1.kvd");
+    EXPECT_EQ(dialog.controlSaved, 1);
+    std::vector<std::string> old = ShortRecords();
+    if (answer == ui::IDYES) old.push_back(edit);
+    EXPECT_EQ(ParseControlFile(testing::ReadFileBytes(dir / "old.kvd")), old);
+  }
 }
 
 TEST_F(LandXmlCommands, SeveralAlignmentsAreListedToChooseFrom) {
@@ -150,10 +174,44 @@ TEST_F(LandXmlCommands, SeveralAlignmentsAreListedToChooseFrom) {
     h.onCommand(ID_ALIGNMENT_OK);
   });
   choose("two.xml");
+  choose("G2.kvd");
   dialog.onImportLandXml();
   EXPECT_EQ(listed, (std::vector<std::string>{"G1", "G2"}));
-  EXPECT_EQ(f.toolkit.messages(),
-            std::vector<std::string>{"将用导入的3条记录替换控制数据，是否继续?"});
+  EXPECT_TRUE(f.toolkit.messages().empty());
+  EXPECT_EQ(f.toolkit.fileRequests.back().defaultName, "G2.kvd");
+  EXPECT_EQ(records(), ShortRecords());
+  EXPECT_EQ(ParseControlFile(testing::ReadFileBytes(dir / "old.kvd")), RoadRecords());
+}
+
+TEST_F(LandXmlCommands, AFileThatCannotBeWrittenKeepsTheOpenOne) {
+  open("old.kvd", ShortRecords());
+  choose("road.xml");
+  choose("no/such/folder/G1.kvd");
+  dialog.onImportLandXml();
+  EXPECT_EQ(f.toolkit.messages(), (std::vector<std::string>{ROAD_FINDINGS, "文件保存失败!"}));
+  EXPECT_EQ(records(), ShortRecords());
+  EXPECT_EQ(dialog.fileName, "old.kvd");
+}
+
+TEST_F(LandXmlCommands, AlignmentsOfOneNameAreListedApart) {
+  std::ofstream(dir / "same.xml", std::ios::binary) << LandXmlFile(
+      AlignmentXml("R1", testing::ROAD_ELEMENTS) +
+      AlignmentXml("R1", testing::SHORT_ELEMENTS, "1000") +
+      AlignmentXml(reinterpret_cast<const char*>(u8"路线\U0001F600"), testing::SHORT_ELEMENTS) +
+      AlignmentXml(reinterpret_cast<const char*>(u8"路线\U0001F642"), testing::SHORT_ELEMENTS) +
+      AlignmentXml("", testing::SHORT_ELEMENTS));
+  open("old.kvd", RoadRecords());
+  std::vector<std::string> listed;
+  f.toolkit.modalScripts.push_back([&listed](testing::FakeWindow& w, ui::DialogHandler& h) {
+    listed = w.rows(ID_ALIGNMENT_LIST);
+    w.selectRow(ID_ALIGNMENT_LIST, 1);
+    h.onCommand(ID_ALIGNMENT_OK);
+  });
+  choose("same.xml");
+  choose("R1.kvd");
+  dialog.onImportLandXml();
+  EXPECT_EQ(listed, (std::vector<std::string>{"R1#1", "R1#2", "路线<U+1F600>", "路线<U+1F642>",
+                                              "(未命名5)"}));
   EXPECT_EQ(records(), ShortRecords());
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/PlanData.hpp"
 #include "app/StakeDialog.hpp"
 #include "app/StationDialog.hpp"
 #include "control/ControlFile.hpp"
@@ -16,13 +15,14 @@
 #include "geometry/Constants.hpp"
 #include "geometry/Segment.hpp"
 #include "stakes/CentreLine.hpp"
-#include "stakes/Reverse.hpp"
 #include "stakes/ResultHeaders.hpp"
+#include "stakes/Reverse.hpp"
 #include "stakes/StakeLine.hpp"
 #include "tests/support/DesignAlignment.hpp"
 #include "tests/support/FakeToolkit.hpp"
 #include "tests/support/TestFiles.hpp"
 #include "ui/Resources.hpp"
+#include "view/PlanData.hpp"
 
 namespace kelvane {
 namespace {

@@ -10,6 +10,7 @@
 #include "app/StakeDialog.hpp"
 #include "exchange/Dxf.hpp"
 #include "exchange/PointList.hpp"
+#include "exchange/StakeExport.hpp"
 #include "geometry/Constants.hpp"
 #include "stakes/ChainageTable.hpp"
 #include "stakes/ResultExport.hpp"
@@ -69,9 +70,13 @@ TEST(PointList, NameCodeEastingNorthingHeight) {
 TEST(PointList, FiltersFollowTheTableForms) {
   EXPECT_EQ(WithPointExportFilters(RESULT_FILE_FILTER),
             "普通格式 (*.txt)|*.txt|CAD 格式 (*.txt)|*.txt|DXF 图形 (*.dxf)|*.dxf|"
-            "坐标点列表 (*.dat)|*.dat||");
+            "坐标点列表 (*.dat)|*.dat|"
+            "GSI-16 毫米 (*.gsi)|*.gsi|GSI-16 0.1毫米 (*.gsi)|*.gsi|GSI-8 毫米 (*.gsi)|*.gsi|"
+            "GSI-8 0.1毫米 (*.gsi)|*.gsi|PNEZD (*.csv)|*.csv||");
   EXPECT_EQ(WithPointExportFilters("A (*.a)|*.a|"),
-            "A (*.a)|*.a|DXF 图形 (*.dxf)|*.dxf|坐标点列表 (*.dat)|*.dat||");
+            "A (*.a)|*.a|DXF 图形 (*.dxf)|*.dxf|坐标点列表 (*.dat)|*.dat|"
+            "GSI-16 毫米 (*.gsi)|*.gsi|GSI-16 0.1毫米 (*.gsi)|*.gsi|GSI-8 毫米 (*.gsi)|*.gsi|"
+            "GSI-8 0.1毫米 (*.gsi)|*.gsi|PNEZD (*.csv)|*.csv||");
 }
 
 TEST(Dxf, CentreLineFollowsTheCurvesWithinAMillimetre) {
@@ -223,6 +228,50 @@ TEST_F(PointExportCommand, FileTypesAfterTheTablesWriteTheDrawingAndThePointList
   EXPECT_EQ(testing::ReadFileBytes(dir / "r.dxf"), "old");
 }
 
+TEST_F(PointExportCommand, InstrumentFileTypesWriteGsiAndPnezdOrRefuseWhatDoesNotFit) {
+  compute();
+  const std::vector<std::string> rows = results();
+  ASSERT_EQ(rows.size(), 7u);
+  auto expected = [&](InstrumentForm form, GsiUnit unit) {
+    std::string bytes, error;
+    EXPECT_TRUE(InstrumentFileFromResults(rows, form, unit, bytes, error)) << error;
+    return bytes;
+  };
+  struct Case {
+    int filter;
+    const char* chosen;
+    const char* written;
+    std::string bytes;
+  } cases[] = {
+      {INSTRUMENT_FILTER_INDEX, "r.txt", "r.gsi", expected(InstrumentForm::Gsi16, GsiUnit::Millimetre)},
+      {INSTRUMENT_FILTER_INDEX + 1, "tenth.gsi", "tenth.gsi",
+       expected(InstrumentForm::Gsi16, GsiUnit::TenthMillimetre)},
+      {INSTRUMENT_FILTER_INDEX + 4, "r.txt", "r.csv", expected(InstrumentForm::Pnezd, GsiUnit::Millimetre)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    dialog.resultsSaved = 0;
+    f.toolkit.fileChoices.push_back({dir / c.chosen, c.chosen, c.filter});
+    dialog.onSaveResults();
+    EXPECT_EQ(testing::ReadFileBytes(dir / c.written), c.bytes);
+    EXPECT_EQ(dialog.resultsSaved, 1);
+  }
+  EXPECT_NE(testing::ReadFileBytes(dir / "tenth.gsi"), testing::ReadFileBytes(dir / "r.gsi"));
+  EXPECT_NE(testing::ReadFileBytes(dir / "r.csv").find("100.000,"), std::string::npos);
+  EXPECT_TRUE(f.toolkit.shown.empty());
+  // Grid coordinates need more than GSI-8's eight digits: refused, nothing written.
+  for (int filter : {INSTRUMENT_FILTER_INDEX + 2, INSTRUMENT_FILTER_INDEX + 3}) {
+    dialog.resultsSaved = 0;
+    f.toolkit.shown.clear();
+    f.toolkit.fileChoices.push_back({dir / "g8.gsi", "g8.gsi", filter});
+    dialog.onSaveResults();
+    ASSERT_EQ(f.toolkit.messages().size(), 1u);
+    EXPECT_NE(f.toolkit.messages()[0].find("GSI-8"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "g8.gsi"));
+    EXPECT_EQ(dialog.resultsSaved, 0);
+  }
+}
+
 TEST_F(PointExportCommand, SettingOutResultsHaveNoPointsToWrite) {
   f.window.setChecked(ID_COORDINATES_MODE, false);
   f.window.setChecked(ID_SETTING_OUT_MODE, true);
@@ -235,6 +284,11 @@ TEST_F(PointExportCommand, SettingOutResultsHaveNoPointsToWrite) {
   EXPECT_NE(f.toolkit.messages()[0].find("逐桩坐标"), std::string::npos);
   EXPECT_TRUE(fs::is_empty(dir.path()));
   EXPECT_EQ(dialog.resultsSaved, 0);
+  f.toolkit.fileChoices.push_back({dir / "r.gsi", "r.gsi", INSTRUMENT_FILTER_INDEX});
+  dialog.onSaveResults();
+  ASSERT_EQ(f.toolkit.messages().size(), 2u);
+  EXPECT_EQ(f.toolkit.messages()[1], INSTRUMENT_EXPORT_NEEDS_COORDINATES);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 }  // namespace

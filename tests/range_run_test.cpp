@@ -72,20 +72,25 @@ TEST(ChainageTable, BracketRowsAreTheRowsOfTheElementThatBeginsAtOrBeforeTheStak
 using RangeRun = StakeCommands;
 using AddStake = StakeCommands;
 
-TEST_F(RangeRun, RunningSumStopsOnceItPassesTheEnd) {
+// The stakes follow the running sum; when the range is a whole multiple of the interval up to
+// the sum's drift, the last stake is placed at the end even where the sum passed it.
+TEST_F(RangeRun, RunningSumEndsAtTheEndOfAWholeMultiple) {
   struct Case {
     const char *start, *end, *interval;
     std::vector<std::string> chainages;
   } cases[] = {
       // 0.1 added three times is 0.30000000000000004, above 0.3.
-      {"0", "0.3", "0.1", {"0.000       ", "0.100       ", "0.200       "}},
+      {"0", "0.3", "0.1", {"0.000       ", "0.100       ", "0.200       ", "0.300       "}},
       {"1000",
        "1001",
        "0.1",
        {"1000.000    ", "1000.100    ", "1000.200    ", "1000.300    ", "1000.400    ",
-        "1000.500    ", "1000.600    ", "1000.700    ", "1000.800    ", "1000.900    "}},
+        "1000.500    ", "1000.600    ", "1000.700    ", "1000.800    ", "1000.900    ",
+        "1001.000    "}},
       {"20", "20", "50", {"20.000      "}},
       {"0", "100", "30", {"0.000       ", "30.000      ", "60.000      ", "90.000      "}},
+      // 1e-7 short of a whole multiple is beyond the drift: the end is no stake.
+      {"0", "0.2999999", "0.1", {"0.000       ", "0.100       ", "0.200       "}},
       {"1990", "2000", "10", {"1990.000    ", "2000.000    "}},
   };
   addEastStraight();
@@ -99,7 +104,7 @@ TEST_F(RangeRun, RunningSumStopsOnceItPassesTheEnd) {
   }
   EXPECT_TRUE(f.toolkit.shown.empty());
   // The last run's lines lie on the straight: X stays, Y grows with the chainage.
-  EXPECT_EQ(results()[2], "2000.000    1000.000      3000.000    89.5960   直线段    ");
+  EXPECT_EQ(results()[2], "2000.000    1000.000      3000.000    90.0000   直线段    ");
 }
 
 // Both ends advance by the interval (ties round to even there), but the sum one step in
@@ -122,8 +127,8 @@ TEST_F(RangeRun, UsesTheControlRowsOfEachElementInAnyRowOrder) {
   dialog.onCompute();
   const std::vector<std::string> expected = {
       COORDINATE_HEADER,
-      "0.000       1000.000      1000.000    89.5960   直线段    ",
-      "50.000      1000.000      1050.000    89.5960   直线段    ",
+      "0.000       1000.000      1000.000    90.0000   直线段    ",
+      "50.000      1000.000      1050.000    90.0000   直线段    ",
       "100.000     1000.000      1100.000    0.0000    直线段    ",  // begins the next element
       "150.000     1050.000      1100.000    0.0000    直线段    ",
       "200.000     1100.000      1100.000    0.0000    直线段    ",  // ends the last one
@@ -136,10 +141,10 @@ TEST_F(RangeRun, OffsetAndDeflectionReachEveryStake) {
   range("50", "50", "1");
   f.window.type(ID_OFFSET, "5");
   dialog.onCompute();
-  EXPECT_EQ(results()[1], "50.000      995.000       1050.000    89.5960   直线段    ");
+  EXPECT_EQ(results()[1], "50.000      995.000       1050.000    90.0000   直线段    ");
   f.window.type(ID_DEFLECTION, "270.0000");  // to the left of the road, north here
   dialog.onCompute();
-  EXPECT_EQ(results()[1], "50.000      1005.000      1050.000    89.5960   直线段    ");
+  EXPECT_EQ(results()[1], "50.000      1005.000      1050.000    90.0000   直线段    ");
 }
 
 TEST_F(RangeRun, ChecksInTheirOrder) {
@@ -274,7 +279,7 @@ TEST_F(AddStake, AppendsAfterTheExistingLinesWhateverItsChainage) {
   dialog.onAddStake();
   EXPECT_EQ(chainages(), (std::vector<std::string>{"0.000       ", "50.000      ", "100.000     ",
                                                    "20.000      "}));
-  EXPECT_EQ(results().back(), "20.000      1000.000      1020.000    89.5960   直线段    ");
+  EXPECT_EQ(results().back(), "20.000      1000.000      1020.000    90.0000   直线段    ");
   EXPECT_EQ(f.window.text(ID_RESULT_COUNT), "4");
   EXPECT_EQ(dialog.resultsSaved, 0);
   EXPECT_TRUE(f.window.progressTrail.empty());
@@ -291,7 +296,7 @@ TEST_F(AddStake, OnAnInnerChangePointUsesTheElementThatBeginsThere) {
   }
   const std::vector<std::string> expected = {
       COORDINATE_HEADER,
-      "0.000       1000.000      1000.000    89.5960   直线段    ",
+      "0.000       1000.000      1000.000    90.0000   直线段    ",
       "100.000     1000.000      1100.000    0.0000    直线段    ",
       "200.000     1100.000      1100.000    0.0000    直线段    ",
   };

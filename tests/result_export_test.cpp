@@ -99,10 +99,13 @@ TEST_F(ResultExportCommand, AsksWithTheDefaultNameAndWritesNothingWhenCancelled)
   ASSERT_EQ(f.toolkit.fileRequests.size(), 1u);
   const ui::FileDialogRequest& r = f.toolkit.fileRequests[0];
   EXPECT_FALSE(r.open);
-  // The two table forms keep their entries; the drawing and the point list follow them.
+  // The two table forms keep their entries; the drawing, the point list and the instrument
+  // files follow them.
   EXPECT_EQ(r.filter,
             "普通格式 (*.txt)|*.txt|CAD 格式 (*.txt)|*.txt|DXF 图形 (*.dxf)|*.dxf|"
-            "坐标点列表 (*.dat)|*.dat||");
+            "坐标点列表 (*.dat)|*.dat|"
+            "GSI-16 毫米 (*.gsi)|*.gsi|GSI-16 0.1毫米 (*.gsi)|*.gsi|GSI-8 毫米 (*.gsi)|*.gsi|"
+            "GSI-8 0.1毫米 (*.gsi)|*.gsi|PNEZD (*.csv)|*.csv||");
   EXPECT_EQ(r.defaultExtension, "txt");
   EXPECT_EQ(r.defaultName, "0.000-1000.000间20.000米偏-7.500米桩.txt");
   EXPECT_TRUE(r.hideReadOnly);

@@ -1,6 +1,7 @@
 // kelvane-cli reverse: output lines, messages and exit statuses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -72,10 +73,19 @@ TEST(ReverseCommand, PrintsOneLinePerPointAndExitsWithItsStatus) {
        0,
        "P,1050.0000,2003.0000,50.0000,3.0000,ok\n",
        "第2行开始的线元无法计算，请检查控制数据!\n"},
-      {{"reverse", (folder / "missing.kvd").string(), "--point", "1,2"}, 1, "", "无法打开文件!\n"},
-      {{"reverse", folder.path().string(), "--point", "1,2"}, 1, "", "无法打开文件!\n"},
-      {{"reverse", one, "--point", "1,2"}, 1, "", "请检查是否打开控制文件!\n"},
-      {{"reverse", kvd, "--points", (folder / "none.txt").string()}, 1, "", "无法打开文件!\n"},
+      {{"reverse", (folder / "missing.kvd").string(), "--point", "1,2"},
+       1,
+       "",
+       "无法打开文件: " + (folder / "missing.kvd").string() + "\n"},
+      {{"reverse", folder.path().string(), "--point", "1,2"},
+       1,
+       "",
+       "无法打开文件: " + folder.path().string() + "\n"},
+      {{"reverse", one, "--point", "1,2"}, 1, "", "请检查是否打开控制文件: " + one + "\n"},
+      {{"reverse", kvd, "--points", (folder / "none.txt").string()},
+       1,
+       "",
+       "无法打开文件: " + (folder / "none.txt").string() + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.size() > 2 ? c.args[2] + " " + c.args.back() : "");
@@ -84,6 +94,35 @@ TEST(ReverseCommand, PrintsOneLinePerPointAndExitsWithItsStatus) {
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
   }
+}
+
+// The edge stakes at both ends of the sample road, as the stake list writes them, come back on
+// the road; absurd points come back far.
+TEST(ReverseCommand, TheProgramsOwnEndStakesAreOnTheRoad) {
+  const std::string sample = std::string(KELVANE_SOURCE_DIR) + "/examples/sample-road.kvd";
+  for (const char* k : {"0", "690"}) {
+    SCOPED_TRACE(k);
+    const CliRun stake =
+        RunCli({"stake", sample, "--at", k, "--offset", "7.5", "--format", "list"});
+    ASSERT_EQ(stake.status, 0);
+    // "桩号 X坐标 Y坐标 ..." then the stake line.
+    const std::string line = Utf8ToGbk(stake.out.substr(stake.out.find('\n') + 1));
+    char chainage[32], x[32], y[32];
+    ASSERT_EQ(std::sscanf(line.c_str(), "%31s %31s %31s", chainage, x, y), 3) << line;
+    const CliRun run = RunCli({"reverse", sample, "--point", std::string(x) + "," + y});
+    EXPECT_EQ(run.status, 0);
+    const std::string expected = "P," + std::string(x) + "0," + y + "0," + chainage + "0,";
+    EXPECT_EQ(run.out.substr(0, expected.size()), expected) << run.out;
+    double offset = 0;
+    char status[16] = "";
+    ASSERT_EQ(std::sscanf(run.out.c_str() + expected.size(), "%lf,%15s", &offset, status), 2);
+    EXPECT_NEAR(offset, 7.5, 1e-3);
+    EXPECT_STREQ(status, "ok");
+  }
+  EXPECT_EQ(RunCli({"reverse", sample, "--point", "3456200,1e19"}).out,
+            "P,3456200.0000,10000000000000000000.0000,,,far\n");
+  EXPECT_EQ(RunCli({"reverse", sample, "--point", "3456200,1e18"}).out,
+            "P,3456200.0000,1000000000000000000.0000,,,beyond-end\n");
 }
 
 TEST(ReverseCommand, RefusesAWrongCommandLine) {
@@ -104,7 +143,7 @@ TEST(ReverseCommand, RefusesAWrongCommandLine) {
     const CliRun run = RunCli(args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("usage: kelvane-cli reverse FILE.kvd (--point X,Y | --points FILE)"),
+    EXPECT_NE(run.err.find("usage: kelvane-cli reverse FILE.kvd (--point X,Y | --points FILE "),
               std::string::npos);
   }
 }

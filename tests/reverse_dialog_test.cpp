@@ -53,6 +53,21 @@ struct ReverseWindow : testing::MainWindowFixture, ::testing::Test {
   }
 };
 
+// A point 20,000 km off the road has no chainage the computation could vouch for.
+TEST_F(ReverseWindow, APointFarBeyondAnyRoadIsShownFar) {
+  load(ROAD);
+  open([&](FakeWindow& w, ui::DialogHandler& h) {
+    compute(w, h, "1050", "-19998000");
+    EXPECT_EQ(w.rows(ID_REVERSE_LIST),
+              (std::vector<std::string>{
+                  HEADER, "P1          1050.000      -19998000.000 距线路过远            "}));
+    h.onCommand(ID_REVERSE_CLOSE);
+  });
+  ASSERT_EQ(dialog.reverse.points.size(), 1u);
+  EXPECT_EQ(dialog.reverse.points[0].result.status, ReverseStatus::Far);
+  EXPECT_FALSE(dialog.planData().reversePoints.at(0).hasFoot);
+}
+
 TEST_F(ReverseWindow, TypedPointsAndAPointFileGiveRowsThatAreExportedAndKept) {
   load(ROAD);
   const std::string points = file("points.txt", "A,1050,1996.5\r\nnot a point\r\nB 1160 2020\r\n");
@@ -227,7 +242,8 @@ TEST(ReverseMenu, ToolsMenuSitsBetweenFileAndHelpWithF8) {
   std::vector<int> ids;
   for (const ui::ControlResource& c : d->controls)
     if (c.id != ui::STATIC_ID) ids.push_back(c.id);
-  EXPECT_EQ(ids, (std::vector<int>{1111, 1112, 1113, 1114, 1115, 1116, 1117, 2}));
+  EXPECT_EQ(ids, (std::vector<int>{1111, 1112, 1121, 1113, 1114, 1118, 1119, 1120, 1115, 1116,
+                                    1117, 2}));
 }
 
 }  // namespace

@@ -330,12 +330,17 @@ TEST(Reverse, PointsBeyondTheEndsAreReportedSo) {
     double k, d;
   } cases[] = {
       {along(start, az0, -10, 5), ReverseStatus::BeyondStart, 0, 0},
-      {along(start, az0, -1e-3, 0), ReverseStatus::BeyondStart, 0, 0},
+      {along(start, az0, -1.5e-3, 0), ReverseStatus::BeyondStart, 0, 0},
       {along(start, az0, -50, -40), ReverseStatus::BeyondStart, 0, 0},
       {along(PlanePoint(end.at.x, end.at.y), end.at.azimuth, 10, 5), ReverseStatus::BeyondEnd, 0,
        0},
-      {along(PlanePoint(end.at.x, end.at.y), end.at.azimuth, 1e-3, -2), ReverseStatus::BeyondEnd, 0,
-       0},
+      {along(PlanePoint(end.at.x, end.at.y), end.at.azimuth, 1.5e-3, -2), ReverseStatus::BeyondEnd,
+       0, 0},
+      // Within a millimetre beyond an end, as points written to the millimetre fall: on the
+      // road at the end's chainage.
+      {along(start, az0, -0.9e-3, 7.5), ReverseStatus::Ok, k0, 7.5},
+      {along(PlanePoint(end.at.x, end.at.y), end.at.azimuth, 0.9e-3, -7.5), ReverseStatus::Ok, kEnd,
+       -7.5},
       {startRight, ReverseStatus::Ok, k0, 1},
       {ForwardPoint(records, kEnd, -7), ReverseStatus::Ok, kEnd, -7},
       {ForwardPoint(records, k0 + 1e-3, 12), ReverseStatus::Ok, k0 + 1e-3, 12},
@@ -415,6 +420,57 @@ TEST(Reverse, ElementOfZeroLengthIsLeftOutSilently) {
   EXPECT_EQ(r.status, ReverseStatus::Ok);
   EXPECT_NEAR(r.chainage, 100, 1e-5);
   EXPECT_NEAR(r.offset, -2, 1e-9);
+}
+
+// Offsets beyond any road, and feet the search cannot place to 0.1 mm, give no chainage.
+TEST(Reverse, PointsFarBeyondAnyRoadAreFar) {
+  const ReverseAlignment reverse({ControlRecord::compose("0", "直线", "∞", "3456120", "512340"),
+                                  ControlRecord::compose("100", "终点", "∞", "3456220", "512340")});
+  struct Case {
+    PlanePoint p;
+    ReverseStatus status;
+  } cases[] = {
+      {{3456170, 512340 + 9.9e6}, ReverseStatus::Ok},
+      {{3456170, 512340 + 1.1e7}, ReverseStatus::Far},
+      {{3456170, 512340 - 9.9e6}, ReverseStatus::Ok},
+      {{3456170, 512340 - 1.1e7}, ReverseStatus::Far},
+      {{1e18, 512340}, ReverseStatus::BeyondEnd},
+      {{-1e18, 512340}, ReverseStatus::BeyondStart},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.p.x << "," << c.p.y);
+    const ReverseResult r = reverse.locate(c.p);
+    EXPECT_EQ(r.status, c.status);
+    // 90.0000 is 1.570796 rad: 9.9e6 m out, the stake line meets the road 3.2 m aside.
+    if (r.status == ReverseStatus::Ok) {
+      EXPECT_NEAR(r.chainage, 50, 3.3);
+      EXPECT_NEAR(std::fabs(r.offset), 9.9e6, 1e-3);
+    }
+  }
+}
+
+// A road that winds back beside itself every 30 m: the index of the element circles must not
+// pass over the element that holds the nearest point.
+TEST(Reverse, ManyElementsSideBySideFindTheirOwnFoot) {
+  RoadDesign design(0, 1000, 1000, 0.0);
+  int turn = +1;
+  for (int i = 0; i < 150; ++i) {
+    design.straight(200);
+    design.arc(15, turn, 15 * PI);
+    turn = -turn;
+  }
+  const Road road(design.records());
+  const ReverseAlignment reverse(road.records);
+  ASSERT_TRUE(reverse.skippedRows().empty());
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> chainage(0, design.chainage()), offset(-14, 14);
+  for (int i = 0; i < 3000; ++i) {
+    const double k = chainage(rng), d = offset(rng);
+    const ReverseResult r = reverse.locate(ForwardPoint(road, k, d));
+    ASSERT_EQ(r.status, ReverseStatus::Ok) << k << " " << d;
+    EXPECT_NEAR(r.chainage, k, TOLERANCE) << k << " " << d;
+    EXPECT_NEAR(r.offset, d, TOLERANCE) << k << " " << d;
+  }
 }
 
 TEST(Reverse, TooFewRecordsGiveNoAlignment) {

@@ -146,8 +146,11 @@ TEST(SampleRoad, FirstStepsOfTheReadme) {
   f.toolkit.fileChoices.push_back({temp / "setting-out.txt", "setting-out.txt", 2});
   dialog.onCommand(ID_SAVE_RESULTS);
   const std::vector<std::string> table = lines(testing::ReadFileBytes(temp / "setting-out.txt"));
-  ASSERT_EQ(table.size(), settingOut.size() + 2);
-  EXPECT_EQ(table[3], settingOut[1]);
+  ASSERT_EQ(table.size(), settingOut.size() + 4);
+  EXPECT_EQ(table[2], "设 站 点  S1  X=3456200.000  Y=512500.000");  // the station in the head
+  EXPECT_EQ(table[3], "定 向 点  B2  X=3456300.000  Y=512700.000");
+  EXPECT_EQ(table[4], settingOut[0]);
+  EXPECT_EQ(table[5], settingOut[1]);
   EXPECT_EQ(dialog.resultsSaved, 1);
 
   f.window.setChecked(ID_SETTING_OUT_MODE, false);

@@ -324,6 +324,23 @@ TEST(StakeEngine, StopsAtTheFirstStakeThatIsNotFinite) {
   }
 }
 
+// Setting-out numbers that overflow come from the station, not from the control data.
+TEST(StakeEngine, AStationBeyondReachIsNamed) {
+  const std::vector<std::string> records = {
+      ControlRecord::compose("0", "直线", "∞", "1000", "1000"),
+      ControlRecord::compose("100", "终点", "∞", "1100", "1000")};
+  StakeEngine engine(std::vector<std::string_view>(records.begin(), records.end()));
+  StakeOptions o;
+  o.mode = SettingOut;
+  o.station = {"S", "O", PlanePoint(1e155, 0), PlanePoint(0, 0)};
+  Collected got;
+  EXPECT_FALSE(engine.run(0, 100, 50, o, got, 0));
+  EXPECT_TRUE(got.lines.empty());
+  EXPECT_EQ(got.messages,
+            std::vector<std::string>{
+                "设站点(1e+155, 0)或定向点(0, 0)的坐标超出计算范围，无法计算放样数据!"});
+}
+
 TEST(StakeEngine, ProgressAndAzimuthMessageOfARun) {
   // The first element's points coincide: every azimuth there fails, told once.
   const std::vector<std::string> records = {

@@ -7,6 +7,7 @@
 #include "geometry/Segment.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeLine.hpp"
+#include "geometry/AngleText.hpp"
 
 namespace kelvane {
 namespace {
@@ -49,14 +50,14 @@ TEST(StakeLine, WorkedElementsInBothLayouts) {
        {"141.421", "终点", "∞", "1100", "1100"},
        50,
        0,
-       "50.000      1035.355      1035.355    44.5960   直线段    ",
+       "50.000      1035.355      1035.355    45.0000   直线段    ",
        "50.000      75.21403    139.897   S1        O1        "},
       {"straight offset",
        {"0", "直线", "∞", "1000", "1000"},
        {"141.421", "终点", "∞", "1100", "1100"},
        50,
        5,
-       "50.000      1031.820      1038.891    44.5960   直线段    ",
+       "50.000      1031.820      1038.891    45.0000   直线段    ",
        "50.000      77.05466    142.489   S1        O1        "},
       {"circular right",
        {"1000", "圆曲线", "500", "2000", "3000"},
@@ -210,25 +211,52 @@ TEST(StakeLine, LineTypeNeedsTheExactText) {
 }
 
 // Reference: the angle-text conversion applied by hand to the six-decimal radians text,
-// then "%.4lf" on the decimal form.
-TEST(StakeLine, AzimuthColumnReducesOnceAndRoundsWithoutCarry) {
+// then "%.4lf" on the decimal form; where that shows 60 seconds, the minute carried.
+TEST(StakeLine, AzimuthColumnReducesOnceAndCarriesSixtySeconds) {
   struct Case {
     double radians;
     const char* text;
   } cases[] = {
-      {0.7853981633974483, "44.5960"},  // 44.59599: the tenths round into "60" seconds
-      {0.183549, "10.3060"},            // 10.30596
+      {0.7853981633974483, "45.0000"},  // 44.59599: the tenths round into "60" seconds
+      {0.183549, "10.3100"},            // 10.30596
+      {0.907571, "52.0000"},            // 51.59599 carries into the degree
+      {1.570796, "90.0000"},            // 89.59599: a road due east
+      {0.183544, "10.3059"},            // 10.30594: rounds down, no carry
       {6.466445, "10.3000"},            // 370.30000 loses 360
-      {6.283185, "359.5960"},           // 359.59599 stays below 360
+      {6.283185, "0.0000"},             // 359.59599 rounds to the full circle
       {6.283186, "0.0000"},             // 360.00001 loses 360
       {-0.200003, "-11.2734"},          // negative, below 360: only its sign shows
+      {-0.907570, "-52.0000"},          // the carry keeps the sign
       {-6.492625, "-12.0000"},          // -372.00000: 360 off the magnitude, sign kept
       {6.483188, "11.2733"},            // 371.27335: the subtraction lands just below .5
+      {12.566370, "0.0000"},            // 719.59598 loses 360, then rounds to the full circle
+      {17.453292, "640.0000"},          // 999.59598 loses 360 once, then carries
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(AzimuthColumnText(c.radians), c.text);
   }
+}
+
+// Every angle a six-decimal radians text can hand on within a turn, in both columns: the
+// setting-out column (tenths of a second, the parts of its text) and the coordinate column
+// (whole seconds; only tenths from 59.5 seconds up can round into a carry) never show 60
+// minutes or 60 seconds.
+TEST(StakeLine, NoAngleColumnShowsSixty) {
+  int carried = 0;
+  for (long k = 0; k <= 6283185; ++k) {
+    const double radians = static_cast<double>(k) / 1e6;  // the value "%lf" text reads as
+    const AngleTextParts parts = AngleTextPartsOf(radians);
+    ASSERT_LT(parts.minutes, 60) << k;
+    ASSERT_LT(parts.tenths, 600) << k;
+    if (parts.tenths < 595) continue;
+    const std::string column = AzimuthColumnText(radians);
+    const std::size_t point = column.find('.');
+    ASSERT_LT(std::stoi(column.substr(point + 1, 2)), 60) << column;
+    ASSERT_LT(std::stoi(column.substr(point + 3, 2)), 60) << column;
+    if (column.ends_with("0000")) ++carried;
+  }
+  EXPECT_GT(carried, 360);  // every whole degree at least once
 }
 
 TEST(StakeLine, ColumnsPadButNeverCut) {

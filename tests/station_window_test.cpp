@@ -49,10 +49,10 @@ TEST_F(StationWindow, NotationIsASettingRememberedBetweenRuns) {
   dialog.onCommand(ID_COMPUTE);
   const std::vector<std::string> plain = results();
   EXPECT_EQ(plain[1].substr(0, 26), "995.000     1000.000      ");
-  EXPECT_TRUE(f.toolkit.flags.empty());  // unchecked and untouched: nothing remembered
+  EXPECT_TRUE(f.toolkit.settings.count(STATION_NOTATION_SETTING) == 0);  // unchecked and untouched: nothing remembered
 
   toggleNotation(true);
-  EXPECT_EQ(f.toolkit.flags.at(STATION_NOTATION_SETTING), true);
+  EXPECT_EQ(f.toolkit.settings.at(STATION_NOTATION_SETTING), "1");
   dialog.onCommand(ID_COMPUTE);
   EXPECT_EQ(chainages(),
             (std::vector<std::string>{"K0+995.000  ", "K1+000.000  ", "K1+005.000  "}));
@@ -128,11 +128,11 @@ TEST_F(StationWindow, AFileWithoutEquationsChangesNothing) {
   EXPECT_EQ(chainages(),
             (std::vector<std::string>{"995.000     ", "1000.000    ", "1005.000    "}));
   EXPECT_EQ(f.window.text(ID_START), "995");
-  // Metres may be typed in station notation too.
+  // Metres may be typed in station notation too; the station text stays shown.
   range("K0+995", "K1+005", "5");
   dialog.onCommand(ID_COMPUTE);
   EXPECT_EQ(chainages(), (std::vector<std::string>{"995.000     ", "1000.000    ", "1005.000    "}));
-  EXPECT_EQ(f.window.text(ID_START), "995");
+  EXPECT_EQ(f.window.text(ID_START), "K0+995");
 
   // An equation file that cannot be used is told, and the chainages run on.
   openRoad("K1+000,K0+980\r\nK0+900,K2+000\r\n");
@@ -148,7 +148,9 @@ TEST(StationReverseRows, ChainageAsStationWithItsOccurrence) {
   e.back = 1000;
   e.ahead = 980;
   ASSERT_TRUE(equations.assign({e}, why));
-  ReversePoint p{"P1", PlanePoint(1000, 2010), {}};
+  ReversePoint p;
+  p.name = "P1";
+  p.point = PlanePoint(1000, 2010);
   p.result.status = ReverseStatus::Ok;
   p.result.chainage = 1010;
   p.result.offset = -1.5;

@@ -174,6 +174,13 @@ std::string FormatGeneral(double value) {
   return std::string(buffer, result.ptr);
 }
 
+std::string FormatShort(double value) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+  return std::string(buffer, result.ptr);
+}
+
 std::string FormatInt(long long value) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

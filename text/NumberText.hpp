@@ -52,6 +52,9 @@ char* WriteFixed(char* out, double value, int decimals);
 /// `value` written as "%.15g" in the C locale: the form a double shows in a field.
 std::string FormatGeneral(double value);
 
+/// `value` written as "%g" in the C locale: six significant digits, for messages.
+std::string FormatShort(double value);
+
 /// `value` written as "%d".
 std::string FormatInt(long long value);
 

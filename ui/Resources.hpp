@@ -31,7 +31,16 @@ enum Style : unsigned {
   TitleRight = 1u << 5,
   TitleCentre = 1u << 6,
   Vertical = 1u << 7,
+  // In a dialog that may be resized (one whose controls carry any of these), the place of a
+  // control follows the dialog's size: its right edge, its bottom edge, or the whole control
+  // moves with the dialog's right edge. The resource's size is the least size.
+  GrowWidth = 1u << 8,
+  GrowHeight = 1u << 9,
+  FollowRight = 1u << 10,
 };
+
+/// Style bits that make a dialog resizable.
+inline constexpr unsigned RESIZE_STYLES = GrowWidth | GrowHeight | FollowRight;
 
 inline constexpr int STATIC_ID = -1;  ///< ID of labels, frames and icons
 
@@ -59,6 +68,8 @@ inline constexpr int STATION_DIALOG = 132;
 inline constexpr int CHECK_DIALOG = 140;  ///< 线形检查
 inline constexpr int REVERSE_DIALOG = 141;  ///< 坐标反算
 inline constexpr int ALIGNMENT_DIALOG = 142;  ///< choice of one alignment of a LandXML file
+inline constexpr int PROFILE_DIALOG = 143;  ///< 纵断面: the PVIs and the 竖曲线要素表
+inline constexpr int INTERSECTION_DIALOG = 144;  ///< 交点法
 inline constexpr int APP_ICON = 128;
 
 /// The resource of dialog `id`; nullptr when there is none.
@@ -72,7 +83,8 @@ struct MenuItemResource {
   const char* text;        ///< GBK, with its "&" mnemonic
   const char* shortcut;    ///< QKeySequence-style text such as "Ctrl+O", or ""
   const char* objectName;  ///< name of the item's action, for tests and automation
-  /// A setting that the item turns on and off; Window::isChecked(command) tells its state.
+  /// A check mark that the item toggles before its command runs; Window::isChecked and
+  /// setChecked address it by `command`.
   bool checkable = false;
 };
 
@@ -87,9 +99,14 @@ inline constexpr int MENU_ABOUT = 40002;             ///< 关于: the about box
 inline constexpr int MENU_CHECK_ALIGNMENT = 40101;   ///< 工具 → 检查线形
 inline constexpr int MENU_REVERSE = 40102;           ///< 工具 → 坐标反算
 inline constexpr int MENU_PLAN_VIEW = 40103;         ///< 工具 → 线形图
-inline constexpr int MENU_STATION_NOTATION = 40104;  ///< 工具 → 桩号以K格式显示 (checkable)
+inline constexpr int MENU_INCLUDE_MAIN_POINTS = 40104;  ///< 工具 → 含主点与终点 (checkable)
+inline constexpr int MENU_INTERSECTION_POINTS = 40105;  ///< 工具 → 交点法
+inline constexpr int MENU_PROFILE = 40106;           ///< 工具 → 纵断面
+inline constexpr int MENU_PROFILE_VIEW = 40107;      ///< 工具 → 纵断面图
+inline constexpr int MENU_STATION_NOTATION = 40108;  ///< 工具 → 桩号以K格式显示 (checkable)
 inline constexpr int MENU_IMPORT_LANDXML = 40201;    ///< 文件 → 导入LandXML
 inline constexpr int MENU_EXPORT_LANDXML = 40202;    ///< 文件 → 导出LandXML
+inline constexpr int MENU_SAVE_CONTROL_AS = 40203;   ///< 文件 → 另存为: the control data
 
 /// The menu bar of dialog `id`, left to right; empty when it has none.
 const std::vector<MenuResource>& FindMenuBar(int id);

@@ -12,6 +12,7 @@
 
 namespace kelvane {
 struct PlanData;
+struct ProfileViewData;
 }
 
 namespace kelvane::ui {
@@ -80,7 +81,8 @@ class Window {
   /// First row of a list, or entry of a combo, whose text begins with `prefix`; -1 if none.
   virtual int findPrefix(int id, std::string_view prefix) const = 0;
 
-  // Radio buttons: `id` is one button of a group.
+  // Radio buttons (`id` is one button of a group) and checkable menu items (`id` is the
+  // item's command).
   virtual bool isChecked(int id) const = 0;
   virtual void setChecked(int id, bool checked) = 0;
 
@@ -95,6 +97,9 @@ class Window {
 
   /// Ends the dialog's modal run with `result`.
   virtual void endDialog(int result) = 0;
+
+  /// Sets the text of the window's title bar.
+  virtual void setTitle(std::string_view title) { (void)title; }
 };
 
 /// The logic of one dialog. The toolkit calls it while the dialog runs modally.
@@ -150,6 +155,17 @@ class Toolkit {
   /// The program file's name without extension, GBK.
   virtual std::string appTitle() const = 0;
 
+  /// A value kept for the user from one run of the program to the next (GBK); empty when
+  /// none was kept. Without a store these keep nothing.
+  virtual std::string setting(std::string_view key) const {
+    (void)key;
+    return {};
+  }
+  virtual void setSetting(std::string_view key, std::string_view value) {
+    (void)key;
+    (void)value;
+  }
+
   // The plan view: a modeless window beside the main window. Without one these do nothing.
   /// Opens the plan view with `data`, or raises it when it is open.
   virtual void showPlanView(const PlanData& data) { (void)data; }
@@ -159,14 +175,16 @@ class Toolkit {
   virtual void updatePlanView(const PlanData& data) { (void)data; }
   /// Centres the open plan view on the plane point (x northing, y easting), metres.
   virtual void centrePlanView(double x, double y) { (void)x, (void)y; }
+  /// Shows everything the open plan view holds, as its own "全图" does.
+  virtual void fitPlanView() {}
 
-  /// A yes/no setting the user chose in an earlier run (ASCII key); `fallback` when none.
-  virtual bool flagSetting(std::string_view key, bool fallback) const {
-    (void)key;
-    return fallback;
-  }
-  /// Remembers a yes/no setting for later runs.
-  virtual void setFlagSetting(std::string_view key, bool value) { (void)key, (void)value; }
+  // The profile view "纵断面图": modeless like the plan view. Without one these do nothing.
+  /// Opens the profile view with `data`, or raises it when it is open.
+  virtual void showProfileView(const ProfileViewData& data) { (void)data; }
+  /// True while the profile view is open.
+  virtual bool profileViewShown() const { return false; }
+  /// Redraws the open profile view from `data`.
+  virtual void updateProfileView(const ProfileViewData& data) { (void)data; }
 };
 
 }  // namespace kelvane::ui

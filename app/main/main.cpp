@@ -12,6 +12,7 @@
 #include "ui/qt/Application.hpp"
 #include "exchange/xml/LandXmlXml.hpp"
 #include "ui/qt/QtToolkit.hpp"
+#include "ui/qt/StartupProbe.hpp"
 
 int main(int argc, char** argv) {
   const kelvane::CommandLine line =
@@ -37,10 +38,15 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 1;
   }
+  // Without a session bus in the environment there is no desktop session whose services
+  // (accessibility, global menus) could answer; D-Bus would start dbus-launch to look for one
+  // at the first widget text, which costs the start-up a process for nothing.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   // Qt takes no options from the command line: it gets the program's name alone.
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QApplication app(qtArgc, qtArgv);
+  kelvane::ui::qt::WatchFirstPaint(app);
   const QString notice = kelvane::ui::qt::SetUpApplication(app);
   if (!notice.isEmpty()) std::fprintf(stderr, "%s\n", notice.toLocal8Bit().constData());
   kelvane::SetLandXmlCodec(&kelvane::xml::QtLandXmlCodec());

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "exchange/LandXmlNames.hpp"
 #include "text/Utf8.hpp"
 
 namespace kelvane::xml {
@@ -15,7 +16,7 @@ namespace {
 
 constexpr const char* LANDXML_NAMESPACE = "http://www.landxml.org/schema/LandXML-1.2";
 constexpr std::size_t MAX_ALIGNMENTS = 100000;  ///< per file
-constexpr std::size_t MAX_ELEMENTS = 1000000;   ///< geometry elements per file
+constexpr std::size_t MAX_DEPTH = 256;          ///< elements open at once
 constexpr std::size_t MAX_CG_POINTS = 1000000;  ///< named points per file
 constexpr std::size_t MAX_SKIPPED_NAMES = 100;  ///< distinct skipped element names kept
 constexpr std::size_t MAX_STA_EQUATIONS = 1000000;  ///< station equations kept per alignment
@@ -49,9 +50,57 @@ std::string LandXmlElement::*PointField(QStringView name) {
   return nullptr;
 }
 
+/// The kind of a <ProfAlign> child read as a PVI; false for other names.
+bool PviKind(QStringView name, LandXmlPviElement::Kind& kind) {
+  if (name == u"PVI") kind = LandXmlPviElement::Pvi;
+  else if (name == u"ParaCurve") kind = LandXmlPviElement::ParaCurve;
+  else if (name == u"UnsymParaCurve") kind = LandXmlPviElement::UnsymParaCurve;
+  else if (name == u"CircCurve") kind = LandXmlPviElement::CircCurve;
+  else return false;
+  return true;
+}
+
 bool Fail(std::string& error, const std::string& text) {
   error = text;
   return false;
+}
+
+/// A <PI> of <AlignPIs> still to be taken from <CgPoints>.
+struct PendingPi {
+  std::size_t alignment;
+  std::size_t pi;
+  std::string name;
+};
+
+/// An element within <AlignPIs> (`parent(k)` names the k-th open element above it): an
+/// <AlignPI>, its <PI>, the <Curve> of <Curve1> or the <Spiral> of <InSpiral>/<OutSpiral>.
+template <typename Parent>
+bool ReadAlignPi(QXmlStreamReader& xml, const QString& name, const Parent& parent,
+                 LandXmlDocument& document, std::vector<PendingPi>& pending,
+                 std::size_t& elementCount, std::string& error) {
+  if (document.alignments.empty()) return true;
+  LandXmlAlignment& alignment = document.alignments.back();
+  if (name == u"AlignPI" && parent(0) == u"AlignPIs" && parent(1) == u"Alignment") {
+    if (++elementCount > MAX_LANDXML_ELEMENTS) return Fail(error, Gbk("LandXML文件中的几何元素过多!"));
+    alignment.pis.emplace_back();
+    return true;
+  }
+  if (alignment.pis.empty()) return true;
+  LandXmlPi& pi = alignment.pis.back();
+  if (name == u"PI" && parent(0) == u"AlignPI") {
+    const std::string ref = Attribute(xml, "pntRef");
+    pi.point = Text(xml.readElementText(QXmlStreamReader::SkipChildElements));
+    if (pi.point.find_first_not_of(" \t\r\n") == std::string::npos && !ref.empty())
+      pending.push_back({document.alignments.size() - 1, alignment.pis.size() - 1, ref});
+  } else if ((name == u"Curve2" || name == u"Curve3") && parent(0) == u"AlignPI") {
+    pi.compound = true;
+  } else if (name == u"Curve" && parent(0) == u"Curve1" && parent(1) == u"AlignPI") {
+    pi.radius = Attribute(xml, "radius");
+  } else if (name == u"Spiral" && parent(1) == u"AlignPI" &&
+             (parent(0) == u"InSpiral" || parent(0) == u"OutSpiral")) {
+    (parent(0) == u"InSpiral" ? pi.inSpiral : pi.outSpiral) = Attribute(xml, "length");
+  }
+  return true;
 }
 
 }  // namespace
@@ -67,18 +116,57 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
   std::vector<QString> open;
   std::map<std::string, std::string> cgPoints;
   std::vector<PendingPoint> pending;
+  std::vector<PendingPi> pendingPis;
   std::size_t elementCount = 0;
   const auto parent = [&open](std::size_t up) -> QStringView {
     return open.size() > up ? QStringView(open[open.size() - 1 - up]) : QStringView();
   };
 
+  // The text of a point element being read (its own text, not its children's).
+  struct Collecting {
+    bool active = false;
+    std::size_t depth = 0;  ///< open.size() while inside it
+    bool cgPoint = false;   ///< a <CgPoint>, else a point of the last element
+    std::string LandXmlElement::*field = nullptr;
+    std::string name;  ///< the CgPoint's name, or the point's pntRef
+    QString text;
+  } collecting;
+  const auto finish = [&]() {
+    collecting.active = false;
+    const std::string text = Text(collecting.text);
+    if (collecting.cgPoint) {
+      if (cgPoints.size() >= MAX_CG_POINTS) return false;
+      cgPoints.emplace(collecting.name, text);
+      return true;
+    }
+    LandXmlAlignment& alignment = document.alignments.back();
+    if (text.find_first_not_of(" \t\r\n") != std::string::npos)
+      alignment.elements.back().*collecting.field = text;
+    else if (!collecting.name.empty())
+      pending.push_back({document.alignments.size() - 1, alignment.elements.size() - 1,
+                         collecting.field, collecting.name});
+    return true;
+  };
+
   while (!xml.atEnd()) {
     const QXmlStreamReader::TokenType token = xml.readNext();
+    if (token == QXmlStreamReader::Characters) {
+      if (collecting.active && open.size() == collecting.depth) collecting.text += xml.text();
+      continue;
+    }
     if (token == QXmlStreamReader::EndElement) {
+      if (collecting.active && open.size() == collecting.depth && !finish())
+        return Fail(error, Gbk("LandXML文件中的点过多!"));
       if (!open.empty()) open.pop_back();
       continue;
     }
     if (token != QXmlStreamReader::StartElement) continue;
+    // Deeper than any real file: the reader's memory grows with the depth.
+    if (open.size() >= MAX_DEPTH) return Fail(error, Gbk("LandXML文件的元素嵌套超过256层!"));
+    if (collecting.active) {
+      open.push_back(QString());
+      continue;
+    }
     if (!rooted) {
       if (xml.name() != u"LandXML") return Fail(error, Gbk("不是LandXML文件(根元素不是LandXML)!"));
       ns = xml.namespaceUri().toString();
@@ -96,10 +184,31 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
         if (document.alignments.size() >= MAX_ALIGNMENTS)
           return Fail(error, Gbk("LandXML文件中的线路过多!"));
         LandXmlAlignment alignment;
-        alignment.name = Attribute(xml, "name");
+        alignment.nameUtf8 = xml.attributes().value(QLatin1String("name")).toString().toStdString();
+        alignment.name = Utf8ToGbkMarked(alignment.nameUtf8);
         alignment.staStart = Attribute(xml, "staStart");
         alignment.length = Attribute(xml, "length");
         document.alignments.push_back(std::move(alignment));
+      } else if (name == u"ProfAlign" && parent(0) == u"Profile" && parent(1) == u"Alignment" &&
+                 parent(2) == u"Alignments" && !document.alignments.empty()) {
+        LandXmlProfAlign profile;
+        profile.name = Attribute(xml, "name");
+        document.alignments.back().profiles.push_back(std::move(profile));
+      } else if (LandXmlPviElement::Kind kind; parent(0) == u"ProfAlign" &&
+                 parent(1) == u"Profile" && parent(2) == u"Alignment" &&
+                 !document.alignments.empty() && !document.alignments.back().profiles.empty() &&
+                 PviKind(name, kind)) {
+        if (++elementCount > MAX_LANDXML_ELEMENTS) return Fail(error, Gbk("LandXML文件中的几何元素过多!"));
+        LandXmlPviElement e;
+        e.kind = kind;
+        e.length = Attribute(xml, "length");
+        e.lengthIn = Attribute(xml, "lengthIn");
+        e.lengthOut = Attribute(xml, "lengthOut");
+        e.radius = Attribute(xml, "radius");
+        e.point = Text(xml.readElementText(QXmlStreamReader::SkipChildElements));
+        if (xml.hasError()) break;
+        document.alignments.back().profiles.back().elements.push_back(std::move(e));
+        continue;  // the end element has been read
       } else if (name == u"StaEquation" && parent(0) == u"Alignment" &&
                  parent(1) == u"Alignments" && !document.alignments.empty()) {
         LandXmlAlignment& alignment = document.alignments.back();
@@ -111,7 +220,7 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
                  parent(2) == u"Alignments" && !document.alignments.empty()) {
         LandXmlAlignment& alignment = document.alignments.back();
         if (name == u"Line" || name == u"Curve" || name == u"Spiral") {
-          if (++elementCount > MAX_ELEMENTS)
+          if (++elementCount > MAX_LANDXML_ELEMENTS)
             return Fail(error, Gbk("LandXML文件中的几何元素过多!"));
           LandXmlElement e;
           e.kind = name == u"Line"    ? LandXmlElementKind::Line
@@ -135,32 +244,34 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
                  parent(3) == u"Alignments" &&
                  (parent(0) == u"Line" || parent(0) == u"Curve" || parent(0) == u"Spiral") &&
                  !document.alignments.empty() && !document.alignments.back().elements.empty()) {
-        LandXmlAlignment& alignment = document.alignments.back();
-        const std::string ref = Attribute(xml, "pntRef");
-        const std::string text = Text(xml.readElementText(QXmlStreamReader::SkipChildElements));
-        if (xml.hasError()) break;
-        if (text.find_first_not_of(" \t\r\n") != std::string::npos)
-          alignment.elements.back().*field = text;
-        else if (!ref.empty())
-          pending.push_back(
-              {document.alignments.size() - 1, alignment.elements.size() - 1, field, ref});
-        continue;  // the end element has been read
+        collecting = Collecting();
+        collecting.active = true;
+        collecting.field = field;
+        collecting.name = Attribute(xml, "pntRef");
+      } else if (parent(0) == u"AlignPIs" || parent(1) == u"AlignPIs" ||
+                 parent(2) == u"AlignPIs") {
+        if (!ReadAlignPi(xml, name, parent, document, pendingPis, elementCount, error))
+          return false;
+        if (xml.tokenType() == QXmlStreamReader::EndElement) continue;  // <PI> read whole
       } else if (name == u"CgPoint" && parent(0) == u"CgPoints") {
-        const std::string point = Attribute(xml, "name");
-        const std::string text = Text(xml.readElementText(QXmlStreamReader::SkipChildElements));
-        if (xml.hasError()) break;
-        if (cgPoints.size() >= MAX_CG_POINTS) return Fail(error, Gbk("LandXML文件中的点过多!"));
-        cgPoints.emplace(point, text);
-        continue;
+        collecting = Collecting();
+        collecting.active = true;
+        collecting.cgPoint = true;
+        collecting.name = Attribute(xml, "name");
       }
     }
     open.push_back(name);
+    if (collecting.active && collecting.depth == 0) collecting.depth = open.size();
   }
   if (xml.hasError()) {
     return Fail(error, Gbk("LandXML文件无法读取(第") + std::to_string(xml.lineNumber()) +
                            Gbk("行): ") + Text(xml.errorString()));
   }
   if (!rooted) return Fail(error, Gbk("不是LandXML文件!"));
+  for (const PendingPi& p : pendingPis) {
+    const auto it = cgPoints.find(p.name);
+    if (it != cgPoints.end()) document.alignments[p.alignment].pis[p.pi].point = it->second;
+  }
   for (const PendingPoint& p : pending) {
     const auto it = cgPoints.find(p.name);
     if (it != cgPoints.end())
@@ -182,6 +293,34 @@ void WriteIf(QXmlStreamWriter& w, const char* name, const std::string& value) {
 void WritePoint(QXmlStreamWriter& w, const char* name, const std::string& value) {
   if (!value.empty())
     w.writeTextElement(QLatin1String(LANDXML_NAMESPACE), QLatin1String(name), Q(value));
+}
+
+void WriteProfiles(QXmlStreamWriter& w, const std::vector<LandXmlProfAlign>& profiles) {
+  if (profiles.empty()) return;
+  const QString ns = QLatin1String(LANDXML_NAMESPACE);
+  w.writeStartElement(ns, QStringLiteral("Profile"));
+  for (const LandXmlProfAlign& p : profiles) {
+    w.writeStartElement(ns, QStringLiteral("ProfAlign"));
+    w.writeAttribute(QStringLiteral("name"), Q(p.name));
+    for (const LandXmlPviElement& e : p.elements) {
+      switch (e.kind) {
+        case LandXmlPviElement::Pvi: w.writeStartElement(ns, QStringLiteral("PVI")); break;
+        case LandXmlPviElement::ParaCurve: w.writeStartElement(ns, QStringLiteral("ParaCurve")); break;
+        case LandXmlPviElement::UnsymParaCurve:
+          w.writeStartElement(ns, QStringLiteral("UnsymParaCurve"));
+          break;
+        case LandXmlPviElement::CircCurve: w.writeStartElement(ns, QStringLiteral("CircCurve")); break;
+      }
+      WriteIf(w, "length", e.length);
+      WriteIf(w, "lengthIn", e.lengthIn);
+      WriteIf(w, "lengthOut", e.lengthOut);
+      WriteIf(w, "radius", e.radius);
+      w.writeCharacters(Q(e.point));
+      w.writeEndElement();
+    }
+    w.writeEndElement();
+  }
+  w.writeEndElement();
 }
 
 }  // namespace
@@ -216,7 +355,8 @@ std::string WriteLandXml(const LandXmlDocument& document) {
   w.writeStartElement(ns, QStringLiteral("Alignments"));
   for (const LandXmlAlignment& a : document.alignments) {
     w.writeStartElement(ns, QStringLiteral("Alignment"));
-    w.writeAttribute(QStringLiteral("name"), Q(a.name));
+    w.writeAttribute(QStringLiteral("name"),
+                     a.nameUtf8.empty() ? Q(a.name) : QString::fromStdString(a.nameUtf8));
     WriteIf(w, "length", a.length);
     WriteIf(w, "staStart", a.staStart);
     w.writeStartElement(ns, QStringLiteral("CoordGeom"));
@@ -250,6 +390,7 @@ std::string WriteLandXml(const LandXmlDocument& document) {
       WriteIf(w, "staInternal", q.staInternal);
       w.writeEndElement();
     }
+    WriteProfiles(w, a.profiles);
     w.writeEndElement();
   }
   w.writeEndElement();

@@ -1,5 +1,5 @@
 // The LandXML import through the real widgets, offscreen: the menu item, the file dialog,
-// the list of alignments, the confirmation and the file to save into.
+// the list of alignments and the new control data file the records go into.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -68,7 +68,7 @@ TEST(QtLandXml, ImportChoosesTheAlignmentInItsDialog) {
     QAction* import = w->findChild<QAction*>(QStringLiteral("actionImportLandXml"));
     ASSERT_NE(import, nullptr);
     QStringList listed;
-    QString confirm;
+    QString proposed;
     ChooseFile(w, temp / "two.xml", [&] {
       OnModal<QDialog>(
           [&](QDialog* pick) {
@@ -76,42 +76,41 @@ TEST(QtLandXml, ImportChoosesTheAlignmentInItsDialog) {
             listed = Rows(pick, ID_ALIGNMENT_LIST);
             auto* view = pick->findChild<QListView*>(QString::number(ID_ALIGNMENT_LIST));
             view->setCurrentIndex(view->model()->index(1, 0));
-            testing::AnswerMessage(QMessageBox::Yes, &confirm);
-            // Nothing is open: the records need a file to be saved into.
-            ChooseFile(w, temp / "g2.kvd");
+            // The records go into a new file, named after the alignment.
+            OnModal<QFileDialog>(
+                [&](QFileDialog* save) {
+                  EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
+                  EXPECT_EQ(save->nameFilters(), QStringList{QString::fromUtf8("控制数据文件 (*.kvd)")});
+                  if (auto* name = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    proposed = name->text();
+                  save->selectFile(QString::fromStdString((temp / "g2.kvd").string()));
+                  static_cast<QDialog*>(save)->accept();
+                },
+                w);
             QTest::mouseClick(pick->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
           },
           w);
     });
     import->trigger();
     EXPECT_EQ(listed, (QStringList{QStringLiteral("G1"), QStringLiteral("G2")}));
-    EXPECT_EQ(confirm, QString::fromUtf8("将用导入的3条记录替换控制数据，是否继续?"));
-    const QStringList expected{
-        testing::Screen(CONTROL_HEADER),
-        testing::Screen(
-            ControlRecord::compose("1000.000", G("直线"), G("∞"), "100.000", "200.000")),
-        testing::Screen(
-            ControlRecord::compose("1030.000", G("直线"), G("∞"), "130.000", "200.000")),
-        testing::Screen(
-            ControlRecord::compose("1070.000", G("终点"), G("∞"), "130.000", "240.000")),
+    EXPECT_EQ(proposed, QStringLiteral("G2.kvd"));
+    const std::vector<std::string> records{
+        ControlRecord::compose("1000.000", G("直线"), G("∞"), "100.000", "200.000"),
+        ControlRecord::compose("1030.000", G("直线"), G("∞"), "130.000", "200.000"),
+        ControlRecord::compose("1070.000", G("终点"), G("∞"), "130.000", "240.000"),
     };
+    QStringList expected{testing::Screen(CONTROL_HEADER)};
+    for (const std::string& r : records) expected << testing::Screen(r);
     EXPECT_EQ(Rows(w, ID_CONTROL_LIST), expected);
     EXPECT_EQ(w->findChild<QLineEdit*>(QString::number(ID_FILE_NAME))->text(),
               QStringLiteral("g2.kvd"));
-    EXPECT_FALSE(fs::exists(temp / "g2.kvd"));
+    EXPECT_EQ(ParseControlFile(testing::ReadFileBytes(temp / "g2.kvd")), records);
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("g2.kvd - 道路中/边桩计算"));
 
-    // The imported records are unsaved: closing asks for them first.
-    QString save, quit;
-    OnModal<QMessageBox>(
-        [&](QMessageBox* box) {
-          save = box->text();
-          // The box is gone before the next one comes (which may take its address).
-          testing::AnswerMessage(QMessageBox::Yes, &quit);
-          box->button(QMessageBox::No)->click();
-        },
-        w);
+    // The new file holds the records: closing asks only whether to quit.
+    QString quit;
+    testing::AnswerMessage(QMessageBox::Yes, &quit, w);
     w->close();
-    EXPECT_EQ(save, QString::fromUtf8("控制数据已经改变，需要保存吗?"));
     EXPECT_EQ(quit, QString::fromUtf8("确实要退出程序吗?"));
     finished = !w->isVisible();
   });

@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
@@ -17,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "app/PlanData.hpp"
 #include "app/StakeDialog.hpp"
 #include "control/ControlRecord.hpp"
 #include "geometry/Constants.hpp"
@@ -29,9 +30,11 @@
 #include "tests/support/TestFiles.hpp"
 #include "text/NumberText.hpp"
 #include "ui/Resources.hpp"
+#include "ui/qt/PlanExport.hpp"
 #include "ui/qt/PlanView.hpp"
 #include "ui/qt/QtDialog.hpp"
 #include "ui/qt/QtToolkit.hpp"
+#include "view/PlanData.hpp"
 
 namespace kelvane {
 namespace {
@@ -186,6 +189,23 @@ TEST_F(PlanFixture, StakesFindingsAndReversePointsAreMarkedAtTheirCoordinates) {
       ColourNear(image, view.toDevice(foot.x, foot.y) + QPointF(3, 0), ui::qt::PLAN_REVERSE));
 }
 
+TEST_F(PlanFixture, JdsOfTheTableAreMarkedAndTheViewHoldsThem) {
+  const ControlRecord::Fields first = ControlRecord::split(data.records.front());
+  const ControlRecord::Fields last = ControlRecord::split(data.records.back());
+  const CentreSample middle = element(Circular).at(element(Circular).k1 + 50);
+  const PlanePoint jd(middle.x + 120, middle.y - 120);  // outside the curve
+  data.intersections = {{"QD", PlanePoint(ScanDouble(first.x), ScanDouble(first.y))},
+                        {"JD1", jd},
+                        {"ZD", PlanePoint(ScanDouble(last.x), ScanDouble(last.y))}};
+  show();
+  const QImage image = canvas.image();
+  const PlanViewport view = canvas.viewport();
+  const QPointF q = view.toDevice(jd.x, jd.y);
+  ASSERT_TRUE(image.rect().contains(q.toPoint()));
+  EXPECT_TRUE(Tinted(image, q + QPointF(4, 0), ui::qt::PLAN_INTERSECTION));
+  EXPECT_TRUE(Tinted(image, q - QPointF(0, 4), ui::qt::PLAN_INTERSECTION));
+}
+
 TEST_F(PlanFixture, SettingOutDrawsTheStationAndLinesToTheStakes) {
   const CentreElement& e = element(Straight);
   data.resultMode = SettingOut;
@@ -334,6 +354,60 @@ TEST_F(PlanFixture, ManyStakesAreThinnedToWhatTheScaleCanShow) {
   EXPECT_TRUE(ColourNear(image, view.toDevice(mid.x, mid.y), ui::qt::PLAN_STAKE));
 }
 
+TEST_F(PlanFixture, LabelsNeverOverlapAndStakeLabelsStandOnRoundChainages) {
+  // A stake every metre, findings crowding rows 2 and 3 (two of them on row 2, and row 4 at
+  // the same point as row 3), reverse points and a station beside the change points.
+  for (const CentreElement& e : line.elements)
+    for (double k = std::ceil(e.k1); k < e.k2; k += 1.0) {
+      const CentreSample s = e.at(k);
+      data.stakes.push_back({k, s.x, s.y});
+    }
+  data.records[3] = ControlRecord::compose(ControlRecord::split(data.records[3]).chainage,
+                                           testing::GBK_CIRCULAR, "500",
+                                           ControlRecord::split(data.records[2]).x,
+                                           ControlRecord::split(data.records[2]).y);
+  data.findings = {{2, "gap"}, {2, "kink"}, {3, "radius"}, {4, "gap"}};
+  for (int i = 0; i < 6; ++i) {
+    const ControlRecord::Fields f = ControlRecord::split(data.records[i]);
+    data.reversePoints.push_back({"P" + std::to_string(i), ScanDouble(f.x) + 3,
+                                  ScanDouble(f.y) + 3, false, 0, 0});
+  }
+  show();
+  const PlanViewport fitted = canvas.viewport();
+  const PlanStake& middle = data.stakes[data.stakes.size() / 2];
+  const struct {
+    double metresPerPixel;
+    double step;  // every stake label's chainage is a multiple of it
+  } views[] = {{fitted.metresPerPixel, 50}, {0.05, 5}, {0.01, 1}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.metresPerPixel);
+    if (v.metresPerPixel != fitted.metresPerPixel)
+      canvas.setView({middle.x, middle.y}, v.metresPerPixel);
+    canvas.image();
+    const std::vector<ui::qt::PlacedLabel>& labels = canvas.labels();
+    int stakes = 0;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      EXPECT_TRUE(canvas.rect().contains(labels[i].box.toAlignedRect())) << labels[i].text.toStdString();
+      for (std::size_t j = i + 1; j < labels.size(); ++j)
+        EXPECT_FALSE(labels[i].box.intersects(labels[j].box))
+            << labels[i].text.toStdString() << " / " << labels[j].text.toStdString();
+      if (labels[i].kind != ui::qt::LabelKind::Stake) continue;
+      ++stakes;
+      const double k = labels[i].text.toDouble();
+      EXPECT_EQ(std::fmod(k, v.step), 0.0) << k;
+    }
+    EXPECT_GE(stakes, 3);
+  }
+  // Fitted, the findings of one point are one label, lines in the order of the list.
+  canvas.fit();
+  canvas.image();
+  QStringList findings;
+  for (const ui::qt::PlacedLabel& l : canvas.labels())
+    if (l.kind == ui::qt::LabelKind::Finding) findings << l.text;
+  findings.sort();
+  EXPECT_EQ(findings, QStringList({QStringLiteral("gap\nkink"), QStringLiteral("radius\ngap")}));
+}
+
 TEST(PlanCanvasInput, WildControlDataDrawsWhatItCan) {
   using testing::GBK_CIRCULAR;
   using testing::GBK_END;
@@ -409,6 +483,16 @@ TEST(PlanExport, ButtonsAskForAFileNamedAfterTheControlData) {
     SCOPED_TRACE(c.button);
     QString suggested;
     const QString chosen = QString::fromStdString((folder / c.chosen).string());
+    const bool image = c.magic[1] == 'P' && c.magic[2] == 'N';
+    QSize proposed;
+    // The image asks for its size first: twice the window's, kept in its proportions.
+    if (image)
+      OnModal<ui::qt::PlanImageSizeDialog>([&](ui::qt::PlanImageSizeDialog* dialog) {
+        proposed = dialog->imageSize();
+        dialog->findChild<QSpinBox*>(QStringLiteral("planImageWidth"))
+            ->setValue(view.canvas()->width() * 3);
+        dialog->accept();
+      });
     OnModal<QFileDialog>([&](QFileDialog* dialog) {
       suggested = QFileInfo(dialog->selectedFiles().value(0)).fileName();
       dialog->selectFile(chosen);
@@ -417,6 +501,10 @@ TEST(PlanExport, ButtonsAskForAFileNamedAfterTheControlData) {
     QTest::mouseClick(view.findChild<QPushButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
     EXPECT_EQ(suggested, QString::fromLatin1(c.suggested));
     EXPECT_EQ(testing::ReadFileBytes(folder / c.chosen).substr(0, 4), c.magic);
+    if (image) {
+      EXPECT_EQ(proposed, view.canvas()->size() * 2);
+      EXPECT_EQ(QImage(chosen).size(), view.canvas()->size() * 3);
+    }
   }
 }
 
@@ -461,6 +549,38 @@ TEST(PlanExport, ScaleIsRoundAndHoldsTheView) {
     SCOPED_TRACE(c.metres);
     EXPECT_DOUBLE_EQ(PlanView::RoundScale(c.metres, c.paper), c.scale);
   }
+}
+
+TEST(QtPlanView, OpensBesideTheMainWindow) {
+  QWidget main;
+  const QRect screen = main.screen()->availableGeometry();
+  main.resize(screen.width() / 3, screen.height() / 2);
+  // With room on the right it goes there; with the main window at the right edge, on its left.
+  for (const bool atRight : {false, true}) {
+    SCOPED_TRACE(atRight);
+    main.move(atRight ? screen.right() + 1 - main.frameGeometry().width() : screen.left(),
+              screen.top());
+    PlanView view;
+    view.placeBeside(main);
+    const QRect plan(view.pos(), view.frameGeometry().size());
+    EXPECT_FALSE(plan.intersects(main.frameGeometry()));
+    EXPECT_TRUE(screen.contains(plan));
+    EXPECT_EQ(plan.top(), main.frameGeometry().top());
+    if (atRight)
+      EXPECT_LT(plan.right(), main.frameGeometry().left());
+    else
+      EXPECT_GT(plan.left(), main.frameGeometry().right());
+  }
+  // A main window in the middle with no room on either side moves over to make it.
+  PlanView view;
+  const int least = std::max(view.minimumSizeHint().width(), PlanView::BESIDE_WIDTH);
+  main.resize(screen.width() - least - 40, screen.height() / 2);
+  main.move(screen.left() + (screen.width() - main.frameGeometry().width()) / 2, screen.top());
+  view.placeBeside(main);
+  const QRect plan(view.pos(), view.frameGeometry().size());
+  EXPECT_FALSE(plan.intersects(main.frameGeometry()));
+  EXPECT_TRUE(screen.contains(plan));
+  EXPECT_TRUE(screen.contains(main.frameGeometry()));
 }
 
 // Runs the main window modally; `steps` acts on it and must end with the window closed.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <clocale>
 #include <cstdlib>
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
   if (std::setlocale(LC_ALL, "de_DE.UTF-8")) setenv("LC_ALL", "de_DE.UTF-8", 1);
   std::setlocale(LC_ALL, "C");
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Settings the tests keep go to a folder of the tests, not the user's.
+  QStandardPaths::setTestModeEnabled(true);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   kelvane::ui::qt::SetUpApplication(app);

@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QSettings>
-#include <QStandardPaths>
 #include <functional>
 
 #include "app/StakeDialog.hpp"
@@ -35,8 +34,11 @@ void RunMainWindow(const std::function<void(QDialog*, StakeDialog&)>& steps) {
 }
 
 TEST(QtStationNotation, TheActionIsCheckableAndRemembered) {
-  QStandardPaths::setTestModeEnabled(true);  // the settings go to a test folder
-  QSettings(QStringLiteral("kelvane"), QStringLiteral("kelvane")).remove("stationNotation");
+  QSettings settings(QStringLiteral("Kelvane"), QStringLiteral("kelvane"));
+  ASSERT_TRUE(settings.fileName().contains(QStringLiteral(".qttest")))
+      << settings.fileName().toStdString();
+  settings.remove(QStringLiteral("stations/notation"));
+  settings.sync();
   RunMainWindow([](QDialog* w, StakeDialog& dialog) {
     auto* action = w->findChild<QAction*>(QStringLiteral("actionStationNotation"));
     ASSERT_NE(action, nullptr);
@@ -50,8 +52,9 @@ TEST(QtStationNotation, TheActionIsCheckableAndRemembered) {
     EXPECT_TRUE(w->findChild<QAction*>(QStringLiteral("actionStationNotation"))->isChecked());
     EXPECT_TRUE(dialog.stationNotation);
   });
-  QSettings(QStringLiteral("kelvane"), QStringLiteral("kelvane")).remove("stationNotation");
-  QStandardPaths::setTestModeEnabled(false);
+  settings.sync();
+  EXPECT_EQ(settings.value(QStringLiteral("stations/notation")).toString(), QStringLiteral("1"));
+  settings.remove(QStringLiteral("stations/notation"));
 }
 
 }  // namespace

@@ -215,20 +215,6 @@ TEST(QtMainWindow, EntriesTakeAtMostTheirFieldWidthInGbkBytes) {
   });
 }
 
-TEST(QtStationDialog, NameFieldsHoldTenBytes) {
-  struct Idle : ui::DialogHandler {
-    bool onInitDialog(ui::Window&) override { return true; }
-    void onCommand(int) override {}
-    void onCancel() override {}
-    void onClose() override {}
-  } idle;
-  ui::qt::QtDialog dialog(*ui::FindDialog(ui::STATION_DIALOG), idle, nullptr);
-  auto* name = Control<QLineEdit>(&dialog, 1032);
-  TypeText(name, QString::fromUtf16(u"一二三四五六"));
-  EXPECT_EQ(name->text(), QString::fromUtf16(u"一二三四五"));
-  EXPECT_EQ(dialog.text(1032).size(), 10u);
-}
-
 TEST(QtLocale, NumbersAndTimesStayInTheCLocale) {
   // qt_main starts QApplication under a decimal-comma locale when the machine has one.
   char buffer[64];

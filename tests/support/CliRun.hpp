@@ -16,15 +16,24 @@ struct CliRun {
   std::string err;  ///< standard error as printed (UTF-8)
 };
 
-inline CliRun RunCli(const cli::Args& args) {
+/// Runs kelvane-cli with `input` as its standard input; with `out` its standard output goes
+/// there (and CliRun::out stays empty).
+inline CliRun RunCli(const cli::Args& args, const std::string& input = {},
+                     std::FILE* out = nullptr) {
   char* outBytes = nullptr;
   char* errBytes = nullptr;
   std::size_t outSize = 0, errSize = 0;
-  cli::Io io{open_memstream(&outBytes, &outSize), open_memstream(&errBytes, &errSize)};
+  std::FILE* in = std::tmpfile();
+  std::fwrite(input.data(), 1, input.size(), in);
+  std::rewind(in);
+  std::FILE* memoryOut = out ? nullptr : open_memstream(&outBytes, &outSize);
+  cli::Io io{out ? out : memoryOut, open_memstream(&errBytes, &errSize), in};
   const int status = cli::Main(args, io);
-  std::fclose(io.out);
+  if (memoryOut) std::fclose(memoryOut);
   std::fclose(io.err);
-  CliRun run{status, std::string(outBytes, outSize), std::string(errBytes, errSize)};
+  std::fclose(in);
+  CliRun run{status, std::string(outBytes ? outBytes : "", outSize),
+             std::string(errBytes, errSize)};
   std::free(outBytes);
   std::free(errBytes);
   return run;

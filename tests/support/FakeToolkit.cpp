@@ -21,14 +21,14 @@ FakeWindow::FakeWindow(const ui::DialogResource& resource) {
       control.text = c.caption;
     controls_.emplace(c.id, std::move(control));
   }
-  // A checkable menu item holds its state as a check box would.
   for (const ui::MenuResource& menu : ui::FindMenuBar(resource.id))
     for (const ui::MenuItemResource& item : menu.items)
-      if (item.checkable) {
-        Control control;
-        control.kind = ControlKind::RadioButton;
-        controls_.emplace(item.command, std::move(control));
-      }
+      if (item.checkable) menuChecks_.emplace(item.command, false);
+}
+
+void FakeWindow::clickMenuItem(int command, ui::DialogHandler& handler) {
+  if (auto it = menuChecks_.find(command); it != menuChecks_.end()) it->second = !it->second;
+  handler.onCommand(command);
 }
 
 FakeWindow::Control& FakeWindow::control(int id) {
@@ -163,8 +163,17 @@ int FakeWindow::findPrefix(int id, std::string_view prefix) const {
   return -1;
 }
 
-bool FakeWindow::isChecked(int id) const { return control(id).checked; }
-void FakeWindow::setChecked(int id, bool checked) { control(id).checked = checked; }
+bool FakeWindow::isChecked(int id) const {
+  if (auto it = menuChecks_.find(id); it != menuChecks_.end()) return it->second;
+  return control(id).checked;
+}
+void FakeWindow::setChecked(int id, bool checked) {
+  if (auto it = menuChecks_.find(id); it != menuChecks_.end()) {
+    it->second = checked;
+    return;
+  }
+  control(id).checked = checked;
+}
 
 void FakeWindow::setProgress(int id, int position) {
   control(id).position = std::clamp(position, 0, 100);  // the bar's range, as the real one

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/PlanData.hpp"
+#include "view/PlanData.hpp"
+#include "view/ProfileDrawing.hpp"
 #include "ui/Resources.hpp"
 #include "ui/RowStore.hpp"
 #include "ui/Toolkit.hpp"
+#include "view/PlanData.hpp"
 
 namespace kelvane::testing {
 
@@ -42,11 +44,15 @@ class FakeWindow : public ui::Window {
   void type(int id, const std::string& text);
   /// All rows of a list.
   std::vector<std::string> rows(int id) const;
+  /// Chooses a menu item as a user would: a checkable one toggles its mark, then `handler`
+  /// hears the command.
+  void clickMenuItem(int command, ui::DialogHandler& handler);
 
   int focus = 0;                    ///< control that last got focusAndSelect
   std::vector<int> progressTrail;   ///< every position set, in order
   std::vector<std::pair<int, std::string>> systemMenu;
   int icon = 0;
+  std::string title;                ///< as the title bar shows it
   bool ended = false;
   /// Inserts that still succeed before every further one throws std::bad_alloc, as a list
   /// out of memory would; -1 for never.
@@ -80,9 +86,11 @@ class FakeWindow : public ui::Window {
   void appendSystemMenuItem(int command, std::string_view text) override;
   void setIcon(int iconId) override;
   void endDialog(int result) override;
+  void setTitle(std::string_view text) override { title = text; }
 
  private:
   std::map<int, Control> controls_;
+  std::map<int, bool> menuChecks_;  ///< checkable menu items by command
 };
 
 /// One message box as shown.
@@ -118,6 +126,16 @@ class FakeToolkit : public ui::Toolkit {
   std::time_t now() const override { return clock; }
   std::string appTitle() const override { return "kelvane"; }
 
+  /// The user's settings, as a store kept between runs would hold them.
+  std::map<std::string, std::string, std::less<>> settings;
+  std::string setting(std::string_view key) const override {
+    const auto it = settings.find(key);
+    return it == settings.end() ? std::string() : it->second;
+  }
+  void setSetting(std::string_view key, std::string_view value) override {
+    settings.insert_or_assign(std::string(key), std::string(value));
+  }
+
   /// The plan view: open from the first showPlanView until a test sets it false.
   bool planOpen = false;
   std::vector<PlanData> planShows;    ///< data of every showPlanView
@@ -130,16 +148,20 @@ class FakeToolkit : public ui::Toolkit {
   bool planViewShown() const override { return planOpen; }
   void updatePlanView(const PlanData& data) override { planUpdates.push_back(data); }
   void centrePlanView(double x, double y) override { planCentres.emplace_back(x, y); }
+  /// updatePlanView calls (their count at the time) after which the view was fitted.
+  std::vector<std::size_t> planFits;
+  void fitPlanView() override { planFits.push_back(planUpdates.size()); }
 
-  /// The remembered settings.
-  std::map<std::string, bool, std::less<>> flags;
-  bool flagSetting(std::string_view key, bool fallback) const override {
-    const auto found = flags.find(key);
-    return found == flags.end() ? fallback : found->second;
+  /// The profile view: open from the first showProfileView until a test sets it false.
+  bool profileOpen = false;
+  std::vector<ProfileViewData> profileShows;    ///< data of every showProfileView
+  std::vector<ProfileViewData> profileUpdates;  ///< data of every updateProfileView
+  void showProfileView(const ProfileViewData& data) override {
+    profileOpen = true;
+    profileShows.push_back(data);
   }
-  void setFlagSetting(std::string_view key, bool value) override {
-    flags[std::string(key)] = value;
-  }
+  bool profileViewShown() const override { return profileOpen; }
+  void updateProfileView(const ProfileViewData& data) override { profileUpdates.push_back(data); }
 
   /// Texts of the message boxes shown so far.
   std::vector<std::string> messages() const;

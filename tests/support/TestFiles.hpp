@@ -2,6 +2,9 @@
 // Files and times for tests: a temporary folder of their own, a file's bytes, a fixed local
 // time.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -41,6 +44,20 @@ class TempFolder {
 inline std::string ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+/// Writes `bytes` as the whole content of `path`.
+inline void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+/// Makes a character device like /dev/null (minor 3) or /dev/full (minor 7) at `path`; false
+/// where the process may not, or the file system does not open devices.
+inline bool MakeMemoryDevice(const std::filesystem::path& path, unsigned minor) {
+  if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) != 0) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
 }
 
 /// The moment that shows as the given local date and time, whatever the time zone.

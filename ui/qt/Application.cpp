@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QImage>
+#include <QPixmap>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -21,9 +23,15 @@ namespace kelvane::ui::qt {
 QIcon AppIcon() {
   static const bool registered = (InitKelvaneResources(), true);
   (void)registered;
+  // Once the application has it, that one (the main window asks for it again).
+  if (qApp && !QApplication::windowIcon().isNull()) return QApplication::windowIcon();
+  // Decoded as PNG by name: a file left to QIcon has its format detected, which loads every
+  // image format plugin at start-up.
   QIcon icon;
-  for (int size : {16, 32, 48, 64, 128, 256})
-    icon.addFile(QStringLiteral(":/kelvane/icon%1.png").arg(size), QSize(size, size));
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const QImage image(QStringLiteral(":/kelvane/icon%1.png").arg(size), "PNG");
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  }
   return icon;
 }
 
@@ -46,6 +54,9 @@ QString SetUpApplication(QApplication& app) {
     QCoreApplication::installTranslator(translator);
   else
     delete translator;
+  // The menu bar stays in the window, whose layout counts its height; this also spares the
+  // start-up the search for a desktop's global menu on the session bus.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   // Message boxes, menus and the file dialog in the main window's face.
   const DialogResource* main = FindDialog(MAIN_DIALOG);
   QApplication::setFont(DialogFont(main->fontFace, main->pointSize));

@@ -53,8 +53,17 @@ QtDialog::QtDialog(const DialogResource& resource, DialogHandler& handler, QWidg
   units_ = BaseUnitsOf(font);
   buildMenuBar(FindMenuBar(resource.id));
   // The menu bar sits above the dialog area, which keeps its size and places.
-  setFixedSize(ToPixels(units_, 0, 0, resource.width, resource.height).size() +
-               QSize(0, top_));
+  leastSize_ = ToPixels(units_, 0, 0, resource.width, resource.height).size() + QSize(0, top_);
+  const bool resizable =
+      std::any_of(resource.controls.begin(), resource.controls.end(),
+                  [](const ControlResource& c) { return c.style & RESIZE_STYLES; });
+  if (resizable) {
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setMinimumSize(leastSize_);
+    resize(leastSize_);
+  } else {
+    setFixedSize(leastSize_);
+  }
   if (menuBar_) menuBar_->setGeometry(0, 0, width(), top_);
 
   menu_ = new QMenu(this);
@@ -181,6 +190,7 @@ void QtDialog::build(const DialogResource& resource) {
         auto* label = new QLabel(caption, this);
         label->setGeometry(place);
         label->resize(std::max(place.width(), label->sizeHint().width()), place.height());
+        if (c.style & RESIZE_STYLES) anchored_.push_back({label, label->geometry(), c.style});
         continue;
       }
       case ControlKind::GroupBox: {
@@ -191,6 +201,7 @@ void QtDialog::build(const DialogResource& resource) {
                                 this);
         frame->setGeometry(place);
         frames.push_back(frame);
+        if (c.style & RESIZE_STYLES) anchored_.push_back({frame, place, c.style});
         continue;
       }
       case ControlKind::Icon: {
@@ -206,6 +217,7 @@ void QtDialog::build(const DialogResource& resource) {
     else
       w->setGeometry(place);
     w->installEventFilter(this);
+    if (c.style & RESIZE_STYLES) anchored_.push_back({w, w->geometry(), c.style});
     if (c.style & TabStop) {
       w->setFocusPolicy(Qt::StrongFocus);
       if (previousTabStop) setTabOrder(previousTabStop, w);
@@ -437,14 +449,14 @@ int QtDialog::findPrefix(int id, std::string_view prefix) const {
 }
 
 bool QtDialog::isChecked(int id) const {
-  if (const QAction* action = actions_.value(id); action && action->isCheckable())
+  if (const QAction* action = actions_.value(id, nullptr); action && action->isCheckable())
     return action->isChecked();
   const auto* button = qobject_cast<QAbstractButton*>(widget(id));
   return button && button->isChecked();
 }
 
 void QtDialog::setChecked(int id, bool checked) {
-  if (QAction* action = actions_.value(id); action && action->isCheckable())
+  if (QAction* action = actions_.value(id, nullptr); action && action->isCheckable())
     return action->setChecked(checked);
   auto* button = qobject_cast<QAbstractButton*>(widget(id));
   if (!button || button->isChecked() == checked) return;
@@ -496,6 +508,27 @@ void QtDialog::appendSystemMenuItem(int command, std::string_view text) {
 }
 
 void QtDialog::setIcon(int /*iconId*/) { setWindowIcon(AppIcon()); }
+
+void QtDialog::setTitle(std::string_view title) {
+  const QString shown = FromGbk(title);
+  if (windowTitle() != shown) setWindowTitle(shown);
+}
+
+void QtDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // What the dialog gains over its least size goes to the controls that grow; the others
+  // keep their places, or keep their distance from the right edge.
+  const int dw = std::max(0, width() - leastSize_.width());
+  const int dh = std::max(0, height() - leastSize_.height());
+  for (const Anchored& a : anchored_) {
+    QRect r = a.place;
+    if (a.style & FollowRight) r.translate(dw, 0);
+    if (a.style & GrowWidth) r.setWidth(r.width() + dw);
+    if (a.style & GrowHeight) r.setHeight(r.height() + dh);
+    a.widget->setGeometry(r);
+  }
+  if (menuBar_) menuBar_->setGeometry(0, 0, width(), top_);
+}
 
 void QtDialog::endDialog(int result) {
   ended_ = true;

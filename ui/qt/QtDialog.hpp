@@ -61,6 +61,7 @@ class QtDialog : public QDialog, public Window {
   void appendSystemMenuItem(int command, std::string_view text) override;
   void setIcon(int iconId) override;
   void endDialog(int result) override;
+  void setTitle(std::string_view title) override;
 
   /// The window menu (on the home platform the system menu).
   QMenu* windowMenu() const { return menu_; }
@@ -73,6 +74,7 @@ class QtDialog : public QDialog, public Window {
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void reject() override;
 
  private:
@@ -83,6 +85,12 @@ class QtDialog : public QDialog, public Window {
   struct List {
     QListView* view;
     RowModel* model;
+  };
+  /// A widget whose place follows the size of a resizable dialog.
+  struct Anchored {
+    QWidget* widget;
+    QRect place;  ///< at the least size
+    unsigned style;
   };
 
   void buildMenuBar(const std::vector<MenuResource>& menus);
@@ -106,6 +114,8 @@ class QtDialog : public QDialog, public Window {
   QMenu* menu_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
   QHash<int, QAction*> actions_;  ///< menu bar items by command
+  std::vector<Anchored> anchored_;
+  QSize leastSize_;               ///< the resource's size with the menu bar
   int top_ = 0;                   ///< pixels of the menu bar above the dialog area
   int programmatic_ = 0;          ///< > 0 while the logic changes a list's selection
   int busy_ = 0;                  ///< > 0 while a handler runs

@@ -10,10 +10,12 @@
 #include <QStringList>
 
 #include <clocale>
+#include <memory>
 
 #include "ui/Resources.hpp"
 #include "ui/qt/Gbk.hpp"
 #include "ui/qt/PlanView.hpp"
+#include "ui/qt/ProfileView.hpp"
 #include "ui/qt/QtDialog.hpp"
 
 namespace kelvane::ui::qt {
@@ -103,11 +105,33 @@ std::time_t QtToolkit::now() const { return std::time(nullptr); }
 
 std::string QtToolkit::appTitle() const { return ToGbk(title_); }
 
+namespace {
+
+// The user's settings of the program; made for each use, so that they follow the location
+// QStandardPaths gives at the time.
+std::unique_ptr<QSettings> Settings() {
+  return std::make_unique<QSettings>(QStringLiteral("Kelvane"), QStringLiteral("kelvane"));
+}
+
+}  // namespace
+
+std::string QtToolkit::setting(std::string_view key) const {
+  return ToGbk(Settings()->value(FromGbk(key)).toString());
+}
+
+void QtToolkit::setSetting(std::string_view key, std::string_view value) {
+  const std::unique_ptr<QSettings> settings = Settings();
+  settings->setValue(FromGbk(key), FromGbk(value));
+  settings->sync();
+}
+
 void QtToolkit::showPlanView(const PlanData& data) {
   if (!plan_) {
     // A child window of the main window: the modal main window does not block it, the
     // dialogs the main window runs do, and it closes with the main window.
-    plan_ = new PlanView(open_.isEmpty() ? nullptr : open_.first().data());
+    QWidget* main = open_.isEmpty() ? nullptr : open_.first().data();
+    plan_ = new PlanView(main);
+    if (main) plan_->placeBeside(*main);
   }
   plan_->setData(data);
   plan_->show();
@@ -127,23 +151,25 @@ void QtToolkit::centrePlanView(double x, double y) {
   if (plan_) plan_->centreOn(x, y);
 }
 
-namespace {
-
-QString SettingKey(std::string_view key) {
-  return QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
+void QtToolkit::fitPlanView() {
+  if (plan_) plan_->canvas()->fit();
 }
 
-}  // namespace
-
-bool QtToolkit::flagSetting(std::string_view key, bool fallback) const {
-  const QSettings settings(QStringLiteral("kelvane"), QStringLiteral("kelvane"));
-  return settings.value(SettingKey(key), fallback).toBool();
+void QtToolkit::showProfileView(const ProfileViewData& data) {
+  if (!profile_) profile_ = new ProfileView(open_.isEmpty() ? nullptr : open_.first().data());
+  profile_->setData(data);
+  profile_->show();
+  profile_->raise();
+  profile_->activateWindow();
 }
 
-void QtToolkit::setFlagSetting(std::string_view key, bool value) {
-  QSettings settings(QStringLiteral("kelvane"), QStringLiteral("kelvane"));
-  settings.setValue(SettingKey(key), value);
+bool QtToolkit::profileViewShown() const { return profile_ && profile_->isVisible(); }
+
+void QtToolkit::updateProfileView(const ProfileViewData& data) {
+  if (profile_) profile_->setData(data);
 }
+
+ProfileView* QtToolkit::profileView() const { return profile_.data(); }
 
 void UseCLocaleForNumbersAndTime() {
   std::setlocale(LC_NUMERIC, "C");

@@ -13,6 +13,7 @@ namespace kelvane::ui::qt {
 
 class QtDialog;
 class PlanView;
+class ProfileView;
 
 class QtToolkit : public Toolkit {
  public:
@@ -26,12 +27,20 @@ class QtToolkit : public Toolkit {
   FileChoice fileDialog(const FileDialogRequest& request) override;
   std::time_t now() const override;
   std::string appTitle() const override;
+  /// Kept with QSettings, in the user's configuration folder (Kelvane/kelvane.conf).
+  std::string setting(std::string_view key) const override;
+  void setSetting(std::string_view key, std::string_view value) override;
   void showPlanView(const PlanData& data) override;
   bool planViewShown() const override;
   void updatePlanView(const PlanData& data) override;
   void centrePlanView(double x, double y) override;
-  bool flagSetting(std::string_view key, bool fallback) const override;
-  void setFlagSetting(std::string_view key, bool value) override;
+  void fitPlanView() override;
+  void showProfileView(const ProfileViewData& data) override;
+  bool profileViewShown() const override;
+  void updateProfileView(const ProfileViewData& data) override;
+
+  /// The open profile view, or nullptr.
+  ProfileView* profileView() const;
 
   /// The open plan view, or nullptr.
   PlanView* planView() const;
@@ -43,6 +52,7 @@ class QtToolkit : public Toolkit {
   QString title_;
   QList<QPointer<QtDialog>> open_;  ///< dialogs running modally, outermost first
   QPointer<PlanView> plan_;         ///< the modeless plan view, a child window of the main one
+  QPointer<ProfileView> profile_;   ///< the modeless profile view, likewise
 };
 
 /// `path` as the file dialogs return it when it is chosen: its folder becomes the current

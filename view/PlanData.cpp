@@ -1,4 +1,4 @@
-#include "app/PlanData.hpp"
+#include "view/PlanData.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -6,6 +6,7 @@
 
 #include "geometry/AngleText.hpp"
 #include "road/Station.hpp"
+#include "stakes/ChainageLabels.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeLine.hpp"
 #include "text/NumberText.hpp"
@@ -75,6 +76,16 @@ bool ReadPlanStake(std::string_view line, int resultMode, const PlanStation& sta
   stake.x = station.station.x + distance * std::cos(direction);
   stake.y = station.station.y + distance * std::sin(direction);
   return true;
+}
+
+std::string PlanChainageText(const PlanData& data, double chainage) {
+  if (!data.stationNotation) return FormatFixed(chainage, 3);
+  return StationLabels(&data.equations).text(chainage);
+}
+
+std::string PlanStakeLabel(const PlanData& data, std::size_t i) {
+  if (i < data.stakeLabels.size()) return data.stakeLabels[i];
+  return FormatFixed(data.stakes[i].chainage, 3);
 }
 
 }  // namespace kelvane

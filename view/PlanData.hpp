@@ -1,6 +1,7 @@
 #pragma once
-// What the plan view shows, as the main window keeps it current: the control records, the
-// stakes of the result list, and the marks that the checks and the reverse computation add.
+// What the drawings of the road show, as the main window keeps it current: the control records,
+// the stakes of the result list, and the marks that the checks and the reverse computation add.
+// Without Qt: the plan view draws it, and any other view of the road may.
 
 #include <string>
 #include <string_view>
@@ -40,6 +41,12 @@ struct PlanStation {
   PlanePoint orientation{0.0, 0.0};
 };
 
+/// A point of the JD table the control data was made from: the start, a JD or the end.
+struct PlanIntersection {
+  std::string name;  ///< GBK
+  PlanePoint point{0.0, 0.0};
+};
+
 struct PlanData {
   std::string fileName;               ///< the control data file's name, GBK
   std::vector<std::string> records;   ///< control rows 1 to n; `records[0]` is row 1
@@ -53,6 +60,9 @@ struct PlanData {
   /// Chainages shown as stations, through `equations` when it holds any.
   bool stationNotation = false;
   StationEquations equations;
+  /// When the control records came from a JD table: its points in order, which the tangent
+  /// lines join; empty otherwise.
+  std::vector<PlanIntersection> intersections;
 };
 
 /// The stake of one result line. A coordinate line gives its chainage, X and Y columns; a
@@ -62,5 +72,11 @@ struct PlanData {
 /// label; its chainage is then the label's station.
 bool ReadPlanStake(std::string_view line, int resultMode, const PlanStation& station,
                    PlanStake& stake);
+
+/// A chainage of the road as `data` shows chainages: "%.3lf" metres, or its station (GBK).
+std::string PlanChainageText(const PlanData& data, double chainage);
+
+/// The label of stake `i`: its row's station label when the rows give them, else its chainage.
+std::string PlanStakeLabel(const PlanData& data, std::size_t i);
 
 }  // namespace kelvane

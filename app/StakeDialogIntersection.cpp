@@ -1,0 +1,71 @@
+// 工具 → 交点法: the JD table's dialog, and the control list replaced by its records.
+#include <string>
+#include <vector>
+
+#include "app/IntersectionDialog.hpp"
+#include "app/StakeDialog.hpp"
+#include "control/ControlFile.hpp"
+#include "control/ControlRecord.hpp"
+#include "road/JdFile.hpp"
+#include "text/NumberText.hpp"
+#include "ui/Resources.hpp"
+
+namespace kelvane {
+
+void StakeDialog::onIntersectionPoints() {
+  transfer(ui::Direction::ToMembers);
+  IntersectionDialog dialog(toolkit_, intersection, [this](const std::vector<std::string>& records) {
+    std::string stem = intersection.fileName.empty() ? std::string("交点") : intersection.fileName;
+    const std::size_t dot = stem.rfind('.');
+    if (dot != std::string::npos && dot > 0) stem.resize(dot);
+    if (!replaceControlRecords(records, "交点法生成的", stem + CONTROL_FILE_EXTENSION))
+      return false;
+    // The plan view marks the JDs and their tangent lines while these records stand.
+    for (const IntersectionPoint& p : intersection.table.points)
+      planIntersections_.push_back({p.name, PlanePoint(p.x, p.y)});
+    return true;
+  });
+  toolkit_.runModal(ui::INTERSECTION_DIALOG, dialog);
+  refreshPlanView();
+}
+
+bool StakeDialog::replaceControlRecords(const std::vector<std::string>& records,
+                                        const std::string& source,
+                                        const std::string& defaultName) {
+  const std::string question = "将用" + source +
+                               FormatInt(static_cast<long long>(records.size())) +
+                               "条记录替换控制数据，是否继续?";
+  if (message(question.c_str(), ui::Buttons::YesNo) != ui::IDYES) return false;
+  if (controlSaved == 0 &&
+      message("控制数据已经改变，需要保存吗?", ui::Buttons::YesNo) == ui::IDYES) {
+    onSaveControl();
+    if (controlSaved == 0) return false;
+  }
+  // Without an open control data file the records need one to be saved into later.
+  if (controlPath.empty()) {
+    ui::FileDialogRequest target;
+    target.open = false;
+    target.filter = "控制数据文件 (*.kvd)|*.kvd||";
+    target.defaultExtension = "kvd";
+    target.defaultName = defaultName;
+    const ui::FileChoice kvd = toolkit_.fileDialog(target);
+    if (kvd.path.empty()) return false;
+    controlPath = kvd.path;
+    fileName = kvd.name;
+  }
+  window_->truncateRows(ID_CONTROL_LIST, 1);
+  window_->reserveRows(ID_CONTROL_LIST, records.size(), CONTROL_RECORD_SIZE);
+  for (const std::string& record : records) window_->insertRow(ID_CONTROL_LIST, -1, record);
+  controlSaved = 0;
+  segmentCount = static_cast<int>(records.size());
+  window_->setEnabled(ID_SAVE_CONTROL, true);
+  window_->setEnabled(ID_DELETE, false);
+  loadEquations(controlPath);
+  loadProfile();
+  transfer(ui::Direction::ToWindow);
+  roadChanged();
+  showTitle();
+  return true;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,107 @@
+#include "stakes/ElevationColumn.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "road/Profile.hpp"
+#include "road/Station.hpp"
+#include "stakes/StakeLine.hpp"
+#include "text/NumberText.hpp"
+#include "text/PadRight.hpp"
+
+namespace kelvane {
+namespace {
+
+constexpr int ELEVATION_DECIMALS = 3;  ///< "%.3lf"
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A whole "%.3lf" text: an optional minus, digits, a point and three digits.
+bool IsLengthText(std::string_view text) {
+  std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+  const std::size_t digits = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  return i > digits && text.size() == i + 4 && text[i] == '.' && IsDigit(text[i + 1]) &&
+         IsDigit(text[i + 2]) && IsDigit(text[i + 3]);
+}
+
+// Below this many millimetres a product z * 1000 is within 2e-7 of its exact value.
+constexpr double FAST_MILLIMETRES = 1e9;
+// Fractions of a millimetre this close to a half are rounded by the exact writer.
+constexpr double TIE_MARGIN = 1e-4;
+
+}  // namespace
+
+char* WriteMillimetres(char* out, double metres) {
+  const double mm = std::fabs(metres * 1000.0);
+  if (!(mm < FAST_MILLIMETRES)) return WriteFixed(out, metres, ELEVATION_DECIMALS);
+  const auto whole = static_cast<unsigned long long>(mm);  // the floor of a value >= 0
+  const double fraction = mm - static_cast<double>(whole);
+  if (std::fabs(fraction - 0.5) < TIE_MARGIN) return WriteFixed(out, metres, ELEVATION_DECIMALS);
+  // Away from a tie the nearest integer is that of the exact decimal value, as "%.3lf" rounds.
+  const unsigned long long n = whole + (fraction > 0.5 ? 1 : 0);
+  if (std::signbit(metres)) *out++ = '-';
+  out = std::to_chars(out, out + FIXED_TEXT_MAX, n / 1000).ptr;
+  unsigned long long digits = n % 1000;
+  out[0] = '.';
+  out[3] = static_cast<char>('0' + digits % 10);
+  digits /= 10;
+  out[2] = static_cast<char>('0' + digits % 10);
+  out[1] = static_cast<char>('0' + digits / 10);
+  return out + 4;
+}
+
+const char* const ELEVATION_TITLE = "设计高程  ";
+const char* const CENTRE_ELEVATION_TITLE = "中桩高程  ";
+
+std::string HeaderWithElevation(std::string_view header, bool offset) {
+  std::string out(header);
+  out += offset ? CENTRE_ELEVATION_TITLE : ELEVATION_TITLE;
+  return out;
+}
+
+bool HasElevationTitle(std::string_view header) {
+  return header.ends_with(ELEVATION_TITLE) || header.ends_with(CENTRE_ELEVATION_TITLE);
+}
+
+std::string_view ElevationTitleOf(std::string_view header) {
+  if (!HasElevationTitle(header)) return {};
+  return header.substr(header.size() - ELEVATION_WIDTH);
+}
+
+char* WriteElevationColumn(char* out, const Profile& profile, double chainage, std::size_t* hint) {
+  double z = 0;
+  char* end = out;
+  if (profile.elevationAt(chainage, z, hint)) end = WriteMillimetres(out, z);
+  const std::size_t used = static_cast<std::size_t>(end - out);
+  if (used < ELEVATION_WIDTH) {
+    std::memset(end, ' ', ELEVATION_WIDTH - used);
+    end = out + ELEVATION_WIDTH;
+  }
+  return end;
+}
+
+bool ReadRowElevation(std::string_view row, double& elevation) {
+  const std::string_view trimmed = TrimRight(row);
+  // A station label that fills the chainage column moves the columns after it.
+  std::size_t width = COORDINATE_LINE_SIZE;
+  if (LooksLikeStation(trimmed)) {
+    const std::size_t label = trimmed.find_first_not_of(' ');
+    const std::size_t end = std::min(trimmed.find(' ', label), trimmed.size());
+    if (end >= STAKE_CHAINAGE_WIDTH) width += end + 1 - STAKE_CHAINAGE_WIDTH;
+  }
+  if (trimmed.size() <= width) return false;
+  const std::size_t blank = trimmed.rfind(' ');
+  const std::size_t start = blank == std::string_view::npos ? 0 : blank + 1;
+  if (start < width) return false;
+  const std::string_view field = trimmed.substr(start);
+  if (!IsLengthText(field)) return false;
+  elevation = ScanDouble(field);
+  return true;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,177 @@
+// The profile view drawn offscreen: the design line's pixels, zoom, exaggeration and the
+// exports, and the window opened from the main window's 工具 menu.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "app/StakeDialog.hpp"
+#include "control/ControlFile.hpp"
+#include "control/ControlRecord.hpp"
+#include "tests/qt/QtTestSupport.hpp"
+#include "tests/support/TestFiles.hpp"
+#include "ui/Resources.hpp"
+#include "ui/qt/Gbk.hpp"
+#include "ui/qt/ProfileView.hpp"
+#include "ui/qt/QtDialog.hpp"
+#include "ui/qt/QtToolkit.hpp"
+
+namespace kelvane {
+namespace {
+
+using testing::AnswerMessage;
+using testing::OnModal;
+using ui::qt::ProfileCanvas;
+using ui::qt::ProfileView;
+
+// The first worked example: +5 % then -4 % at K5+030, R 2000 (curve K4+940 to K5+120).
+ProfileViewData Example() {
+  ProfileViewData data;
+  data.fileName = "road.kvd";
+  data.pvis = {{4800, 416.18}, {5030, 427.68, 2000}, {5300, 416.88}};
+  for (double c = 4800; c <= 5300; c += 10) data.stakeChainages.push_back(c);
+  data.stakeChainages.push_back(9000);  // beyond the profile: not drawn
+  return data;
+}
+
+bool ColourNear(const QImage& image, QPointF at, QRgb colour, int reach) {
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const QPoint p(static_cast<int>(at.x()) + dx, static_cast<int>(at.y()) + dy);
+      if (image.rect().contains(p) && (image.pixel(p) | 0xff000000u) == (colour | 0xff000000u))
+        return true;
+    }
+  return false;
+}
+
+TEST(QtProfileView, DrawsTheCurveAtItsDesignElevation) {
+  ProfileView view;
+  view.resize(900, 520);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  view.setData(Example());
+  ProfileCanvas* canvas = view.canvas();
+  EXPECT_EQ(canvas->drawing().stakes.size(), 51u);
+  ASSERT_EQ(canvas->drawing().curves.size(), 1u);
+  const QImage image = canvas->image();
+  if (const char* dump = std::getenv("PROFILE_VIEW_DUMP")) image.save(QString::fromLocal8Bit(dump));
+  const ui::qt::ProfileViewport v = canvas->viewport();
+  EXPECT_EQ(v.exaggeration, 10.0);
+  // The curve in its colour between the stakes: 425.280 + 0.05·5 - (65² - 60²)/4000 at K5+005,
+  // and at K5+085 425.280 - 0.04·5 + (40² - 35²)/4000, from the worked example's values.
+  EXPECT_TRUE(ColourNear(image, v.toDevice(5005, 425.28 + 0.25 - 0.15625), ui::qt::PROFILE_CURVE, 2));
+  EXPECT_TRUE(ColourNear(image, v.toDevice(5085, 425.28 - 0.2 + 0.09375), ui::qt::PROFILE_CURVE, 2));
+  // A grade line off the curve, in the design colour or under a stake mark.
+  const QPointF onGrade = v.toDevice(4875, 416.18 + 0.05 * 75);
+  EXPECT_TRUE(ColourNear(image, onGrade, ui::qt::PROFILE_DESIGN, 2) ||
+              ColourNear(image, onGrade, ui::qt::PROFILE_STAKE, 2));
+  // The pointer readout gives the design elevation.
+  EXPECT_TRUE(canvas->pointerText(v.toDevice(5010, 425.455)).startsWith(QStringLiteral("桩号 K5+010.")));
+  EXPECT_TRUE(
+      canvas->pointerText(v.toDevice(5000, 425.28)).contains(QStringLiteral("设计高程 425.2")));
+
+  // The exaggeration spin box refits; a wheel notch zooms about the pointer.
+  auto* spin = view.findChild<QDoubleSpinBox*>(QStringLiteral("profileExaggeration"));
+  ASSERT_NE(spin, nullptr);
+  spin->setValue(20);
+  EXPECT_EQ(canvas->viewport().exaggeration, 20.0);
+  const ui::qt::ProfileViewport before = canvas->viewport();
+  const QPointF at = before.toDevice(5030, 425);
+  QWheelEvent wheel(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(canvas, &wheel);
+  const ui::qt::ProfileViewport after = canvas->viewport();
+  EXPECT_LT(after.metresPerPixel, before.metresPerPixel);
+  EXPECT_NEAR(after.toProfile(at).x(), 5030, 1e-6);
+  EXPECT_NEAR(after.toProfile(at).y(), 425, 1e-6);
+  canvas->fit();
+  EXPECT_EQ(canvas->viewport().metresPerPixel, before.metresPerPixel);
+
+  // The exports: a PNG of the view and a PDF page with both scales in its title block.
+  testing::TempFolder folder;
+  const QString png = QString::fromStdString((folder / "p.png").string());
+  const QString pdf = QString::fromStdString((folder / "p.pdf").string());
+  ASSERT_TRUE(view.exportImage(png));
+  QImage read(png);
+  EXPECT_EQ(read.size(), canvas->size());
+  ASSERT_TRUE(view.exportPdf(pdf, 0));
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.read(5) == "%PDF-");
+  QImage page(1169, 827, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&page);
+  const double scale = view.paintPage(painter, QRectF(0, 0, 1169, 827), 100, 0);
+  EXPECT_GT(scale, 0);
+  EXPECT_EQ(scale, std::pow(10.0, std::floor(std::log10(scale))) *
+                       std::round(scale / std::pow(10.0, std::floor(std::log10(scale)))));
+}
+
+TEST(QtProfileView, WithoutAProfileItSaysWhy) {
+  ProfileView view;
+  ProfileViewData data;
+  data.status = ui::qt::ToGbk(QStringLiteral("纵断面: 无"));
+  view.setData(data);
+  EXPECT_TRUE(view.canvas()->drawing().empty());
+  EXPECT_TRUE(view.canvas()->pointerText(QPointF(10, 10)).isEmpty());
+  EXPECT_FALSE(view.canvas()->image().isNull());
+}
+
+TEST(QtProfileView, TheToolsMenuOpensItBesideTheMainWindow) {
+  testing::TempFolder folder;
+  const auto kvd = folder / "road.kvd";
+  std::ofstream(kvd, std::ios::binary) << ComposeControlFile(
+      0, {ControlRecord::compose("4800", ui::qt::ToGbk(QStringLiteral("直线")),
+                                 ui::qt::ToGbk(QStringLiteral("∞")), "1000", "1000"),
+          ControlRecord::compose("5300", ui::qt::ToGbk(QStringLiteral("终点")),
+                                 ui::qt::ToGbk(QStringLiteral("∞")), "1000", "1500")});
+  std::ofstream(folder / "road.kvz", std::ios::binary)
+      << "4800,416.18\r\n5030,427.68,2000\r\n5300,416.88\r\n";
+  ui::qt::QtToolkit toolkit(QStringLiteral("kelvane"));
+  StakeDialog dialog(toolkit);
+  dialog.openAtStart({kvd, "road.kvd", 1});
+  bool ran = false;
+  OnModal<QDialog>([&](QDialog* w) {
+    auto* main = static_cast<ui::qt::QtDialog*>(w);
+    EXPECT_EQ(main->text(ID_PROFILE_STATUS), ui::qt::ToGbk(QStringLiteral("纵断面: 3个变坡点")));
+    auto* action = w->findChild<QAction*>(QStringLiteral("actionProfileView"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_NE(w->findChild<QAction*>(QStringLiteral("actionProfile")), nullptr);
+    action->trigger();
+    ProfileView* view = toolkit.profileView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->objectName(), QStringLiteral("profileView"));
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("纵断面图"));
+    EXPECT_TRUE(view->isWindow());
+    EXPECT_EQ(view->canvas()->data().pvis.size(), 3u);
+    // 计算 puts the stakes in.
+    main->setText(ID_START, "K4+800");
+    main->setText(ID_END, "5300");
+    main->setText(ID_INTERVAL, "100");
+    w->findChild<QPushButton*>(QString::number(ID_COMPUTE))->click();
+    EXPECT_EQ(view->canvas()->drawing().stakes.size(), 6u);
+    view->close();
+    ran = true;
+    OnModal<QMessageBox>(
+        [w](QMessageBox* box) {
+          AnswerMessage(QMessageBox::Yes, nullptr, w);
+          box->button(QMessageBox::No)->click();
+        },
+        w);
+    w->close();
+  });
+  toolkit.runModal(ui::MAIN_DIALOG, dialog);
+  EXPECT_TRUE(ran);
+}
+
+}  // namespace
+}  // namespace kelvane
