@@ -232,7 +232,7 @@ TEST(QtDesktop, MenuItemsRunTheirButtonsAndFollowTheirState) {
     OnModal<QFileDialog>(
         [&file](QFileDialog* files) {
           EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptOpen);
-          files->selectFile(QString::fromStdString(file.string()));
+          testing::SelectFile(files, QString::fromStdString(file.string()));
           static_cast<QDialog*>(files)->accept();
         },
         w);
