@@ -1,12 +1,10 @@
 #include "stakes/ElevationColumn.hpp"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "road/Profile.hpp"
-#include "road/Station.hpp"
 #include "stakes/StakeLine.hpp"
 #include "text/NumberText.hpp"
 #include "text/PadRight.hpp"
@@ -87,17 +85,10 @@ char* WriteElevationColumn(char* out, const Profile& profile, double chainage, s
 
 bool ReadRowElevation(std::string_view row, double& elevation) {
   const std::string_view trimmed = TrimRight(row);
-  // A station label that fills the chainage column moves the columns after it.
-  std::size_t width = COORDINATE_LINE_SIZE;
-  if (LooksLikeStation(trimmed)) {
-    const std::size_t label = trimmed.find_first_not_of(' ');
-    const std::size_t end = std::min(trimmed.find(' ', label), trimmed.size());
-    if (end >= STAKE_CHAINAGE_WIDTH) width += end + 1 - STAKE_CHAINAGE_WIDTH;
-  }
-  if (trimmed.size() <= width) return false;
+  if (trimmed.size() <= COORDINATE_LINE_SIZE) return false;
   const std::size_t blank = trimmed.rfind(' ');
   const std::size_t start = blank == std::string_view::npos ? 0 : blank + 1;
-  if (start < width) return false;
+  if (start < COORDINATE_LINE_SIZE) return false;
   const std::string_view field = trimmed.substr(start);
   if (!IsLengthText(field)) return false;
   elevation = ScanDouble(field);
