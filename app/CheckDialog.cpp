@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "control/FileSave.hpp"
+#include "stakes/EquationCheck.hpp"
 #include "text/NumberText.hpp"
 #include "ui/Resources.hpp"
 
@@ -56,6 +57,7 @@ void CheckDialog::onClose() {
 
 void CheckDialog::runCheck() {
   findings_ = CheckAlignment(records_, {gapTolerance, kinkTolerance});
+  for (Finding& f : EquationFindings(records_, equations_)) findings_.push_back(std::move(f));
   window_->truncateRows(ID_FINDING_LIST, 0);
   if (findings_.empty()) window_->insertRow(ID_FINDING_LIST, -1, NO_FINDING_TEXT);
   for (const Finding& f : findings_) window_->insertRow(ID_FINDING_LIST, -1, FindingLine(f));
@@ -86,7 +88,8 @@ void CheckDialog::onRecheck() {
 void CheckDialog::onSelectFinding() {
   const int index = window_->selectedRow(ID_FINDING_LIST);
   if (index < 0 || index >= static_cast<int>(findings_.size())) return;
-  if (selectRecord_) selectRecord_(findings_[static_cast<std::size_t>(index)].row);
+  const int row = findings_[static_cast<std::size_t>(index)].row;
+  if (selectRecord_ && row > 0) selectRecord_(row);
 }
 
 void CheckDialog::onExport() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "road/StationEquations.hpp"
 #include "stakes/AlignmentCheck.hpp"
 #include "ui/DataExchange.hpp"
 #include "ui/Toolkit.hpp"
@@ -38,6 +39,8 @@ class CheckDialog : public ui::DialogHandler {
 
   /// The findings of the last check, in list order.
   const std::vector<Finding>& findings() const { return findings_; }
+  /// Station equations of the road, checked with it.
+  void setEquations(std::vector<StationEquation> equations) { equations_ = std::move(equations); }
 
   // ui::DialogHandler
   bool onInitDialog(ui::Window& window) override;
@@ -58,6 +61,7 @@ class CheckDialog : public ui::DialogHandler {
   std::function<void(int)> selectRecord_;
   std::vector<ui::Binding> bindings_;
   std::vector<Finding> findings_;
+  std::vector<StationEquation> equations_;
 };
 
 }  // namespace kelvane

@@ -5,6 +5,7 @@
 #include "control/FileSave.hpp"
 #include "road/ProfileFile.hpp"
 #include "road/Station.hpp"
+#include "road/StationEquations.hpp"
 #include "stakes/ResultExport.hpp"
 #include "text/NumberText.hpp"
 #include "text/PadRight.hpp"
@@ -24,6 +25,12 @@ constexpr const char* NAMED_MARK = "←";
 // Widths of the list columns, in bytes.
 constexpr std::size_t NUMBER_W = 5, STATION_W = 14, ELEVATION_W = 10, RADIUS_W = 11, TYPE_W = 5,
                       LENGTH_W = 9, GRADE_W = 9, SENSE_W = 5;
+
+/// A chainage as the list shows it: through the station equations where there are some.
+std::string StationText(double chainage, const StationEquations* equations) {
+  return equations && !equations->empty() ? equations->formatStation(chainage, STATION_DECIMALS)
+                                          : FormatStation(chainage, STATION_DECIMALS);
+}
 
 std::string Cell(std::string_view text, std::size_t width) {
   return PadRight(text, width);
@@ -61,10 +68,10 @@ std::string PviListHeader() {
          Cell("后长", LENGTH_W);
 }
 
-std::string PviRow(int number, const Pvi& p, bool named) {
+std::string PviRow(int number, const Pvi& p, bool named, const StationEquations* equations) {
   const bool u = p.type == CurveType::Unsymmetric;
   std::string row = Cell(FormatInt(number), NUMBER_W) +
-                    Cell(FormatStation(p.chainage, STATION_DECIMALS), STATION_W) +
+                    Cell(StationText(p.chainage, equations), STATION_W) +
                     Cell(Number(p.elevation), ELEVATION_W) +
                     Cell(!u && p.radius != 0 ? Number(p.radius) : "", RADIUS_W) +
                     Cell(TypeName(p), TYPE_W + 2) + Cell(u ? Number(p.lengthIn) : "", LENGTH_W) +
@@ -81,12 +88,12 @@ std::string ProfileElementHeader() {
          Cell("终点桩号", STATION_W);
 }
 
-std::string ProfileElementRow(const ProfileElement& e) {
+std::string ProfileElementRow(const ProfileElement& e, const StationEquations* equations) {
   const Pvi& p = e.pvi;
   const bool u = p.type == CurveType::Unsymmetric;
   std::string row =
       Cell(FormatInt(e.number), NUMBER_W) +
-      Cell(FormatStation(p.chainage, STATION_DECIMALS), STATION_W) +
+      Cell(StationText(p.chainage, equations), STATION_W) +
       Cell(Number(p.elevation), ELEVATION_W) +
       Cell(!u && p.radius != 0 ? Number(p.radius) : "", RADIUS_W) +
       Cell(e.hasGradeIn ? Number(e.gradeIn * PERCENT, PERCENT_DECIMALS) : "", GRADE_W) +
@@ -99,8 +106,8 @@ std::string ProfileElementRow(const ProfileElement& e) {
     row += Cell(u ? Number(e.tangent) + "/" + Number(e.tangentOut) : Number(e.tangent),
                 LENGTH_W + LENGTH_W);
     row += Cell(Number(e.external), LENGTH_W - 2);
-    row += Cell(FormatStation(e.start, STATION_DECIMALS), STATION_W);
-    row += FormatStation(e.end, STATION_DECIMALS);
+    row += Cell(StationText(e.start, equations), STATION_W);
+    row += StationText(e.end, equations);
   }
   return std::string(TrimRight(row));
 }
@@ -138,12 +145,12 @@ void ProfileDialog::recompute() {
     const int number = static_cast<int>(k + 1);
     const bool named =
         !refusal_.message.empty() && (refusal_.first == number || refusal_.second == number);
-    window_->insertRow(ID_PVI_LIST, -1, PviRow(number, pvis_[k], named));
+    window_->insertRow(ID_PVI_LIST, -1, PviRow(number, pvis_[k], named, equations_));
   }
   window_->truncateRows(ID_PROFILE_TABLE, 0);
   window_->insertRow(ID_PROFILE_TABLE, -1, ProfileElementHeader());
   for (const ProfileElement& e : profile_.elements())
-    window_->insertRow(ID_PROFILE_TABLE, -1, ProfileElementRow(e));
+    window_->insertRow(ID_PROFILE_TABLE, -1, ProfileElementRow(e, equations_));
   std::string check;
   if (pvis_.empty())
     check = "纵断面: 无";
@@ -185,7 +192,14 @@ void ProfileDialog::closeSequence() {
 void ProfileDialog::onAddModify() {
   if (!ui::Exchange(toolkit_, *window_, bindings_, ui::Direction::ToMembers)) return;
   Pvi p;
-  if (!ParseStationMetres(chainageText, p.chainage)) {
+  std::string why;
+  if (equations_ && !equations_->empty()) {
+    if (!equations_->parseLength(chainageText, p.chainage, why)) {
+      message(why.c_str());
+      window_->focusAndSelect(ID_PVI_CHAINAGE);
+      return;
+    }
+  } else if (!ParseStationMetres(chainageText, p.chainage)) {
     message("请输入正确的桩号（如 K5+030.250 或 5030.25）!");
     window_->focusAndSelect(ID_PVI_CHAINAGE);
     return;
@@ -230,7 +244,7 @@ void ProfileDialog::onSelect() {
   }
   const Pvi& p = pvis_[static_cast<std::size_t>(row - 1)];
   const bool u = p.type == CurveType::Unsymmetric;
-  chainageText = FormatStation(p.chainage, STATION_DECIMALS);
+  chainageText = StationText(p.chainage, equations_);
   elevationText = FormatGeneral(p.elevation);
   radiusText = !u && p.radius != 0 ? FormatGeneral(p.radius) : std::string();
   typeText = PVI_TYPE_ENTRIES[u ? 2 : p.type == CurveType::Circle ? 1 : 0];

@@ -14,6 +14,8 @@
 
 namespace kelvane {
 
+class StationEquations;
+
 /// Control IDs of the profile dialog.
 enum ProfileControl : int {
   ID_PROFILE_CLOSE = 2,
@@ -37,16 +39,21 @@ extern const char* const PVI_TYPE_ENTRIES[3];
 
 /// The header row of the PVI list and one PVI's row (GBK, fixed columns).
 std::string PviListHeader();
-std::string PviRow(int number, const Pvi& pvi, bool named);
+std::string PviRow(int number, const Pvi& pvi, bool named,
+                   const StationEquations* equations = nullptr);
 /// The header row of the element table and one element's row (GBK, fixed columns).
 std::string ProfileElementHeader();
-std::string ProfileElementRow(const ProfileElement& element);
+std::string ProfileElementRow(const ProfileElement& element,
+                              const StationEquations* equations = nullptr);
 
 class ProfileDialog : public ui::DialogHandler {
  public:
   /// `pvis`: the PVIs shown at start; `path`: NAME.kvz, empty when no control data file is
   /// open (保存 then refuses).
   ProfileDialog(ui::Toolkit& toolkit, std::vector<Pvi> pvis, std::filesystem::path path);
+  /// The road's station equations (may be null or empty; must outlive the dialog): with some
+  /// the chainages are shown and typed as stations, and held as lengths along the road.
+  void setEquations(const StationEquations* equations) { equations_ = equations; }
 
   // Fields, as typed.
   std::string chainageText, elevationText, radiusText, typeText, lengthInText, lengthOutText;
@@ -88,6 +95,7 @@ class ProfileDialog : public ui::DialogHandler {
   std::vector<ui::Binding> bindings_;
   bool saved_ = true;
   bool savedOnce_ = false;
+  const StationEquations* equations_ = nullptr;
 };
 
 }  // namespace kelvane

@@ -70,7 +70,7 @@ std::string ReverseDialog::header() const {
 }
 
 std::string ReverseDialog::row(const ReversePoint& point) const {
-  std::string line = ReverseRow(point);
+  std::string line = ReverseRow(point, stations_);
   if (showsDesign()) line += DesignColumns(point.hasHeight, point.height, point.design);
   return line;
 }

@@ -62,6 +62,8 @@ class ReverseDialog : public ui::DialogHandler {
   void onImport();
   void onExport();
   void onClear();
+  /// Chainages of the rows as stations; null (the default) for metres.
+  void setStations(const StationLabels* stations) { stations_ = stations; }
 
  private:
   /// The alignment for one command: refuses fewer than two records, and tells of the
@@ -88,6 +90,7 @@ class ReverseDialog : public ui::DialogHandler {
   std::unique_ptr<ReverseAlignment> alignment_;
   ReverseSession& session_;
   std::vector<ui::Binding> bindings_;
+  const StationLabels* stations_ = nullptr;
   DesignSurface design_{nullptr, nullptr};
 };
 

@@ -20,9 +20,9 @@ StakeDialog::StakeDialog(ui::Toolkit& toolkit) : toolkit_(toolkit) {
       BindText(ID_X, xText),
       BindText(ID_Y, yText),
       BindText(ID_RADIUS, radiusText),
-      BindChainage(ID_START, startChainage),
-      BindChainage(ID_END, endChainage),
-      BindChainage(ID_STAKE, stakeChainage),
+      BindChainage(ID_START, startChainage, &stationFields_),
+      BindChainage(ID_END, endChainage, &stationFields_),
+      BindChainage(ID_STAKE, stakeChainage, &stationFields_),
       BindInteger(ID_RESULT_COUNT, resultCount),
       BindNumber(ID_OFFSET, lateralOffset),
       BindNumber(ID_INTERVAL, stakeInterval),
@@ -33,6 +33,7 @@ StakeDialog::StakeDialog(ui::Toolkit& toolkit) : toolkit_(toolkit) {
 }
 
 bool StakeDialog::transfer(ui::Direction direction) {
+  if (direction == ui::Direction::ToWindow) showRoadLength();
   return ui::Exchange(toolkit_, *window_, bindings_, direction);
 }
 
@@ -54,6 +55,8 @@ bool StakeDialog::onInitDialog(ui::Window& window) {
   window.addComboEntry(ID_RADIUS, "∞");
   window.insertRow(ID_RESULT_LIST, -1, COORDINATE_HEADER);
   window.insertRow(ID_CONTROL_LIST, -1, CONTROL_HEADER);
+  stationNotation = toolkit_.setting(STATION_NOTATION_SETTING) == "1";
+  window.setChecked(ui::MENU_STATION_NOTATION, stationNotation);
   transfer(ui::Direction::ToWindow);
   if (!startChoice_.path.empty()) {
     transfer(ui::Direction::ToMembers);
@@ -149,6 +152,7 @@ void StakeDialog::runCommand(int id) {
     case ui::MENU_EXPORT_LANDXML: return onExportLandXml();
     case ui::MENU_SAVE_CONTROL_AS: return onSaveControlAs();
     case ui::MENU_INTERSECTION_POINTS: return onIntersectionPoints();
+    case ui::MENU_STATION_NOTATION: return onStationNotation();
     default: return;
   }
 }

@@ -12,7 +12,9 @@
 #include "road/CrossSectionFile.hpp"
 #include "stakes/ReverseTable.hpp"
 #include "app/IntersectionDialog.hpp"
-#include "view/PlanData.hpp"
+#include "app/StationFields.hpp"
+#include "road/StationEquations.hpp"
+#include "stakes/ChainageLabels.hpp"
 #include "ui/DataExchange.hpp"
 #include "ui/Toolkit.hpp"
 #include "view/PlanData.hpp"
@@ -51,9 +53,13 @@ enum MainControl : int {
   ID_PROGRESS = 1029,
   ID_COORDINATES_MODE = 1030,
   ID_SETTING_OUT_MODE = 1031,
+  ID_ROAD_LENGTH = 1032,  ///< length of the road with its station equations; empty without
   ID_PROFILE_STATUS = 1050,  ///< the line under the control data: 纵断面: …
   ID_CROSS_SECTION_STATUS = 1051,  ///< the line under the control data: 横断面: …
 };
+
+/// Key of the remembered 桩号以K格式显示 setting.
+inline constexpr const char* STATION_NOTATION_SETTING = "stations/notation";
 
 class StakeDialog : public ui::DialogHandler {
  public:
@@ -84,6 +90,11 @@ class StakeDialog : public ui::DialogHandler {
   /// Points of the reverse computation with their feet, kept from one opening of its dialog
   /// to the next.
   ReverseSession reverse;
+  /// Station equations of NAME.kvb beside the control file (none without one): with them the
+  /// chainage fields are stations, and the members above hold lengths along the road.
+  StationEquations equations;
+  /// 工具 → 桩号以K格式显示: result chainages in station notation (remembered between runs).
+  bool stationNotation = false;
   /// The JD table of 交点法, kept from one opening of its dialog to the next.
   JdSession intersection;
   /// The profile NAME.kvz read with the control data file NAME.kvd.
@@ -155,6 +166,16 @@ class StakeDialog : public ui::DialogHandler {
   void onImportLandXml();
   void onExportLandXml();
   void onPlanView();
+  /// 工具 → 桩号以K格式显示 toggled.
+  void onStationNotation();
+  /// Reads NAME.kvb beside `controlFile` into `equations` (none when there is no such file;
+  /// a file that cannot be read is told and leaves none).
+  void loadEquations(const std::filesystem::path& controlFile);
+  /// Shows the road's length from its stations and equations in ID_ROAD_LENGTH (emptied when
+  /// there are no equations).
+  void showRoadLength();
+  /// The chainage column of the next results: null for "%.3lf" metres.
+  const StationLabels* chainageLabels() const;
   /// 工具 → 交点法: the JD table and the control records made from it.
   void onIntersectionPoints();
 
@@ -220,6 +241,10 @@ class StakeDialog : public ui::DialogHandler {
 
   ui::Toolkit& toolkit_;
   ui::Window* window_ = nullptr;
+  StationFieldText stationFields_{equations};
+  StationLabels stationLabels_{&equations};
+  /// The equations of NAME.kvb as read, also when they cannot be used: the check tells why.
+  std::vector<StationEquation> equationFile_;
   std::vector<ui::Binding> bindings_;
   ui::FileChoice startChoice_;
   /// Records the station of the rows a command is about to append.

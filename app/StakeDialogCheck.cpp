@@ -23,11 +23,13 @@ void StakeDialog::onCheckAlignment() {
     window_->selectRow(ID_CONTROL_LIST, row);
     onControlSelChange();
   });
+  check.setEquations(equationFile_);
   toolkit_.runModal(ui::CHECK_DIALOG, check);
 
   std::vector<PlanFinding> marks;
   marks.reserve(check.findings().size());
-  for (const Finding& f : check.findings()) marks.push_back({f.row, FindingKindText(f.kind)});
+  for (const Finding& f : check.findings())
+    if (f.row > 0) marks.push_back({f.row, FindingKindText(f.kind)});
   setPlanFindings(std::move(marks));
 }
 

@@ -104,6 +104,7 @@ void StakeDialog::showControlFile(const std::vector<std::string>& records,
   fileName = std::move(name);
   segmentCount = static_cast<int>(records.size());
   if (segmentCount > 0) window_->setEnabled(ID_SAVE_CONTROL, true);
+  loadEquations(controlPath);
   loadProfile();
   loadCrossSection();
   transfer(ui::Direction::ToWindow);

@@ -16,8 +16,10 @@
 #include "exchange/LandXmlNames.hpp"
 #include "exchange/LandXmlSuperelevation.hpp"
 #include "road/CrossSectionFile.hpp"
+#include "exchange/LandXmlStations.hpp"
 #include "exchange/PointList.hpp"
 #include "exchange/StakeExport.hpp"
+#include "road/StationEquationFile.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "text/NumberText.hpp"
 #include "ui/Resources.hpp"
@@ -152,12 +154,14 @@ void StakeDialog::onImportLandXml() {
     message("文件保存失败!");
     return;
   }
-  // The profile is a file of its own beside the new control data file, read with it.
+  // The profile and the station equations are files of their own beside the new control
+  // data file, read with it.
   if (!profileImport.pvis.empty() && !SaveProfileFile(ProfilePathFor(kvd.path), profileImport.pvis))
     message("纵断面文件保存失败!");
   if (!crossSectionImport.empty() &&
       !SaveCrossSectionFile(CrossSectionPathFor(kvd.path), crossSectionImport))
     message("横断面文件保存失败!");
+  if (!SaveEquationsBeside(kvd.path, imported.staEquations)) message("断链文件保存失败!");
   controlSaved = 1;
   showControlFile(imported.records, kvd.path, kvd.name);
   window_->setEnabled(ID_DELETE, false);
@@ -176,6 +180,7 @@ void StakeDialog::onExportLandXml() {
     message(exported.error.c_str());
     return;
   }
+  exported.alignment.staEquations = ExportLandXmlStations(equations);
   if (const Profile* p = stakeProfile())
     exported.alignment.profiles.push_back(ExportLandXmlProfile(*p, name));
   // A file the import could not read back is refused before a name is asked for.
@@ -214,7 +219,8 @@ void StakeDialog::savePointExport(const ui::FileChoice& choice) {
       return;
     }
   } else {
-    bytes = dxf ? DxfFromResults(rows, Rows(*window_, ID_CONTROL_LIST)) : PointListFromResults(rows);
+    bytes = dxf ? DxfFromResults(rows, Rows(*window_, ID_CONTROL_LIST), &equations)
+                : PointListFromResults(rows);
   }
   // The dialog's default name ends in the tables' extension; the file gets its own.
   std::filesystem::path path = choice.path;

@@ -60,6 +60,7 @@ bool StakeDialog::replaceControlRecords(const std::vector<std::string>& records,
   segmentCount = static_cast<int>(records.size());
   window_->setEnabled(ID_SAVE_CONTROL, true);
   window_->setEnabled(ID_DELETE, false);
+  loadEquations(controlPath);
   loadProfile();
   transfer(ui::Direction::ToWindow);
   roadChanged();

@@ -5,6 +5,7 @@
 
 #include "app/StakeDialog.hpp"
 #include "control/ControlRecord.hpp"
+#include "road/Station.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "text/NumberText.hpp"
 
@@ -36,10 +37,18 @@ PlanData StakeDialog::planData() const {
         station = static_cast<int>(data.stations.size()) - 1;
       }
     const PlanStation& from = station >= 0 ? data.stations[station] : none;
-    if (!ReadPlanStake(w.rowView(ID_RESULT_LIST, row), data.resultMode, from, stake)) continue;
+    const std::string_view line = w.rowView(ID_RESULT_LIST, row);
+    if (!ReadPlanStake(line, data.resultMode, from, stake)) continue;
     stake.station = station;
     data.stakes.push_back(stake);
+    if (LooksLikeStation(line)) {
+      data.stakeLabels.resize(data.stakes.size() - 1);
+      data.stakeLabels.emplace_back(line.substr(0, line.find(' ')));
+    }
   }
+  if (!data.stakeLabels.empty()) data.stakeLabels.resize(data.stakes.size());
+  data.stationNotation = chainageLabels() != nullptr;
+  if (!equations.empty()) data.equations = equations;
 
   data.findings = planFindings_;
   data.reversePoints = planReversePoints_;

@@ -25,6 +25,7 @@ const Profile* StakeDialog::stakeProfile() const {
 void StakeDialog::onProfile() {
   ProfileDialog dialog(toolkit_, profile.pvis,
                        controlPath.empty() ? std::filesystem::path() : ProfilePathFor(controlPath));
+  dialog.setEquations(&equations);
   toolkit_.runModal(ui::PROFILE_DIALOG, dialog);
   if (!controlPath.empty()) loadProfile();
 }

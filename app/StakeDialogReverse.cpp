@@ -9,6 +9,7 @@ void StakeDialog::onReverse() {
   const int rows = window().rowCount(ID_CONTROL_LIST);
   for (int row = 1; row < rows; ++row) records.push_back(window().rowText(ID_CONTROL_LIST, row));
   ReverseDialog dialog(toolkit_, std::move(records), reverse);
+  dialog.setStations(chainageLabels());
   // The profile and cross-section read with the control data (their status lines say why
   // one was refused).
   dialog.setDesign(stakeProfile(), stakeCrossSection());

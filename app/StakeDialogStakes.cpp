@@ -161,6 +161,7 @@ bool StakeDialog::askStakeOptions(StakeOptions& options) {
   options.offset = lateralOffset;
   options.deflection = DeflectionRadians(deflectionAngleText);
   options.mode = resultMode;
+  options.chainageLabels = chainageLabels();
   if (!AskStation(toolkit_, resultMode, lastStation_, options.station)) return false;
   const StationSetup& s = options.station;
   rememberPlanStation({s.stationName, s.orientationName, s.station, s.orientation});
@@ -275,8 +276,12 @@ void StakeDialog::onSaveResults() {
   request.filter = resultMode == SettingOut ? std::string(RESULT_FILE_FILTER)
                                             : WithPointExportFilters(RESULT_FILE_FILTER);
   request.defaultExtension = RESULT_FILE_EXTENSION;
-  request.defaultName =
-      DefaultResultFileName(startChainage, endChainage, stakeInterval, lateralOffset);
+  if (const StationLabels* labels = chainageLabels())
+    request.defaultName = DefaultResultFileName(
+        labels->text(startChainage), labels->text(endChainage), stakeInterval, lateralOffset);
+  else
+    request.defaultName =
+        DefaultResultFileName(startChainage, endChainage, stakeInterval, lateralOffset);
   request.hideReadOnly = true;
   request.overwritePrompt = true;
   const ui::FileChoice choice = toolkit_.fileDialog(request);

@@ -6,7 +6,9 @@
 #include "cli/Cli.hpp"
 #include "cli/ControlInput.hpp"
 #include "cli/Options.hpp"
+#include "road/StationEquationFile.hpp"
 #include "stakes/AlignmentCheck.hpp"
+#include "stakes/EquationCheck.hpp"
 #include "text/NumberText.hpp"
 #include "text/Utf8.hpp"
 
@@ -24,13 +26,14 @@ bool ReadTolerance(const std::string& text, double& value) {
 }  // namespace
 
 int RunCheck(const Args& args, Io& io) {
-  static const OptionSpec options[] = {{"--gap"}, {"--kink"}};
+  static const OptionSpec options[] = {{"--gap"}, {"--kink"}, {"--equations"}};
   const Command& self = *FindCommand("check");
   ParsedArgs parsed;
   int status = EXIT_OK;
   if (!ParseCommandLine(args, options, io, self, 1, 1, "control file", parsed, status))
     return status;
   const std::string& path = parsed.operands.front();
+  const std::string& equationsPath = parsed.value("--equations");
   CheckTolerances tolerances;
   const struct {
     const char* option;
@@ -53,7 +56,14 @@ int RunCheck(const Args& args, Io& io) {
     return EXIT_REFUSED;
   }
 
-  const std::vector<Finding> findings = CheckAlignment(records, tolerances);
+  std::vector<StationEquation> equations;
+  if (!equationsPath.empty() && !ReadEquationFile(equationsPath, equations, message)) {
+    PrintMessage(io, Named(message, equationsPath));
+    return EXIT_REFUSED;
+  }
+
+  std::vector<Finding> findings = CheckAlignment(records, tolerances);
+  for (Finding& f : EquationFindings(records, equations)) findings.push_back(std::move(f));
   for (const Finding& f : findings) {
     std::string value;
     if (f.value)

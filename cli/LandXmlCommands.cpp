@@ -17,8 +17,10 @@
 #include "exchange/LandXmlAlignment.hpp"
 #include "exchange/LandXmlNames.hpp"
 #include "exchange/LandXmlProfile.hpp"
+#include "exchange/LandXmlStations.hpp"
 #include "exchange/xml/LandXmlXml.hpp"
 #include "road/ProfileFile.hpp"
+#include "road/StationEquationFile.hpp"
 #include "text/Utf8.hpp"
 
 namespace kelvane::cli {
@@ -134,6 +136,13 @@ int RunImportLandXml(const Args& args, Io& io) {
       return EXIT_REFUSED;
     }
   }
+  // The station equations go to OUT.kvb likewise.
+  if (output.kind() == Output::Kind::File &&
+      !SaveEquationsBeside(parsed.value("-o"), imported.staEquations)) {
+    PrintMessage(io, Named("断链文件保存失败!",
+                           EquationFileFor(parsed.value("-o")).string()));
+    return EXIT_REFUSED;
+  }
   return WriteCrossSection(io, crossSection) ? EXIT_OK : EXIT_REFUSED;
 }
 
@@ -170,6 +179,15 @@ int RunExportLandXml(const Args& args, Io& io) {
     exported.alignment.profiles.push_back(ExportLandXmlProfile(profile.profile, name));
   else if (profile.state == ProfileLoad::Refused)
     PrintMessage(io, "纵断面未导出: " + profile.message);
+  // The station equations of FILE.kvb beside it go with the alignment.
+  if (const std::filesystem::path kvb = EquationFileFor(input); std::filesystem::exists(kvb)) {
+    StationEquations equations;
+    if (!LoadEquationFile(kvb, equations, message)) {
+      PrintMessage(io, Named(message, kvb.string()));
+      return EXIT_REFUSED;
+    }
+    exported.alignment.staEquations = ExportLandXmlStations(equations);
+  }
   const LandXmlDocument document =
       LandXmlDocumentFor(std::move(exported.alignment), static_cast<long long>(std::time(nullptr)));
   const std::string xmlBytes = xml::WriteLandXml(document);

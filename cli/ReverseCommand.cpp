@@ -8,6 +8,7 @@
 #include "cli/Options.hpp"
 #include "cli/PointInput.hpp"
 #include "cli/ReverseDesign.hpp"
+#include "cli/StationOptions.hpp"
 #include "stakes/Reverse.hpp"
 #include "text/NumberText.hpp"
 #include "text/Utf8.hpp"
@@ -46,6 +47,7 @@ int RunReverse(const Args& args, Io& io) {
   static const std::vector<OptionSpec> options = [] {
     std::vector<OptionSpec> o = {{"--point"}, {"--points"}, {"--points-format"}};
     o.insert(o.end(), std::begin(REVERSE_DESIGN_OPTIONS), std::end(REVERSE_DESIGN_OPTIONS));
+    o.insert(o.end(), std::begin(STATION_OPTIONS), std::end(STATION_OPTIONS));
     return o;
   }();
   const Command& self = *FindCommand("reverse");
@@ -71,6 +73,9 @@ int RunReverse(const Args& args, Io& io) {
     if (!ParsePoint(parsed.value("--point"), p)) return UsageError(io, self, "--point wants X,Y");
     points.push_back({"P", p.x, p.y});
   }
+
+  StationOutput stations;
+  if (!stations.setUp(parsed, io, self, status)) return status;
 
   std::vector<std::string> records;
   std::string message, notice;
@@ -103,8 +108,10 @@ int RunReverse(const Args& args, Io& io) {
     line = GbkToUtf8(p.name);
     line += ',' + FormatFixed(p.x, OUTPUT_DECIMALS) + ',' + FormatFixed(p.y, OUTPUT_DECIMALS) + ',';
     if (r.status == ReverseStatus::Ok)
-      line +=
-          FormatFixed(r.chainage, OUTPUT_DECIMALS) + ',' + FormatFixed(r.offset, OUTPUT_DECIMALS);
+      line += (stations.labels()
+                   ? GbkToUtf8(stations.equations().formatStation(r.chainage, OUTPUT_DECIMALS))
+                   : FormatFixed(r.chainage, OUTPUT_DECIMALS)) +
+              ',' + FormatFixed(r.offset, OUTPUT_DECIMALS);
     else
       line += ',';
     line += ',';

@@ -68,7 +68,8 @@ class PointExportWriter : public RowWriter {
   void row(std::string_view row) override { rows_.emplace_back(row); }
   bool finish(std::string&) override {
     static const std::vector<std::string> none;
-    target_.output->write(dxf_ ? DxfFromResults(rows_, target_.records ? *target_.records : none)
+    target_.output->write(dxf_ ? DxfFromResults(rows_, target_.records ? *target_.records : none,
+                                                target_.equations)
                                : PointListFromResults(rows_));
     return true;
   }

@@ -9,6 +9,7 @@
 
 #include "exchange/SurveyPoints.hpp"
 #include "geometry/Segment.hpp"
+#include "road/StationEquations.hpp"
 #include "stakes/StakeEngine.hpp"
 
 namespace kelvane::cli {
@@ -22,6 +23,7 @@ struct OutputTarget {
   const std::vector<std::string>* records = nullptr;  ///< the control records, for drawings
   StationSetup station;  ///< of setting-out rows, for the export's head
   GsiUnit gsiUnit = GsiUnit::Millimetre;              ///< of the GSI forms
+  const StationEquations* equations = nullptr;  ///< place the stakes labelled with stations
 };
 
 /// Receives a command's result rows, the header row first, and writes them in one form.

@@ -9,6 +9,7 @@
 #include "cli/Options.hpp"
 #include "cli/Output.hpp"
 #include "cli/StakeOutput.hpp"
+#include "cli/StationOptions.hpp"
 #include "exchange/PointList.hpp"
 #include "exchange/StakeExport.hpp"
 #include "geometry/AngleText.hpp"
@@ -38,12 +39,12 @@ const OptionSpec RANGE_OPTIONS[] = {
     {"--from"},    {"--to"},          {"--step"},   {"--offset"}, {"--deflection"},
     {"--station"}, {"--orientation"}, {"--format"}, {"-o"},
     {"--main-points", false}, {"--profile"}, {"--gsi-unit"},
-    {"--cross-section"}, {"--edges", false},
+    {"--cross-section"}, {"--edges", false}, {"--equations"}, {"--station-format"},
 };
 const OptionSpec STAKE_OPTIONS[] = {
     {"--at"},      {"--offset"},      {"--deflection"}, {"--station"},
     {"--orientation"}, {"--format"},  {"-o"}, {"--profile"}, {"--gsi-unit"},
-    {"--cross-section"}, {"--edges", false},
+    {"--cross-section"}, {"--edges", false}, {"--equations"}, {"--station-format"},
 };
 
 /// A number as a field of the window takes it: one whole finite decimal number. `option`
@@ -53,15 +54,6 @@ double Number(std::string_view text, const char* option) {
   if (!ParseDouble(text, value) || !std::isfinite(value))
     throw Refused{Named(NOT_A_NUMBER, option)};
   return value;
-}
-
-/// A chainage as the window's chainage fields take it: a text beginning with a letter in
-/// station notation ("K5+030"), any other as Number().
-double Chainage(std::string_view text, const char* option) {
-  double value = 0.0;
-  if (LooksLikeStation(text) && !ParseStationMetres(text, value))
-    throw Refused{Named(NOT_A_NUMBER, option)};
-  return LooksLikeStation(text) ? value : Number(text, option);
 }
 
 /// "NAME,X,Y" of the station or orientation point given with `option`: the name (UTF-8 on the
@@ -139,15 +131,25 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
       return UsageError(io, command, "--gsi-unit is mm or 0.1mm");
   }
 
+  StationOutput stations;
+  if (!stations.setUp(options, io, command, status)) return status;
+  auto chainage = [&](const char* name) {
+    double length = 0.0;
+    std::string why;
+    if (!stations.read(value(name), length, why)) throw Refused{Named(why, name)};
+    return length;
+  };
+
   // The fields, in the order of the window's transfer.
   double start = 0.0, end = 0.0, interval = 0.0, at = 0.0;
   if (range) {
-    start = Chainage(value("--from"), "--from");
-    end = Chainage(value("--to"), "--to");
+    start = chainage("--from");
+    end = chainage("--to");
   } else {
-    at = Chainage(value("--at"), "--at");
+    at = chainage("--at");
   }
   StakeOptions stakeOptions;
+  stakeOptions.chainageLabels = stations.labels();
   stakeOptions.mainPoints = has("--main-points");
   if (has("--offset")) stakeOptions.offset = Number(value("--offset"), "--offset");
   if (range) interval = Number(value("--step"), "--step");
@@ -158,7 +160,8 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
   // The output is checked before the computation: its own input is never written over.
   Output output(io, options.find("-o"));
   std::string message;
-  const std::string inputs[] = {file, has("--profile") ? value("--profile") : std::string()};
+  const std::string inputs[] = {file, has("--profile") ? value("--profile") : std::string(),
+                                has("--equations") ? value("--equations") : std::string()};
   if (!output.open(inputs, false, message)) throw Refused{message};
 
   std::vector<std::string> records;
@@ -209,6 +212,7 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
   target.mode = stakeOptions.mode;
   target.station = stakeOptions.station;
   target.records = &records;
+  target.equations = &stations.equations();
   target.gsiUnit = gsiUnit;
   std::unique_ptr<RowWriter> writer = format->open(target);
   const char* header = stakeOptions.mode == SettingOut ? SETTING_OUT_HEADER : COORDINATE_HEADER;

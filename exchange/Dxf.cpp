@@ -48,7 +48,7 @@ ElementReading ReadElement(const std::vector<std::string>& records, const Chaina
 ResultPoint At(const ElementReading& e, double chainage) {
   const StakePosition p = EvaluateSegment(e.kind, e.turnSign, e.K1, e.P1, e.R1, e.K2, e.P2, e.R2,
                                           chainage, 0.0, PI * 0.5);
-  return {chainage, p.x, p.y};
+  return {chainage, p.x, p.y, {}};
 }
 
 /// Spacing on an element: a chord of length s leaves a circle of radius R by s² / 8R.
@@ -206,8 +206,9 @@ std::string DxfFromPoints(const std::vector<ResultPoint>& points,
 }
 
 std::string DxfFromResults(const std::vector<std::string>& rows,
-                           const std::vector<std::string>& records) {
-  return DxfFromPoints(ResultPoints(rows), records);
+                           const std::vector<std::string>& records,
+                           const StationEquations* equations) {
+  return DxfFromPoints(ResultPoints(rows, equations), records);
 }
 
 }  // namespace kelvane

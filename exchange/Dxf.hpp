@@ -25,8 +25,10 @@ std::vector<ResultPoint> CentreLinePoints(const std::vector<std::string>& record
 std::string DxfFromPoints(const std::vector<ResultPoint>& points,
                           const std::vector<std::string>& records);
 
-/// DxfFromPoints of the stakes of coordinate result lines (see ResultPoints).
+/// DxfFromPoints of the stakes of coordinate result lines (see ResultPoints; `equations` place
+/// the stakes labelled with stations).
 std::string DxfFromResults(const std::vector<std::string>& rows,
-                           const std::vector<std::string>& records);
+                           const std::vector<std::string>& records,
+                           const StationEquations* equations = nullptr);
 
 }  // namespace kelvane

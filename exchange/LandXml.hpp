@@ -29,6 +29,13 @@ struct LandXmlElement {
   std::string pi;      ///< Curve and Spiral
 };
 
+/// One <StaEquation> of an alignment: its attribute texts, empty when absent.
+struct LandXmlStaEquation {
+  std::string staBack;
+  std::string staAhead;
+  std::string staInternal;
+};
+
 /// One <AlignPI> of <AlignPIs>, texts as the file has them (empty when absent).
 struct LandXmlPi {
   std::string point;      ///< <PI>: "northing easting [elevation]"
@@ -53,6 +60,7 @@ struct LandXmlAlignment {
   std::string length;
   std::vector<LandXmlElement> elements;  ///< in file order
   int stationEquations = 0;              ///< <StaEquation> elements
+  std::vector<LandXmlStaEquation> staEquations;  ///< the first ones, in file order
   std::vector<std::string> skipped;      ///< distinct names of other <CoordGeom> children
   std::vector<LandXmlPi> pis;            ///< <AlignPIs>, in file order
   std::vector<LandXmlProfAlign> profiles;  ///< <Profile><ProfAlign>, in file order

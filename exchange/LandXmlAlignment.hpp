@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/LandXml.hpp"
+#include "road/StationEquations.hpp"
 
 namespace kelvane {
 
@@ -15,6 +16,8 @@ struct LandXmlImport {
   std::vector<std::string> records;   ///< 58-byte control records; empty when refused
   std::vector<std::string> warnings;  ///< GBK, one per finding; the import still stands
   std::string error;                  ///< GBK; not empty when the alignment is refused
+  /// The alignment's station equations (<StaEquation>) in travel order; none without.
+  std::vector<StationEquation> staEquations;
 };
 
 /// Metres per unit of the document's linear unit; 0 for a unit that is not a length known

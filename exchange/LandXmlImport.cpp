@@ -18,7 +18,7 @@ constexpr int RECORD_DECIMALS = 3;                  ///< "%.3lf"
 constexpr LandXmlImportStep IMPORT_STEPS[] = {
     ReadLandXmlUnits,          ReadLandXmlStationStart,  ReadLandXmlPlanElements, OrderLandXmlPlan,
     MeasureLandXmlPlan,        JoinLandXmlMicroElements, KeepLandXmlCurvature,    ReportLandXmlPlan,
-    ComposeLandXmlPlanRecords, ReportLandXmlAlignment,
+    ComposeLandXmlPlanRecords, ReportLandXmlAlignment,   ReadLandXmlStationEquations,
 };
 
 const char* KindName(LandXmlElementKind kind) {
@@ -105,9 +105,6 @@ bool ReportLandXmlAlignment(LandXmlImportState& state) {
     warnings.push_back("长度单位“" + state.document.linearUnit + "”已换算为米。");
   for (const std::string& text : state.infinityTexts)
     warnings.push_back("半径“" + text + "”按无穷大(∞)读入。");
-  if (state.alignment.stationEquations > 0)
-    warnings.push_back("线路含" + FormatInt(state.alignment.stationEquations) +
-                       "处断链(StaEquation)，不支持断链：里程按元素长度连续计算。");
   for (const std::string& skipped : state.alignment.skipped)
     warnings.push_back("不支持的几何元素“" + skipped + "”已忽略。");
   return true;
@@ -116,7 +113,12 @@ bool ReportLandXmlAlignment(LandXmlImportState& state) {
 LandXmlImport ImportLandXmlAlignment(const LandXmlDocument& document,
                                      const LandXmlAlignment& alignment) {
   // An alignment given by its intersection points alone goes through the JD computation.
-  if (alignment.elements.empty() && !alignment.pis.empty()) return ImportLandXmlPis(document, alignment);
+  if (alignment.elements.empty() && !alignment.pis.empty()) {
+    LandXmlImportState state(document, alignment);
+    state.result = ImportLandXmlPis(document, alignment);
+    if (state.result.error.empty()) ReadLandXmlStationEquations(state);
+    return std::move(state.result);
+  }
   LandXmlImportState state(document, alignment);
   for (const LandXmlImportStep step : IMPORT_STEPS) {
     if (step(state)) continue;

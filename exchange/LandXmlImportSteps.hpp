@@ -73,8 +73,12 @@ std::string LandXmlLower(std::string_view text);
 bool ReadLandXmlUnits(LandXmlImportState& state);         ///< metres per unit
 bool ReadLandXmlStationStart(LandXmlImportState& state);  ///< staStart
 /// Findings about the alignment as a whole: a converted unit, radius texts read as infinite,
-/// station equations, skipped elements.
+/// skipped elements.
 bool ReportLandXmlAlignment(LandXmlImportState& state);
+
+// The station equations (exchange/LandXmlStations.cpp).
+/// result.staEquations, with the findings of ImportLandXmlStations; never refuses.
+bool ReadLandXmlStationEquations(LandXmlImportState& state);
 
 // The plan (exchange/LandXmlPlan.cpp).
 bool ReadLandXmlPlanElements(LandXmlImportState& state);    ///< points, radii, lengths, turns

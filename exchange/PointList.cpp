@@ -2,6 +2,8 @@
 
 #include "exchange/StakeExport.hpp"
 #include "stakes/EdgeStakes.hpp"
+#include "road/Station.hpp"
+#include "road/StationEquations.hpp"
 #include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultExport.hpp"
 #include "text/NumberText.hpp"
@@ -16,20 +18,32 @@ constexpr int DECIMALS = 3;  ///< "%.3lf"
 const char* const POINT_EXPORT_FILTERS = "DXF 图形 (*.dxf)|*.dxf|坐标点列表 (*.dat)|*.dat|";
 
 std::string ResultPointName(const ResultPoint& point) {
-  std::string name = FormatFixed(point.chainage, DECIMALS);
+  std::string name = point.label.empty() ? FormatFixed(point.chainage, DECIMALS) : point.label;
   if (point.side != 0) name += point.side < 0 ? 'L' : 'R';
   return name;
 }
 
-std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows) {
+std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows,
+                                      const StationEquations* equations) {
   std::vector<ResultPoint> points;
   points.reserve(rows.size());
   for (const std::string& row : rows) {
     const CoordinateRowNumbers n = ReadCoordinateRow(row);
-    ResultPoint p{n.chainage, n.x, n.y};
+    ResultPoint p;
+    p.chainage = n.chainage;
+    p.x = n.x;
+    p.y = n.y;
+    if (LooksLikeStation(row)) {
+      const std::size_t start = row.find_first_not_of(' ');
+      p.label = row.substr(start, row.find(' ', start) - start);
+      double length = 0;
+      std::string why;
+      if (equations && !equations->empty() && equations->parseLength(p.label, length, why))
+        p.chainage = length;
+    }
     p.hasHeight = ReadRowElevation(row, p.height);
     p.side = EdgeSideOfRow(row);
-    points.push_back(p);
+    points.push_back(std::move(p));
   }
   return points;
 }

@@ -8,11 +8,14 @@
 
 namespace kelvane {
 
+class StationEquations;
+
 /// One stake of the results: chainage, X (northing) and Y (easting), metres.
 struct ResultPoint {
   double chainage = 0.0;
   double x = 0.0;
   double y = 0.0;
+  std::string label;  ///< the chainage column's station text; empty for "%.3lf" metres
   bool hasHeight = false;  ///< the row holds a design elevation
   double height = 0.0;     ///< metres, when hasHeight
   int side = 0;            ///< -1 a left edge stake (说明 左边桩), +1 a right one, 0 otherwise
@@ -23,11 +26,13 @@ struct ResultPoint {
 std::string ResultPointName(const ResultPoint& point);
 
 /// The stakes of coordinate result lines (rows 1 onward of the result list, without the
-/// header), read as the CAD export reads them (ReadCoordinateRow).
-std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows);
+/// header), read as the CAD export reads them (ReadCoordinateRow). A row labelled with its
+/// station keeps the label, and with `equations` its chainage is the length the label names.
+std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows,
+                                      const StationEquations* equations = nullptr);
 
-/// The point list's name of a stake: ResultPointName's (its chainage, "%.3lf", with L or R
-/// for an edge stake).
+/// The point list's name of a stake: ResultPointName's (its station label, or its chainage
+/// with "%.3lf"; with L or R for an edge stake).
 std::string PointListName(const ResultPoint& point);
 
 /// The point list of coordinate result lines: per stake "<name>,,<Y>,<X>," with CR LF,

@@ -1,15 +1,18 @@
 // The LandXML reader on any bytes, and every alignment it finds through the import: records
-// are whole control records, the superelevation gives a table that reads again, and the
-// export of an import is a document that reads and imports again.
+// are whole control records, the superelevation gives a table that reads again, station
+// equations follow each other, and the export of an import (with its equations) is a document
+// that reads and imports again with as many equations.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "control/ControlRecord.hpp"
 #include "exchange/LandXml.hpp"
 #include "exchange/LandXmlAlignment.hpp"
 #include "exchange/LandXmlSuperelevation.hpp"
+#include "exchange/LandXmlStations.hpp"
 #include "exchange/xml/LandXmlXml.hpp"
 #include "fuzz/FuzzCheck.hpp"
 
@@ -34,14 +37,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const CrossSectionParse back = ParseCrossSectionFile(FormatCrossSectionFile(se.table));
       FUZZ_CHECK(back.error.empty() && back.table.stations().size() == se.table.stations().size());
     }
+    const std::vector<StationEquation>& read = imported.staEquations;
+    FUZZ_CHECK(EquationOrderProblem(read).empty());
+    StationEquations equations;
+    std::string why;
+    FUZZ_CHECK(equations.assign(read, why));
     if (imported.records.size() < 2) continue;
-    const LandXmlExport exported = ExportLandXmlAlignment(imported.records, "fuzz");
+    LandXmlExport exported = ExportLandXmlAlignment(imported.records, "fuzz");
     if (!exported.error.empty()) continue;
+    exported.alignment.staEquations = ExportLandXmlStations(equations);
     LandXmlDocument again;
     std::string againError;
     FUZZ_CHECK(xml::ReadLandXml(xml::WriteLandXml(LandXmlDocumentFor(exported.alignment, 0)),
                                 again, againError));
     FUZZ_CHECK(again.alignments.size() == 1);
+    FUZZ_CHECK(again.alignments[0].staEquations.size() == equations.size());
     // What the export writes, the import takes.
     const LandXmlImport reimported = ImportLandXmlAlignment(again, again.alignments.front());
     FUZZ_CHECK(reimported.error.empty());

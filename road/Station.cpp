@@ -93,6 +93,11 @@ bool LooksLikeStation(std::string_view text) {
   return !text.empty() && IsLetter(text.front());
 }
 
+bool ParseChainageText(std::string_view text, double& metres) {
+  return LooksLikeStation(text) ? ParseStationMetres(text, metres)
+                                : ParseFiniteDouble(text, metres);
+}
+
 std::string FormatStation(double metres, int decimals, std::string_view prefix) {
   FixedDigits digits{};
   // "%.0f" rounds to nearest with ties to even, as nearbyint does in the default mode.

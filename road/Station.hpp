@@ -27,6 +27,10 @@ bool ParseStationMetres(std::string_view text, double& metres);
 /// a text the main window's fields read as a station rather than with the "%lf" scan.
 bool LooksLikeStation(std::string_view text);
 
+/// A chainage field's text: station notation when LooksLikeStation, otherwise the number as
+/// ParseFiniteDouble reads it. False for any other text.
+bool ParseChainageText(std::string_view text, double& metres);
+
 /// `metres` as prefix + whole kilometres + "+" + three digits of metres and `decimals` places
 /// (0 to 6), rounded as "%.<decimals>f" rounds with the carry into the kilometres: 999.9996
 /// with 3 decimals is "K1+000.000". A negative chainage is "-K0+012.000". A value that is not

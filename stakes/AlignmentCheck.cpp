@@ -252,6 +252,7 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::Duplicate: return "duplicate";
     case FindingKind::Gap: return "gap";
     case FindingKind::Kink: return "kink";
+    case FindingKind::Equation: return "equation";
   }
   return "";
 }
@@ -266,6 +267,7 @@ const char* FindingKindText(FindingKind kind) {
     case FindingKind::Duplicate: return "里程重复";
     case FindingKind::Gap: return "端点偏离";
     case FindingKind::Kink: return "方位折角";
+    case FindingKind::Equation: return "断链不符";
   }
   return "";
 }

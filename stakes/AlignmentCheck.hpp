@@ -18,6 +18,7 @@ enum class FindingKind {
   Duplicate,   ///< the chainage equals the one before it in chainage order (but see below)
   Gap,         ///< the element misses its start or end point by more than the gap tolerance
   Kink,        ///< the azimuths of two elements at their shared point differ too much
+  Equation,    ///< a station equation that does not fit the road (row 0: no control row)
 };
 
 /// Tolerances of the check.

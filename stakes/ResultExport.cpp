@@ -1,5 +1,6 @@
 #include "stakes/ResultExport.hpp"
 
+#include "road/Station.hpp"
 #include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeLine.hpp"
@@ -88,6 +89,13 @@ std::string DefaultResultFileName(double startChainage, double endChainage, doub
          FormatFixed(lateralOffset, LENGTH_DECIMALS) + "米桩.txt";
 }
 
+std::string DefaultResultFileName(std::string_view start, std::string_view end,
+                                  double stakeInterval, double lateralOffset) {
+  return std::string(start) + "-" + std::string(end) + "间" +
+         FormatFixed(stakeInterval, LENGTH_DECIMALS) + "米偏" +
+         FormatFixed(lateralOffset, LENGTH_DECIMALS) + "米桩.txt";
+}
+
 std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std::time_t when,
                              std::span<const StationSetup> stations,
                              std::string_view elevationTitle) {
@@ -117,6 +125,19 @@ std::string ResultExportTitleLines(std::string_view fileName, std::time_t when) 
 }
 
 CoordinateRowNumbers ReadCoordinateRow(std::string_view row) {
+  if (LooksLikeStation(row)) {
+    // A station label: X and Y follow it after a blank; the chainage is the station (of its
+    // first part, before any "=" or "#").
+    const std::size_t start = row.find_first_not_of(' ');
+    const std::size_t blank = row.find(' ', start);
+    const bool alone = blank == std::string_view::npos;
+    const std::string_view label = row.substr(start, alone ? row.npos : blank - start);
+    double station = 0;
+    ParseStationMetres(label.substr(0, label.find_first_of("=#")), station);
+    double fields[2];  // X, Y
+    SplitFields(alone ? std::string_view() : row.substr(blank), fields, 2);
+    return {station, fields[0], fields[1]};
+  }
   if (InColumns(row))
     return {ColumnNumber(row, 0, STAKE_CHAINAGE_WIDTH),
             ColumnNumber(row, STAKE_X_OFFSET, STAKE_X_WIDTH),

@@ -30,6 +30,9 @@ ResultLayout ChooseResultLayout(int resultMode, int filterIndex);
 /// "<start>-<end>间<interval>米偏<offset>米桩.txt", each number (metres) with "%.3lf".
 std::string DefaultResultFileName(double startChainage, double endChainage, double stakeInterval,
                                   double lateralOffset);
+/// The same with the start and end written as given (stations).
+std::string DefaultResultFileName(std::string_view start, std::string_view end,
+                                  double stakeInterval, double lateralOffset);
 
 /// Lines 1 to 3: "工 程 名  " and `fileName` (the name without folder, GBK), "计算日期：" and
 /// the local time of `when`, and the layout's column line; each with CR LF. The setting-out
@@ -54,7 +57,9 @@ struct CoordinateRowNumbers {
 
 /// Reads a coordinate result row as the CAD form does: from the fixed columns (bytes 0 to 11,
 /// 12 to 25, 26 to 37; 0 where no number stands), or, when a column overflowed, from the first
-/// three fields split at blanks and after each number's three decimals.
+/// three fields split at blanks and after each number's three decimals. A row whose chainage
+/// column holds a station label (K1+000.000, K3+090.000#2, K3+100.000=K3+080.000) has X and Y
+/// in the fields after it; its chainage is the label's (first) station.
 CoordinateRowNumbers ReadCoordinateRow(std::string_view row);
 
 /// Appends the export line of one result row (rows 1 onward of the list) and CR LF to `out`.

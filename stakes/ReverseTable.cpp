@@ -1,5 +1,6 @@
 #include "stakes/ReverseTable.hpp"
 
+#include "stakes/ChainageLabels.hpp"
 #include "stakes/ResultExport.hpp"
 #include "text/NumberText.hpp"
 #include "text/PadRight.hpp"
@@ -29,14 +30,20 @@ std::string ReverseHeader() {
   return line;
 }
 
-std::string ReverseRow(const ReversePoint& p) {
+std::string ReverseRow(const ReversePoint& p, const StationLabels* stations) {
   std::string line;
   AppendPadded(line, p.name, REVERSE_NAME_WIDTH);
   AppendPadded(line, FormatFixed(p.point.x, LENGTH_DECIMALS), REVERSE_X_WIDTH);
   AppendPadded(line, FormatFixed(p.point.y, LENGTH_DECIMALS), REVERSE_Y_WIDTH);
   switch (p.result.status) {
     case ReverseStatus::Ok:
-      AppendPadded(line, FormatFixed(p.result.chainage, LENGTH_DECIMALS), REVERSE_CHAINAGE_WIDTH);
+      if (stations) {
+        std::string station = stations->stationText(p.result.chainage);
+        if (station.size() >= REVERSE_CHAINAGE_WIDTH) station += ' ';
+        AppendPadded(line, station, REVERSE_CHAINAGE_WIDTH);
+      } else {
+        AppendPadded(line, FormatFixed(p.result.chainage, LENGTH_DECIMALS), REVERSE_CHAINAGE_WIDTH);
+      }
       AppendPadded(line, FormatFixed(p.result.offset, LENGTH_DECIMALS), REVERSE_OFFSET_WIDTH);
       break;
     case ReverseStatus::BeyondStart:

@@ -13,6 +13,8 @@
 
 namespace kelvane {
 
+class StationLabels;
+
 /// A point given to the reverse computation, with its result.
 struct ReversePoint {
   std::string name;  ///< GBK
@@ -46,9 +48,9 @@ std::string ReverseHeader();
 
 /// The row of a point: name, X and Y with "%.3lf", then chainage and offset with "%.3lf"
 /// (the offset negative to the left), or "起点之前" / "终点之后" / "距线路过远" (Far) and an
-/// empty offset; each
-/// padded to its column, never cut.
-std::string ReverseRow(const ReversePoint& point);
+/// empty offset; each padded to its column, never cut. With `stations` the chainage is its
+/// station (with "#N" where the station repeats), followed by a blank when it fills its column.
+std::string ReverseRow(const ReversePoint& point, const StationLabels* stations = nullptr);
 
 /// Default name of the export file.
 extern const char* const REVERSE_FILE_NAME;

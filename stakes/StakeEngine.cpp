@@ -100,6 +100,15 @@ char* WriteAzimuthColumn(char* out, double azimuth) {
   return CarrySixtySeconds(out, WriteFixed(out, v, AZIMUTH_DECIMALS));
 }
 
+// The chainage column; a label that fills it is followed by a blank, so that the columns after
+// it can still be told apart.
+char* WriteChainage(char* out, double chainage, const StakeOptions& options) {
+  if (!options.chainageLabels) return WriteFixed(out, chainage, LENGTH_DECIMALS);
+  char* end = options.chainageLabels->write(out, chainage);
+  if (static_cast<std::size_t>(end - out) >= STAKE_CHAINAGE_WIDTH) *end++ = ' ';
+  return end;
+}
+
 bool Finite(const StakePosition& at) {
   return std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.azimuth);
 }
@@ -197,7 +206,8 @@ void StakeEngine::enter(BracketRows rows) {
 void StakeEngine::prepareBuffer(const StakeOptions& options) {
   // Three numbers of a coordinate line or two of a setting-out line, the short columns, and
   // names of any length.
-  const std::size_t size = 4 * NUMBER_TEXT_MAX + ANGLE_TEXT_MAX + 2 * DESCRIPTION_WIDTH +
+  const std::size_t size = 4 * NUMBER_TEXT_MAX + CHAINAGE_LABEL_MAX + 1 + ANGLE_TEXT_MAX +
+                           2 * DESCRIPTION_WIDTH +
                            options.station.stationName.size() +
                            options.station.orientationName.size() + 2 * POINT_NAME_WIDTH +
                            NUMBER_TEXT_MAX + ELEVATION_WIDTH;
@@ -239,13 +249,13 @@ bool StakeEngine::placeAt(double chainage, double offset, std::string_view descr
         s.station.azimuthTo(stake, &alarm_) - s.station.azimuthTo(s.orientation, &alarm_);
     if (angle < 0) angle += PI + PI;
     finite = std::isfinite(distance) && std::isfinite(angle);
-    p = PadTo(p, WriteFixed(p, chainage, LENGTH_DECIMALS), STAKE_CHAINAGE_WIDTH);
+    p = PadTo(p, WriteChainage(p, chainage, options), STAKE_CHAINAGE_WIDTH);
     p = PadTo(p, WriteAngleOfRadians(p, angle), ANGLE_WIDTH);
     p = PadTo(p, WriteFixed(p, distance, LENGTH_DECIMALS), DISTANCE_WIDTH);
     p = WriteText(p, s.stationName, POINT_NAME_WIDTH);
     p = WriteText(p, s.orientationName, POINT_NAME_WIDTH);
   } else if (finite) {
-    p = PadTo(p, WriteFixed(p, chainage, LENGTH_DECIMALS), STAKE_CHAINAGE_WIDTH);
+    p = PadTo(p, WriteChainage(p, chainage, options), STAKE_CHAINAGE_WIDTH);
     p = PadTo(p, WriteFixed(p, at.x, LENGTH_DECIMALS), STAKE_X_WIDTH);
     p = PadTo(p, WriteFixed(p, at.y, LENGTH_DECIMALS), STAKE_Y_WIDTH);
     p = PadTo(p, WriteAzimuthColumn(p, at.azimuth), AZIMUTH_WIDTH);

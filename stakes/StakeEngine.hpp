@@ -11,6 +11,7 @@
 
 #include "geometry/PlanePoint.hpp"
 #include "geometry/Segment.hpp"
+#include "stakes/ChainageLabels.hpp"
 #include "stakes/ChainageTable.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeLine.hpp"
@@ -37,6 +38,8 @@ struct StakeOptions {
   double deflection = 0.0;  ///< radians, clockwise from the forward direction
   int mode = Coordinates;   ///< ResultMode: SettingOut gives setting-out lines
   StationSetup station;     ///< read in setting-out mode only
+  /// The chainage column's text; "%.3lf" metres when null. Must outlive the command.
+  const ChainageLabels* chainageLabels = nullptr;
   /// Range run only: also stakes the change points inside the range and the end chainage.
   bool mainPoints = false;
   /// With a profile every line ends in the design elevation column (ElevationColumn.hpp).

@@ -220,7 +220,7 @@ TEST(LandXmlImport, GeometryFillsWhatTheFileLeavesOut) {
       {"a station equation",
        Edited(road, "<CoordGeom>",
               "<StaEquation staBack=\"200\" staAhead=\"210\" staInternal=\"200\"/><CoordGeom>"),
-       "不支持断链", nullptr},
+       nullptr, "断链"},
       {"a gap of 2 mm",
        Edited(road, "<End>3401100.000000 501000.000000</End>",
               "<End>3401100.000000 500999.998000</End>"),

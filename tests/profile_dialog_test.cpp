@@ -112,6 +112,39 @@ TEST_F(ProfileDialogTest, EditsRecomputeAndSaveThePvis) {
             "300.000000,7.900000,0.000000\r\n");
 }
 
+TEST_F(ProfileDialogTest, WithStationEquationsTheChainagesAreStations) {
+  // A long chain of 20 m at 100 m: the stations K0+080 to K0+100 occur twice.
+  std::ofstream(folder / "road.kvb", std::ios::binary) << "K0+100,K0+080\r\n";
+  std::ofstream(kvz, std::ios::binary) << "0,10\r\n110,10.5\r\n300,7.9\r\n";
+  f.toolkit.fileChoices.push_back({kvd, "road.kvd", 1});
+  dialog.onCommand(ID_OPEN_CREATE);
+  ASSERT_EQ(dialog.equations.size(), 1u);
+  run([&](FakeWindow& w, ui::DialogHandler& h) {
+    std::vector<std::string> rows = w.rows(ID_PVI_LIST);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(rows[2].starts_with("2    K0+090.000#2  10.500")) << rows[2];
+    w.selectRow(ID_PVI_LIST, 2);
+    h.onCommand(ID_PVI_LIST);
+    EXPECT_EQ(w.text(ID_PVI_CHAINAGE), "K0+090.000#2");
+    // A station that occurs twice needs its occurrence; with it the PVI lies at its length.
+    enter(w, "K0+085", "10.2", "");
+    h.onCommand(ID_PVI_ADD_MODIFY);
+    EXPECT_NE(f.toolkit.shown.back().text.find("K0+085.000#1"), std::string::npos);
+    EXPECT_EQ(w.focus, ID_PVI_CHAINAGE);
+    EXPECT_EQ(w.rows(ID_PVI_LIST).size(), 4u);
+    enter(w, "K0+085#1", "10.2", "");
+    h.onCommand(ID_PVI_ADD_MODIFY);
+    rows = w.rows(ID_PVI_LIST);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_TRUE(rows[2].starts_with("2    K0+085.000#1  10.200")) << rows[2];
+    h.onCommand(ID_PROFILE_SAVE);
+    h.onCommand(ID_PROFILE_CLOSE);
+  });
+  // The file holds the lengths along the road.
+  EXPECT_NE(testing::ReadFileBytes(kvz).find("\r\n85.000000,10.200000"), std::string::npos);
+  EXPECT_NE(testing::ReadFileBytes(kvz).find("\r\n110.000000,10.500000"), std::string::npos);
+}
+
 TEST_F(ProfileDialogTest, ClosingWithUnsavedPvisAsks) {
   const std::string before = testing::ReadFileBytes(kvz);
   run([&](FakeWindow& w, ui::DialogHandler& h) {

@@ -34,9 +34,14 @@ bool Read(Toolkit& toolkit, Window& window, const Binding& b, FieldValue& v, con
       return true;
     case Binding::Chainage: {
       const std::string text = window.text(b.id);
-      const bool read = LooksLikeStation(text) ? ParseStationMetres(text, v.number)
-                                               : ParseFiniteDouble(text, v.number);
-      if (!read) return Fail(toolkit, window, b.id, "请输入一个数字。", caption);
+      if (b.numberText) {
+        std::string why;
+        if (!b.numberText->read(text, v.number, why))
+          return Fail(toolkit, window, b.id, why.c_str(), caption);
+        return true;
+      }
+      if (!ParseChainageText(text, v.number))
+        return Fail(toolkit, window, b.id, "请输入一个数字。", caption);
       return true;
     }
     case Binding::Integer:
@@ -94,8 +99,13 @@ void ToWindow(Window& window, const Binding& b) {
       const double value = *static_cast<double*>(b.member);
       const std::string shown = window.text(b.id);
       double metres = 0;
-      if (LooksLikeStation(shown) && ParseStationMetres(shown, metres) && metres == value) return;
-      window.setText(b.id, FormatGeneral(value));
+      std::string why;
+      const bool holds = LooksLikeStation(shown) &&
+                         (b.numberText ? b.numberText->read(shown, metres, why)
+                                       : ParseStationMetres(shown, metres)) &&
+                         metres == value;
+      if (!holds)
+        window.setText(b.id, b.numberText ? b.numberText->write(value) : FormatGeneral(value));
       return;
     }
     case Binding::Integer:

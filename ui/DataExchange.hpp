@@ -3,11 +3,22 @@
 // table.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/Toolkit.hpp"
 
 namespace kelvane::ui {
+
+/// A number field written in a form of its own (a road's stations, for one).
+class NumberFieldText {
+ public:
+  virtual ~NumberFieldText() = default;
+  /// The value of a field's text; false with the message (GBK) to show when it has none.
+  virtual bool read(std::string_view text, double& value, std::string& why) const = 0;
+  /// The text a field shows for `value`.
+  virtual std::string write(double value) const = 0;
+};
 
 struct Binding {
   enum Kind {
@@ -23,6 +34,7 @@ struct Binding {
   void* member;      ///< std::string*, double* or int* by kind
   int maxBytes = 0;  ///< Text only: the longest text accepted, 0 for no limit
   int lastId = 0;    ///< RadioGroup only: the group's buttons run from `id` to `lastId`
+  const NumberFieldText* numberText = nullptr;  ///< Chainage only: the field's form; null: plain
 };
 
 inline Binding BindText(int id, std::string& m, int maxBytes = 0) {
@@ -30,8 +42,11 @@ inline Binding BindText(int id, std::string& m, int maxBytes = 0) {
 }
 inline Binding BindNumber(int id, double& m) { return {id, Binding::Number, &m, 0, 0}; }
 /// A chainage field: a plain number reads as a Number field does, a text beginning with a
-/// letter (K5+030.250) in station notation; a station text stays shown while it holds.
-inline Binding BindChainage(int id, double& m) { return {id, Binding::Chainage, &m, 0, 0}; }
+/// letter (K5+030.250) in station notation; a station text stays shown while it holds. With
+/// `text` (a road's stations) the field reads and writes in that form instead.
+inline Binding BindChainage(int id, double& m, const NumberFieldText* text = nullptr) {
+  return {id, Binding::Chainage, &m, 0, 0, text};
+}
 inline Binding BindInteger(int id, int& m) { return {id, Binding::Integer, &m, 0, 0}; }
 inline Binding BindListSelection(int id, std::string& m) {
   return {id, Binding::ListSelection, &m, 0, 0};

@@ -108,6 +108,7 @@ inline constexpr int MENU_PROFILE = 40106;           ///< 工具 → 纵断面
 inline constexpr int MENU_PROFILE_VIEW = 40107;      ///< 工具 → 纵断面图
 inline constexpr int MENU_CROSS_SECTION = 40110;     ///< 工具 → 横断面
 inline constexpr int MENU_EDGE_STAKES = 40111;       ///< 工具 → 边桩 (checkable)
+inline constexpr int MENU_STATION_NOTATION = 40108;  ///< 工具 → 桩号以K格式显示 (checkable)
 inline constexpr int MENU_IMPORT_LANDXML = 40201;    ///< 文件 → 导入LandXML
 inline constexpr int MENU_EXPORT_LANDXML = 40202;    ///< 文件 → 导出LandXML
 inline constexpr int MENU_SAVE_CONTROL_AS = 40203;   ///< 文件 → 另存为: the control data

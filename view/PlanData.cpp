@@ -1,9 +1,12 @@
 #include "view/PlanData.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "geometry/AngleText.hpp"
+#include "road/Station.hpp"
+#include "stakes/ChainageLabels.hpp"
 #include "stakes/ResultHeaders.hpp"
 #include "stakes/StakeLine.hpp"
 #include "text/NumberText.hpp"
@@ -49,21 +52,40 @@ double ColumnNumber(std::string_view text) {
 bool ReadPlanStake(std::string_view line, int resultMode, const PlanStation& station,
                    PlanStake& stake) {
   double chainage = 0.0;
-  if (!ColumnNumber(Column(line, 0, STAKE_CHAINAGE_WIDTH), chainage)) return false;
+  std::size_t shift = 0;  // bytes a wide station label moved the columns after it
+  if (LooksLikeStation(line)) {
+    const std::size_t start = line.find_first_not_of(' ');
+    const std::size_t end = std::min(line.find(' ', start), line.size());
+    const std::string_view label = line.substr(start, end - start);
+    if (!ParseStationMetres(label.substr(0, label.find_first_of("=#")), chainage)) return false;
+    if (end >= STAKE_CHAINAGE_WIDTH) shift = end + 1 - STAKE_CHAINAGE_WIDTH;
+  } else if (!ColumnNumber(Column(line, 0, STAKE_CHAINAGE_WIDTH), chainage)) {
+    return false;
+  }
   stake.chainage = chainage;
   if (resultMode != SettingOut) {
-    stake.x = ColumnNumber(Column(line, STAKE_X_OFFSET, STAKE_X_WIDTH));
-    stake.y = ColumnNumber(Column(line, STAKE_Y_OFFSET, STAKE_Y_WIDTH));
+    stake.x = ColumnNumber(Column(line, STAKE_X_OFFSET + shift, STAKE_X_WIDTH));
+    stake.y = ColumnNumber(Column(line, STAKE_Y_OFFSET + shift, STAKE_Y_WIDTH));
     return true;
   }
-  const std::string_view angleText = Column(line, STAKE_CHAINAGE_WIDTH, ANGLE_WIDTH);
+  const std::string_view angleText = Column(line, STAKE_CHAINAGE_WIDTH + shift, ANGLE_WIDTH);
   const double angle = ScanDouble(AngleTextToRadiansText(angleText));
   const double distance =
-      ScanDouble(Column(line, STAKE_CHAINAGE_WIDTH + ANGLE_WIDTH, DISTANCE_WIDTH));
+      ScanDouble(Column(line, STAKE_CHAINAGE_WIDTH + shift + ANGLE_WIDTH, DISTANCE_WIDTH));
   const double direction = station.station.azimuthTo(station.orientation) + angle;
   stake.x = station.station.x + distance * std::cos(direction);
   stake.y = station.station.y + distance * std::sin(direction);
   return true;
+}
+
+std::string PlanChainageText(const PlanData& data, double chainage) {
+  if (!data.stationNotation) return FormatFixed(chainage, 3);
+  return StationLabels(&data.equations).text(chainage);
+}
+
+std::string PlanStakeLabel(const PlanData& data, std::size_t i) {
+  if (i < data.stakeLabels.size()) return data.stakeLabels[i];
+  return FormatFixed(data.stakes[i].chainage, 3);
 }
 
 }  // namespace kelvane

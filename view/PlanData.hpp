@@ -9,6 +9,7 @@
 
 #include "geometry/PlanePoint.hpp"
 #include "road/CrossSection.hpp"
+#include "road/StationEquations.hpp"
 
 namespace kelvane {
 
@@ -55,6 +56,11 @@ struct PlanData {
   std::vector<PlanStation> stations;  ///< of the setting-out rows, in the order of the rows
   std::vector<PlanFinding> findings;
   std::vector<PlanReversePoint> reversePoints;
+  /// Labels of the stakes whose rows give stations (GBK), one per stake; empty otherwise.
+  std::vector<std::string> stakeLabels;
+  /// Chainages shown as stations, through `equations` when it holds any.
+  bool stationNotation = false;
+  StationEquations equations;
   /// When the control records came from a JD table: its points in order, which the tangent
   /// lines join; empty otherwise.
   std::vector<PlanIntersection> intersections;
@@ -65,8 +71,16 @@ struct PlanData {
 
 /// The stake of one result line. A coordinate line gives its chainage, X and Y columns; a
 /// setting-out line is turned back into a point from `station` by its horizontal angle
-/// (from the orientation) and distance. False for a line without a leading chainage.
+/// (from the orientation) and distance. False for a line without a leading chainage. A line
+/// labelled with its station (see StakeEngine's chainage labels) has its columns after the
+/// label; its chainage is then the label's station.
 bool ReadPlanStake(std::string_view line, int resultMode, const PlanStation& station,
                    PlanStake& stake);
+
+/// A chainage of the road as `data` shows chainages: "%.3lf" metres, or its station (GBK).
+std::string PlanChainageText(const PlanData& data, double chainage);
+
+/// The label of stake `i`: its row's station label when the rows give them, else its chainage.
+std::string PlanStakeLabel(const PlanData& data, std::size_t i);
 
 }  // namespace kelvane

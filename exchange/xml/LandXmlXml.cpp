@@ -20,6 +20,7 @@ constexpr std::size_t MAX_DEPTH = 256;          ///< elements open at once
 constexpr std::size_t MAX_CG_POINTS = 1000000;  ///< named points per file
 constexpr std::size_t MAX_SKIPPED_NAMES = 100;  ///< distinct skipped element names kept
 constexpr std::size_t MAX_SUPERELEVATIONS = 1000000;  ///< per file
+constexpr std::size_t MAX_STA_EQUATIONS = 1000000;  ///< station equations kept per alignment
 
 /// UTF-8 literal of this file (compiled without the GBK character set) to GBK.
 std::string Gbk(const char* utf8) {
@@ -230,7 +231,11 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
         continue;  // the end element has been read
       } else if (name == u"StaEquation" && parent(0) == u"Alignment" &&
                  parent(1) == u"Alignments" && !document.alignments.empty()) {
-        ++document.alignments.back().stationEquations;
+        LandXmlAlignment& alignment = document.alignments.back();
+        ++alignment.stationEquations;
+        if (alignment.staEquations.size() < MAX_STA_EQUATIONS)
+          alignment.staEquations.push_back({Attribute(xml, "staBack"), Attribute(xml, "staAhead"),
+                                            Attribute(xml, "staInternal")});
       } else if (parent(0) == u"CoordGeom" && parent(1) == u"Alignment" &&
                  parent(2) == u"Alignments" && !document.alignments.empty()) {
         LandXmlAlignment& alignment = document.alignments.back();
@@ -413,6 +418,13 @@ std::string WriteLandXml(const LandXmlDocument& document) {
       w.writeEndElement();
     }
     w.writeEndElement();
+    for (const LandXmlStaEquation& q : a.staEquations) {
+      w.writeStartElement(ns, QStringLiteral("StaEquation"));
+      WriteIf(w, "staBack", q.staBack);
+      WriteIf(w, "staAhead", q.staAhead);
+      WriteIf(w, "staInternal", q.staInternal);
+      w.writeEndElement();
+    }
     WriteProfiles(w, a.profiles);
     w.writeEndElement();
   }

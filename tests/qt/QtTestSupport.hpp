@@ -1,8 +1,13 @@
 #pragma once
 // Driving modal Qt windows from a test: a step runs once the next modal window is up.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -38,6 +43,22 @@ inline void AnswerMessage(QMessageBox::StandardButton button, QString* text = nu
         box->button(button)->click();
       },
       notThis);
+}
+
+/// Puts `path` (absolute) into an open file dialog as a user would: selectFile (its folder, no
+/// entry selected), then its name in the name field. QFileDialog::selectFile leaves the name
+/// field as it is while the field has the focus, which it gets once the dialog's window is
+/// active; a step that runs only after the activation (a late timer under load) would then
+/// accept the dialog's own proposal instead.
+inline void SelectFile(QFileDialog* dialog, const QString& path) {
+  const QFileInfo info(path);
+  dialog->selectFile(path);
+  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  name->setText(info.fileName());
+  const QFileInfo selected(dialog->selectedFiles().value(0));
+  EXPECT_EQ(selected.absolutePath(), info.absolutePath());
+  EXPECT_TRUE(selected.fileName().startsWith(info.fileName())) << selected.fileName().toStdString();
 }
 
 /// Types text one key event per character (QTest::keyClicks cannot type Chinese).

@@ -66,7 +66,7 @@ void PressDelete(QWidget* w) {
 void OpenFile(QWidget* w, const fs::path& path) {
   OnModal<QFileDialog>(
       [path](QFileDialog* dialog) {
-        dialog->selectFile(QString::fromStdString(path.string()));
+        testing::SelectFile(dialog, QString::fromStdString(path.string()));
         static_cast<QDialog*>(dialog)->accept();
       },
       w);

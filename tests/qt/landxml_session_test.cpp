@@ -48,7 +48,7 @@ void ChooseFile(QWidget* main, const fs::path& path, std::function<void()> then 
   OnModal<QFileDialog>(
       [path, then, filter](QFileDialog* dialog) {
         dialog->selectNameFilter(dialog->nameFilters().value(filter));
-        dialog->selectFile(QString::fromStdString(path.string()));
+        testing::SelectFile(dialog, QString::fromStdString(path.string()));
         if (then) then();
         static_cast<QDialog*>(dialog)->accept();
       },
@@ -83,7 +83,7 @@ TEST(QtLandXml, ImportChoosesTheAlignmentInItsDialog) {
                   EXPECT_EQ(save->nameFilters(), QStringList{QString::fromUtf8("控制数据文件 (*.kvd)")});
                   if (auto* name = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                     proposed = name->text();
-                  save->selectFile(QString::fromStdString((temp / "g2.kvd").string()));
+                  testing::SelectFile(save, QString::fromStdString((temp / "g2.kvd").string()));
                   static_cast<QDialog*>(save)->accept();
                 },
                 w);

@@ -563,7 +563,7 @@ TEST(PlanExport, ButtonsAskForAFileNamedAfterTheControlData) {
       });
     OnModal<QFileDialog>([&](QFileDialog* dialog) {
       suggested = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-      dialog->selectFile(chosen);
+      testing::SelectFile(dialog, chosen);
       static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
     });
     QTest::mouseClick(view.findChild<QPushButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);

@@ -56,7 +56,7 @@ void ChooseFile(QWidget* main, const fs::path& path, int filter = 0) {
   OnModal<QFileDialog>(
       [path, filter](QFileDialog* dialog) {
         dialog->selectNameFilter(dialog->nameFilters().value(filter));
-        dialog->selectFile(QString::fromStdString(path.string()));
+        testing::SelectFile(dialog, QString::fromStdString(path.string()));
         static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
       },
       main);

@@ -125,7 +125,7 @@ TEST(QtWindowLayout, TitleNamesTheFileAndStarsUnsavedChanges) {
     EXPECT_EQ(w->windowTitle(), app);
     OnModal<QFileDialog>(
         [&file](QFileDialog* files) {
-          files->selectFile(QString::fromStdString(file.string()));
+          testing::SelectFile(files, QString::fromStdString(file.string()));
           static_cast<QDialog*>(files)->accept();
         },
         w);
@@ -145,7 +145,7 @@ TEST(QtWindowLayout, TitleNamesTheFileAndStarsUnsavedChanges) {
     OnModal<QFileDialog>(
         [&temp](QFileDialog* files) {
           EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptSave);
-          files->selectFile(QString::fromStdString((temp / "copy").string()));
+          testing::SelectFile(files, QString::fromStdString((temp / "copy").string()));
           static_cast<QDialog*>(files)->accept();
         },
         w);

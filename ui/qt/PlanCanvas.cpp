@@ -279,7 +279,7 @@ void PlanCanvas::render(QPainter& p, const PlanViewport& view) {
   labeller.reserve(scaleBarRect(view));
   labeller.findings(findings_, findingIndex_);
   labeller.points(data_);
-  labeller.changePoints(line_);
+  labeller.changePoints(data_, line_);
   labeller.stakes(data_, stakes_);
   labels_ = labeller.take();
   for (const PlacedLabel& l : labels_) {
@@ -592,7 +592,7 @@ QString PlanCanvas::pointerText(QPointF position) const {
   const ReverseResult foot = reverse_->locate(at);
   if (foot.status == ReverseStatus::Ok && foot.distance <= POINTER_REACH)
     text +=
-        QStringLiteral("   桩号 = %1   偏距 = %2").arg(Metres(foot.chainage), Metres(foot.offset));
+        QStringLiteral("   桩号 = %1   偏距 = %2").arg(FromGbk(PlanChainageText(data_, foot.chainage)), Metres(foot.offset));
   return text;
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "text/NumberText.hpp"
 #include "ui/qt/Fonts.hpp"
 #include "ui/qt/Gbk.hpp"
 #include "ui/qt/PlanCanvas.hpp"
@@ -17,10 +16,6 @@ namespace {
 constexpr double LABEL_CELL = 3.0;         ///< pixels: cells of the label occupancy
 constexpr double CHANGE_POINT_CELL = 24.0;  ///< pixels: one label candidate a cell
 constexpr int MAX_STAKE_LABELS = 4000;     ///< stake labels per drawing
-
-QString Metres(double value) {
-  return QString::fromLatin1(FormatFixed(value, 3).c_str());
-}
 
 }  // namespace
 
@@ -171,7 +166,7 @@ void PlanLabeller::points(const PlanData& data) {
     name(data.intersections[i].point, data.intersections[i].name, PLAN_INTERSECTION);
 }
 
-void PlanLabeller::changePoints(const PlanLine& line) {
+void PlanLabeller::changePoints(const PlanData& data, const PlanLine& line) {
   const double px = view_.pixel;
   const QFontMetricsF fm(PlanFont(px, 12));
   const std::vector<ChangePoint>& points = line.points();
@@ -184,7 +179,8 @@ void PlanLabeller::changePoints(const PlanLine& line) {
                             const QPointF q = view_.toDevice(cp.x, cp.y);
                             if (!candidates.takePoint(q.x(), q.y())) return;
                             const QString text =
-                                Metres(cp.chainage) + QLatin1Char(' ') + FromGbk(cp.lineType);
+                                FromGbk(PlanChainageText(data, cp.chainage)) + QLatin1Char(' ') +
+                                FromGbk(cp.lineType);
                             // On the right of the road, opposite the stake labels.
                             const ChangePoint& before = points[i > 0 ? i - 1 : i];
                             const ChangePoint& after = points[i + 1 < points.size() ? i + 1 : i];
@@ -207,7 +203,7 @@ void PlanLabeller::stakes(const PlanData& data, const SequenceIndex& index) {
   // Labels as wide as the longest chainage's, one step apart along the road.
   double widest = 0;
   for (const std::size_t i : {std::size_t{0}, stakes.size() - 1})
-    widest = std::max(widest, digit * static_cast<double>(Metres(stakes[i].chainage).size()));
+    widest = std::max(widest, digit * static_cast<double>(PlanStakeLabel(data, i).size()));
   const double step = StakeLabelStep((widest + gap) * view_.metresPerPixel);
   int count = 0;
   const QRectF& r = view_.rect;
@@ -218,7 +214,7 @@ void PlanLabeller::stakes(const PlanData& data, const SequenceIndex& index) {
         if (count >= MAX_STAKE_LABELS || !OnLabelStep(stakes[i].chainage, step)) return;
         const QPointF q = view_.toDevice(stakes[i].x, stakes[i].y);
         if (!r.contains(q)) return;
-        const QString text = Metres(stakes[i].chainage);
+        const QString text = FromGbk(PlanStakeLabel(data, i));
         // On the left of the road as it runs between the stake's neighbours in the list.
         const PlanStake& before = stakes[i > 0 ? i - 1 : i];
         const PlanStake& after = stakes[i + 1 < stakes.size() ? i + 1 : i];

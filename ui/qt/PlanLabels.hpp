@@ -72,7 +72,7 @@ class PlanLabeller {
   /// The names of the reverse points, the station and the orientation points.
   void points(const PlanData& data);
   /// The change points' chainage and line type, on the right of the road.
-  void changePoints(const PlanLine& line);
+  void changePoints(const PlanData& data, const PlanLine& line);
   /// The chainages of the stakes that lie on the label step of the scale (round chainages
   /// one label width apart or more), on the left of the road.
   void stakes(const PlanData& data, const SequenceIndex& index);
