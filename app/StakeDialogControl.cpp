@@ -152,8 +152,11 @@ void StakeDialog::onSaveControlAs() {
   fileName = choice.name;
   controlSaved = 1;
   if (!records.empty()) window_->setEnabled(ID_SAVE_CONTROL, true);
-  // The profile is the one beside the file now open, as opening it would read.
+  // The profile, cross-section and station equations are those beside the file now open, as
+  // opening it would read them.
+  loadEquations(controlPath);
   loadProfile();
+  loadCrossSection();
   refreshProfileView();
   transfer(ui::Direction::ToWindow);
 }

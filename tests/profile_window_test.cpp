@@ -147,9 +147,11 @@ TEST_F(ProfileWindow, SaveAsTakesTheProfileBesideTheNewFile) {
   open();
   EXPECT_EQ(f.window.text(ID_PROFILE_STATUS), "纵断面: 3个变坡点");
   std::ofstream(folder / "other.kvz", std::ios::binary) << "K1+000,60\r\nK1+800,68\r\n";
+  std::ofstream(folder / "other.kvc", std::ios::binary) << "K1+000,3.5,3.5,-2,-2\r\n";
   f.toolkit.fileChoices.push_back({folder / "other.kvd", "other.kvd", 1});
   dialog.onCommand(ui::MENU_SAVE_CONTROL_AS);
   EXPECT_EQ(f.window.text(ID_PROFILE_STATUS), "纵断面: 2个变坡点");
+  EXPECT_EQ(f.window.text(ID_CROSS_SECTION_STATUS), "横断面: 1个断面");
   range("1000", "1000", "100");
   dialog.onCommand(ID_COMPUTE);
   EXPECT_EQ(results()[1].substr(COORDINATE_LINE_SIZE), "60.000    ");
@@ -157,6 +159,7 @@ TEST_F(ProfileWindow, SaveAsTakesTheProfileBesideTheNewFile) {
   f.toolkit.fileChoices.push_back({folder / "third.kvd", "third.kvd", 1});
   dialog.onCommand(ui::MENU_SAVE_CONTROL_AS);
   EXPECT_EQ(f.window.text(ID_PROFILE_STATUS), "纵断面: 无");
+  EXPECT_EQ(f.window.text(ID_CROSS_SECTION_STATUS), "横断面: 无");
 }
 
 TEST_F(ProfileWindow, TheCommandLineMakesTheWindowsLines) {
