@@ -13,6 +13,11 @@ namespace {
 
 constexpr int DECIMALS = 3;  ///< "%.3lf"
 
+bool IsStationLabelChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '+' ||
+         c == '-' || c == '.' || c == '#' || c == '=';
+}
+
 }  // namespace
 
 const char* const POINT_EXPORT_FILTERS = "DXF 图形 (*.dxf)|*.dxf|坐标点列表 (*.dat)|*.dat|";
@@ -36,6 +41,12 @@ std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows,
     if (LooksLikeStation(row)) {
       const std::size_t start = row.find_first_not_of(' ');
       p.label = row.substr(start, row.find(' ', start) - start);
+      // A station label is letters, digits and "+-.#="; anything else is no label of ours.
+      for (char c : p.label)
+        if (!IsStationLabelChar(c)) {
+          p.label.clear();
+          break;
+        }
       double length = 0;
       std::string why;
       if (equations && !equations->empty() && equations->parseLength(p.label, length, why))
