@@ -249,3 +249,23 @@ TEST(StakeExport, PnezdAndPointListOfStakesRoundTripThroughTheReader) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST(StakeExport, OnlyStationTextsNameAStakeByItsLabel) {
+  const std::vector<ResultPoint> points =
+      ResultPoints({"K0+100.000  3456120.000   512340.000  ", "H],x 1 2", "K1+020#2 1 2"});
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(PointListName(points[0]), "K0+100.000");
+  EXPECT_EQ(points[1].label, "");  // a comma is no station character: named by its chainage
+  EXPECT_EQ(PointListName(points[2]), "K1+020#2");
+  // Every PNEZD line of such rows reads back.
+  std::string pnezd, error;
+  ASSERT_TRUE(InstrumentFileFromResults({"H],x 1 2"}, InstrumentForm::Pnezd,
+                                        GsiUnit::Millimetre, pnezd, error));
+  EXPECT_TRUE(ParseMeasuredPoints(pnezd, PointsFormat::Pnezd).badLines.empty()) << pnezd;
+}
+
+}  // namespace
+}  // namespace kelvane
