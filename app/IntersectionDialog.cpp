@@ -110,7 +110,7 @@ void IntersectionDialog::showCurves() {
     window_->insertRow(ID_JD_TABLE, -1, curves.error);
     return;
   }
-  for (const std::string& row : CurveTableRows(session_.table, curves))
+  for (const std::string& row : CurveTableRows(session_.table, curves, equations_))
     window_->insertRow(ID_JD_TABLE, -1, row);
   for (const std::string& warning : curves.warnings)
     window_->insertRow(ID_JD_TABLE, -1, "注：" + warning);
@@ -286,7 +286,7 @@ void IntersectionDialog::onExport() {
   if (choice.path.empty()) return;
   // Like the result export, it can be made again at any time and is not synced to the disk.
   FileReplacer file(choice.path, /*syncToDisk=*/false);
-  file.write(CurveTableExport(session_.table, curves, session_.fileName));
+  file.write(CurveTableExport(session_.table, curves, session_.fileName, equations_));
   if (!file.commit()) message("文件保存失败!");
 }
 

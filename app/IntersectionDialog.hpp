@@ -56,6 +56,10 @@ class IntersectionDialog : public ui::DialogHandler {
   using Generate = std::function<bool(const std::vector<std::string>& records)>;
   IntersectionDialog(ui::Toolkit& toolkit, JdSession& session, Generate generate);
 
+  /// The road's station equations (may be null; must outlive the dialog): the curve table and
+  /// its export write their chainages as stations through them.
+  void setStations(const StationEquations* equations) { equations_ = equations; }
+
   // Members bound to the fields, as typed (GBK).
   std::string nameText, xText, yText, radiusText, ls1Text, ls2Text, startText;
 
@@ -91,6 +95,7 @@ class IntersectionDialog : public ui::DialogHandler {
   ui::Window* window_ = nullptr;
   JdSession& session_;
   Generate generate_;
+  const StationEquations* equations_ = nullptr;
   std::vector<ui::Binding> bindings_;
 };
 

@@ -25,6 +25,7 @@ void StakeDialog::onIntersectionPoints() {
       planIntersections_.push_back({p.name, PlanePoint(p.x, p.y)});
     return true;
   });
+  dialog.setStations(&equations);
   toolkit_.runModal(ui::INTERSECTION_DIALOG, dialog);
   refreshPlanView();
 }

@@ -2,6 +2,7 @@
 // header rows of results with a design elevation.
 #include "app/ProfileDialog.hpp"
 #include "app/StakeDialog.hpp"
+#include "road/Station.hpp"
 #include "ui/Resources.hpp"
 #include "stakes/ElevationColumn.hpp"
 #include "stakes/ResultHeaders.hpp"
@@ -40,11 +41,17 @@ ProfileViewData StakeDialog::profileViewData() const {
   if (const CrossSection* section = stakeCrossSection()) data.crossSection = *section;
   const int rows = window_ ? window_->rowCount(ID_RESULT_LIST) : 0;
   data.stakeChainages.reserve(static_cast<std::size_t>(rows > 1 ? rows - 1 : 0));
+  std::string why;
   for (int row = 1; row < rows; ++row) {
+    const std::string_view line = window_->rowView(ID_RESULT_LIST, row);
     double chainage = 0;
-    if (ScanLeadingDouble(window_->rowView(ID_RESULT_LIST, row), chainage))
-      data.stakeChainages.push_back(chainage);
+    // A row labelled with its station gives the stake's length through the equations.
+    const bool read = LooksLikeStation(line)
+                          ? equations.parseLength(line.substr(0, line.find(' ')), chainage, why)
+                          : ScanLeadingDouble(line, chainage);
+    if (read) data.stakeChainages.push_back(chainage);
   }
+  if (!equations.empty()) data.equations = equations;
   return data;
 }
 

@@ -8,6 +8,7 @@
 #include "geometry/Constants.hpp"
 #include "geometry/Transition.hpp"
 #include "road/Station.hpp"
+#include "road/StationEquations.hpp"
 #include "text/NumberText.hpp"
 #include "text/PadRight.hpp"
 
@@ -400,7 +401,8 @@ namespace {
 
 constexpr std::size_t NAME_W = 10, STATION_W = 14, DEFLECTION_W = 18, NUMBER_W = 10;
 
-std::string Station(const JdTable& table, double chainage) {
+std::string Station(const JdTable& table, const StationEquations* equations, double chainage) {
+  if (equations && !equations->empty()) return equations->format(chainage, TABLE_DECIMALS);
   return FormatStation(chainage, TABLE_DECIMALS, table.stationPrefix);
 }
 
@@ -419,19 +421,20 @@ std::string CurveTableHeader() {
   return h + "J";
 }
 
-std::vector<std::string> CurveTableRows(const JdTable& table, const CurveTable& curves) {
+std::vector<std::string> CurveTableRows(const JdTable& table, const CurveTable& curves,
+                                        const StationEquations* equations) {
   std::vector<std::string> rows;
   const std::vector<IntersectionPoint>& pts = table.points;
   if (pts.size() < 2) return rows;
   rows.reserve(curves.curves.size() * 6 + 2);
   const auto endRow = [&](const IntersectionPoint& p, const char* what, double chainage) {
-    rows.push_back(PadRight(p.name, NAME_W) + PadRight(Station(table, chainage), STATION_W) +
+    rows.push_back(PadRight(p.name, NAME_W) + PadRight(Station(table, equations, chainage), STATION_W) +
                    PadRight(what, DEFLECTION_W) + "X=" + Metres(p.x) + "  Y=" + Metres(p.y));
   };
   endRow(pts.front(), "起点", curves.startChainage);
   for (const JdCurve& c : curves.curves) {
     const IntersectionPoint& jd = pts[c.index];
-    std::string row = PadRight(jd.name, NAME_W) + PadRight(Station(table, c.jd), STATION_W) +
+    std::string row = PadRight(jd.name, NAME_W) + PadRight(Station(table, equations, c.jd), STATION_W) +
                       PadRight(DeflectionText(c.deflection), DEFLECTION_W);
     if (c.curve) {
       for (double v : {c.radius, c.ls1, c.ls2, c.t1, c.t2, c.length, c.external})
@@ -443,23 +446,23 @@ std::vector<std::string> CurveTableRows(const JdTable& table, const CurveTable& 
     rows.push_back(std::string(TrimRight(row)));
     if (!c.curve) continue;
     const bool spirals = c.ls1 > 0 || c.ls2 > 0;
-    rows.push_back(PointRow(spirals ? "ZH" : "ZY", Station(table, c.zh), c.zhPoint));
-    if (spirals) rows.push_back(PointRow("HY", Station(table, c.hy), c.hyPoint));
-    rows.push_back(PointRow("QZ", Station(table, c.qz), c.qzPoint));
-    if (spirals) rows.push_back(PointRow("YH", Station(table, c.yh), c.yhPoint));
-    rows.push_back(PointRow(spirals ? "HZ" : "YZ", Station(table, c.hz), c.hzPoint));
+    rows.push_back(PointRow(spirals ? "ZH" : "ZY", Station(table, equations, c.zh), c.zhPoint));
+    if (spirals) rows.push_back(PointRow("HY", Station(table, equations, c.hy), c.hyPoint));
+    rows.push_back(PointRow("QZ", Station(table, equations, c.qz), c.qzPoint));
+    if (spirals) rows.push_back(PointRow("YH", Station(table, equations, c.yh), c.yhPoint));
+    rows.push_back(PointRow(spirals ? "HZ" : "YZ", Station(table, equations, c.hz), c.hzPoint));
   }
   endRow(pts.back(), "终点", curves.endChainage);
   return rows;
 }
 
 std::string CurveTableExport(const JdTable& table, const CurveTable& curves,
-                             const std::string& name) {
+                             const std::string& name, const StationEquations* equations) {
   const char* const end = "\r\n";
   std::string text = std::string("直线、曲线及转角表") + end;
   if (!name.empty()) text += name + end;
   text += CurveTableHeader() + end;
-  for (const std::string& row : CurveTableRows(table, curves)) text += row + end;
+  for (const std::string& row : CurveTableRows(table, curves, equations)) text += row + end;
   return text;
 }
 

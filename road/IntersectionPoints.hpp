@@ -10,6 +10,8 @@
 
 namespace kelvane {
 
+class StationEquations;
+
 /// One line of a JD table: the start point, a JD, or the end point.
 struct IntersectionPoint {
   std::string name;  ///< GBK
@@ -92,14 +94,18 @@ std::string DeflectionText(double radians);
 
 /// Columns of the curve table's rows and their heads, GBK: one row of elements per JD (name,
 /// 交点桩号, 转角, R, Ls1, Ls2, T1, T2, L, E, J), then a row per main point (its name, station,
-/// X, Y); the start and end point have one row with their station and point.
+/// X, Y); the start and end point have one row with their station and point. With station
+/// equations (not empty) the chainages are lengths along the road written as their stations,
+/// "#N" where a station repeats and "B=A" on an equation; otherwise in the table's prefix.
 std::string CurveTableHeader();
-std::vector<std::string> CurveTableRows(const JdTable& table, const CurveTable& curves);
+std::vector<std::string> CurveTableRows(const JdTable& table, const CurveTable& curves,
+                                        const StationEquations* equations = nullptr);
 
 /// The exported 直线、曲线及转角表: title, the table's name (GBK), the heads and the rows, each
-/// line with CR LF.
+/// line with CR LF. Stations as CurveTableRows writes them.
 std::string CurveTableExport(const JdTable& table, const CurveTable& curves,
-                             const std::string& name);
+                             const std::string& name,
+                             const StationEquations* equations = nullptr);
 
 /// The command line's CSV of the table (GBK), LF line ends, header first.
 std::string CurveTableCsv(const JdTable& table, const CurveTable& curves);

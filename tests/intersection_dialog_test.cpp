@@ -7,6 +7,7 @@
 
 #include "app/IntersectionDialog.hpp"
 #include "app/StakeDialog.hpp"
+#include "control/ControlFile.hpp"
 #include "control/ControlRecord.hpp"
 #include "road/JdFile.hpp"
 #include "tests/support/FakeToolkit.hpp"
@@ -101,6 +102,60 @@ TEST_F(IntersectionWindow, TypedTableGivesTheCurveTableAndReplacesTheControlList
   });
   EXPECT_EQ(testing::ReadFileBytes(folder / "road.kvj"), ComposeJdFile(dialog.intersection.table));
   EXPECT_FALSE(dialog.intersection.modified);
+}
+
+TEST_F(IntersectionWindow, CurveTableWritesStationsThroughTheRoadsEquations) {
+  // The road open in the window has a long chain of 70 m at length 870: K0+870 = K0+800, so
+  // the stations K0+800 to K0+870 occur twice.
+  const std::vector<std::string> records{ControlRecord::compose("0", "直线", "∞", "0", "0"),
+                                         ControlRecord::compose("2000", "终点", "∞", "2000", "0")};
+  std::ofstream(folder / "road.kvd", std::ios::binary) << ComposeControlFile(0, records);
+  std::ofstream(folder / "road.kvb", std::ios::binary) << "K0+870,K0+800\r\n";
+  toolkit.fileChoices.push_back({folder / "road.kvd", "road.kvd", 1});
+  dialog.onOpenCreate();
+  ASSERT_EQ(dialog.equations.size(), 1u);
+  JdTable expected;
+  expected.points = {{"QD", 0, 0, 0, 0, 0}, {"JD1", 1000, 0, 300, 50, 50}, {"ZD", 1500, 500, 0, 0, 0}};
+  const CurveTable curves = ComputeCurveTable(expected);
+  ASSERT_TRUE(curves.error.empty()) << curves.error;
+  const JdCurve& c = curves.curves.at(0);
+  // Lengths on both sides of the chain: ZH before it (first occurrence), HY after it.
+  ASSERT_TRUE(c.zh > 800 && c.zh < 870 && c.hy > 870 && c.hy - 70 < 870) << c.zh << " " << c.hy;
+  const std::vector<std::string> plain = CurveTableRows(expected, curves);
+  std::vector<std::string> table;
+  open([&](FakeWindow& w, ui::DialogHandler& h) {
+    add(w, h, "QD", "0", "0");
+    add(w, h, "ZD", "1500", "500");
+    w.selectRow(ID_JD_LIST, 1);
+    add(w, h, "JD1", "1000", "0", "300", "50");
+    table = w.rows(ID_JD_TABLE);
+    toolkit.fileChoices.push_front({folder / "table.txt", "table.txt", 1});
+    h.onCommand(ID_JD_EXPORT);
+    h.onCommand(ID_JD_CLOSE);
+    toolkit.answers = {ui::IDNO};
+  });
+  ASSERT_EQ(table.size(), plain.size() + 1);
+  const auto station = [](const std::string& row) {
+    return row.substr(10, row.find(' ', 10) - 10);
+  };
+  EXPECT_EQ(station(table[1]), "K0+000.000");
+  EXPECT_EQ(station(table[2]), dialog.equations.format(c.jd, 3));
+  EXPECT_EQ(station(table[3]), dialog.equations.format(c.zh, 3));
+  EXPECT_EQ(station(table[3]).substr(0, 4) + station(table[3]).substr(10), "K0+8#1");
+  EXPECT_EQ(station(table[4]), dialog.equations.format(c.hy, 3));
+  EXPECT_EQ(station(table[4]).substr(0, 4) + station(table[4]).substr(10), "K0+8#2");
+  EXPECT_EQ(station(table[5]), dialog.equations.format(c.qz, 3));
+  EXPECT_EQ(station(table[8]), dialog.equations.format(curves.endChainage, 3));
+  // Each station reads back to its length; the rest of every row is as without equations.
+  for (std::size_t i = 1; i < table.size(); ++i) {
+    double length = 0;
+    std::string why;
+    EXPECT_TRUE(dialog.equations.parseLength(station(table[i]), length, why)) << why;
+    EXPECT_EQ(table[i].substr(24), plain[i - 1].substr(24)) << i;
+  }
+  const std::string exported = testing::ReadFileBytes(folder / "table.txt");
+  EXPECT_NE(exported.find("\r\n" + table[4] + "\r\n"), std::string::npos);
+  EXPECT_EQ(exported, CurveTableExport(expected, curves, "", &dialog.equations));
 }
 
 TEST_F(IntersectionWindow, RefusedTableAndDeclinedQuestionLeaveTheControlList) {

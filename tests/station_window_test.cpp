@@ -13,6 +13,7 @@
 #include "tests/support/StakeCommandsFixture.hpp"
 #include "tests/support/TestFiles.hpp"
 #include "ui/Resources.hpp"
+#include "view/ProfileDrawing.hpp"
 
 namespace kelvane {
 namespace {
@@ -107,6 +108,27 @@ TEST_F(StationWindow, TypedStationsAndTheRunAlongAnEquation) {
   f.window.type(ID_STAKE, "K1+000=K0+980");
   dialog.onCommand(ID_ADD_STAKE);
   EXPECT_EQ(labels().back(), "K1+000.000=K0+980.000");
+}
+
+TEST_F(StationWindow, ProfileViewGetsTheEquationsAndTheStakesLengths) {
+  openRoad("K1+000,K0+980\r\n");
+  range("K0+990#1", "K1+000#2", "5");
+  dialog.onCommand(ID_COMPUTE);
+  const ProfileViewData data = dialog.profileViewData();
+  EXPECT_EQ(data.equations.size(), 1u);
+  EXPECT_EQ(data.stakeChainages,
+            (std::vector<double>{990, 995, 1000, 1005, 1010, 1015, 1020}));
+  EXPECT_EQ(ProfileStationText(data.equations, 1010, 3), "K0+990.000#2");
+
+  // Station notation without equations: the stakes are read from their K labels.
+  std::filesystem::remove(folder / "road.kvb");
+  openRoad("");
+  toggleNotation(true);
+  range("995", "1005", "5");
+  dialog.onCommand(ID_COMPUTE);
+  const ProfileViewData plain = dialog.profileViewData();
+  EXPECT_TRUE(plain.equations.empty());
+  EXPECT_EQ(plain.stakeChainages, (std::vector<double>{995, 1000, 1005}));
 }
 
 TEST_F(StationWindow, AnAmbiguousStationIsRefusedNamingBoth) {

@@ -35,6 +35,45 @@ std::vector<double> AxisTicks(double low, double high, double step) {
   return ticks;
 }
 
+std::vector<ProfileAxisTick> ChainageAxisTicks(double low, double high, double step,
+                                               int decimals, const StationEquations& equations) {
+  std::vector<ProfileAxisTick> ticks;
+  if (equations.empty()) {
+    for (const double c : AxisTicks(low, high, step))
+      ticks.push_back({c, FormatStation(c, decimals)});
+    return ticks;
+  }
+  if (!(step > 0) || !(low <= high) || !std::isfinite(low) || !std::isfinite(high)) return ticks;
+  const std::size_t n = equations.size();
+  // Stretch s runs from the length of equation s - 1 (or from the start) up to that of
+  // equation s (or on to the end), its stations from the ahead station of equation s - 1.
+  std::size_t s = 0, past = n;  // the first stretch reaching beyond `low`
+  while (s < past) {
+    const std::size_t mid = s + (past - s) / 2;
+    if (equations.equationLength(mid) <= low) s = mid + 1; else past = mid;
+  }
+  for (; s <= n && ticks.size() < MAX_TICKS; ++s) {
+    if (s > 0 && equations.equationLength(s - 1) > high) break;
+    const double from = s == 0 ? low : std::max(low, equations.equationLength(s - 1));
+    const double to = s == n ? high : std::min(high, equations.equationLength(s) - step / 2);
+    if (!(from <= to)) continue;
+    const double at = s == 0 ? 0 : equations.equationLength(s - 1);
+    const double ahead = s == 0 ? 0 : equations.equations()[s - 1].ahead;
+    const auto station = [&](double length) { return s == 0 ? length : ahead + (length - at); };
+    for (const double t : AxisTicks(station(from), station(to), step)) {
+      const double length = s == 0 ? t : at + (t - ahead);
+      ticks.push_back({length, equations.formatStation(length, decimals)});
+    }
+  }
+  return ticks;
+}
+
+std::string ProfileStationText(const StationEquations& equations, double chainage,
+                               int decimals) {
+  if (equations.empty()) return FormatStation(chainage, decimals);
+  return equations.formatStation(chainage, decimals);
+}
+
 ProfileDrawing MakeProfileDrawing(const ProfileViewData& data) {
   ProfileDrawing d;
   Profile profile;
@@ -54,7 +93,7 @@ ProfileDrawing MakeProfileDrawing(const ProfileViewData& data) {
     label.at = {p.chainage, p.elevation};
     label.curved = e.curved;
     if (e.curved) label.onCurve = point(p.chainage);
-    label.lines.push_back(FormatStation(p.chainage, STATION_DECIMALS));
+    label.lines.push_back(ProfileStationText(data.equations, p.chainage, STATION_DECIMALS));
     label.lines.push_back("H=" + FormatFixed(p.elevation, ELEVATION_DECIMALS));
     if (e.curved && p.type == CurveType::Unsymmetric)
       label.lines.push_back("L1=" + FormatGeneral(p.lengthIn) +

@@ -8,6 +8,7 @@
 
 #include "road/CrossSection.hpp"
 #include "road/Profile.hpp"
+#include "road/StationEquations.hpp"
 
 namespace kelvane {
 
@@ -18,6 +19,9 @@ struct ProfileViewData {
   std::string status;                  ///< the main window's profile line, GBK
   std::vector<double> stakeChainages;  ///< of the result rows, in list order
   CrossSection crossSection;           ///< loaded with the control data; empty without one
+  /// The road's station equations: the chainages above are lengths along the road, which the
+  /// view labels with their stations; empty without any (a station is then its length).
+  StationEquations equations;
 };
 
 struct ProfilePointXZ {
@@ -56,6 +60,23 @@ inline constexpr int CUBIC_SEGMENTS = 32;
 /// The axis ticks from `low` to `high` (both included) at `step` > 0: the multiples k·step,
 /// each computed as such (no running sum), zero as +0 so that no tick reads "-0".
 std::vector<double> AxisTicks(double low, double high, double step);
+
+/// A tick of the chainage axis: where it stands (length along the road) and its text (GBK).
+struct ProfileAxisTick {
+  double chainage = 0;
+  std::string label;
+};
+
+/// The chainage axis ticks from length `low` to `high` at round stations, multiples of `step`
+/// written with `decimals`. Without equations the ticks of AxisTicks in station notation; with
+/// some, the round stations of each stretch between equations (a repeated one with its "#N"),
+/// those of a stretch within half a step before the next equation left to the next stretch.
+std::vector<ProfileAxisTick> ChainageAxisTicks(double low, double high, double step,
+                                               int decimals, const StationEquations& equations);
+
+/// The station text of a length along the road as the view writes it: through the equations
+/// (with "#N" where the station repeats), otherwise in station notation.
+std::string ProfileStationText(const StationEquations& equations, double chainage, int decimals);
 
 /// The drawing of `data`: nothing when it has fewer than two PVIs or they do not make a
 /// profile. Stakes outside the profile are left out. The edge lines are sampled at the design

@@ -204,6 +204,26 @@ TEST(QtProfileView, EdgeLinesStandAtTheEdgeElevationsWhenShown) {
   EXPECT_GT(right, 10);
 }
 
+TEST(QtProfileView, PointerReadsStationsThroughTheEquations) {
+  ProfileView view;
+  view.resize(900, 520);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  ProfileViewData data = Example();
+  // A long chain of 20 m at length 5000: K5+000 = K4+980.
+  std::string why;
+  ASSERT_TRUE(data.equations.assign({{5000, 4980, "K", "K", 0}}, why));
+  view.setData(data);
+  ProfileCanvas* canvas = view.canvas();
+  const ui::qt::ProfileViewport v = canvas->viewport();
+  const QString at = canvas->pointerText(v.toDevice(5010, 425.455));
+  EXPECT_TRUE(at.startsWith(QStringLiteral("桩号 K4+99"))) << at.toStdString();
+  EXPECT_TRUE(at.contains(QStringLiteral("#2  设计高程 425.4"))) << at.toStdString();
+  EXPECT_TRUE(canvas->pointerText(v.toDevice(5100, 424))
+                  .startsWith(QStringLiteral("桩号 K5+080.")));
+  EXPECT_EQ(canvas->drawing().pvis[1].lines[0], "K5+010.000");
+}
+
 TEST(QtProfileView, WithoutAProfileItSaysWhy) {
   ProfileView view;
   ProfileViewData data;

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "road/Station.hpp"
 #include "text/NumberText.hpp"
 #include "ui/qt/Fonts.hpp"
 #include "ui/qt/Gbk.hpp"
@@ -172,15 +171,16 @@ void ProfileCanvas::drawAxes(QPainter& p, const ProfileViewport& view) const {
   const double zStep = RoundUp125(TICK_ELEVATION * px * view.metresPerPixel / view.exaggeration);
   QPen grid(QColor(0xe4, 0xe4, 0xe4), 1 * px);
   QPen ink(Qt::black, 1 * px);
-  for (const double c : AxisTicks(low.x(), high.x(), cStep)) {
-    const double x = view.toDevice(c, 0).x();
+  const int cDecimals = cStep >= 1 ? 0 : cStep >= 0.1 ? 1 : 2;
+  for (const ProfileAxisTick& tick :
+       ChainageAxisTicks(low.x(), high.x(), cStep, cDecimals, data_.equations)) {
+    const double x = view.toDevice(tick.chainage, 0).x();
     p.setPen(grid);
     p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
     p.setPen(ink);
     p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 4 * px));
-    const int decimals = cStep >= 1 ? 0 : cStep >= 0.1 ? 1 : 2;
     p.drawText(QRectF(x - 60 * px, plot.bottom() + 5 * px, 120 * px, 16 * px),
-               Qt::AlignHCenter | Qt::AlignTop, FromGbk(FormatStation(c, decimals)));
+               Qt::AlignHCenter | Qt::AlignTop, FromGbk(tick.label));
   }
   for (const double z : AxisTicks(low.y(), high.y(), zStep)) {
     const double y = view.toDevice(0, z).y();
@@ -333,7 +333,7 @@ QImage ProfileCanvas::image() {
 QString ProfileCanvas::pointerText(QPointF position) const {
   if (drawing_.empty()) return {};
   const QPointF at = viewport().toProfile(position);
-  QString text = QStringLiteral("桩号 ") + FromGbk(FormatStation(at.x(), 3));
+  QString text = QStringLiteral("桩号 ") + FromGbk(ProfileStationText(data_.equations, at.x(), 3));
   double z = 0;
   if (profile_.elevationAt(at.x(), z))
     text += QStringLiteral("  设计高程 ") + QString::fromLatin1(FormatFixed(z, 3).c_str());
