@@ -142,7 +142,7 @@ void QtDialog::build(const DialogResource& resource) {
           box->lineEdit()->setValidator(new GbkValidator(c.maxBytes, box->lineEdit()));
           box->lineEdit()->installEventFilter(this);
         }
-        combos_.insert(c.id, Combo{box, {}});
+        combos_.insert(c.id, Combo{box, {}, (c.style & Sorted) != 0});
         w = box;
         break;
       }
@@ -416,8 +416,10 @@ void QtDialog::addComboEntry(int id, std::string_view text) {
   Combo* c = combo(id);
   if (!c) return;
   const std::string entry(text);
-  // Sorted by GBK bytes (std::string compares as unsigned bytes), as the home platform sorts.
-  const auto at = std::upper_bound(c->entries.begin(), c->entries.end(), entry);
+  // A sorted box orders by GBK bytes (std::string compares as unsigned bytes), as the home
+  // platform sorts; any other keeps the order the entries come in.
+  const auto at = c->sorted ? std::upper_bound(c->entries.begin(), c->entries.end(), entry)
+                            : c->entries.end();
   const int index = static_cast<int>(at - c->entries.begin());
   c->entries.insert(at, entry);
   const QString shown = c->box->currentText();

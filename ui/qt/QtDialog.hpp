@@ -82,6 +82,7 @@ class QtDialog : public QDialog, public Window {
   struct Combo {
     QComboBox* box;
     std::vector<std::string> entries;  // GBK, in the box's order
+    bool sorted = false;               // entries go in GBK byte order, else at the end
   };
   struct List {
     QListView* view;
