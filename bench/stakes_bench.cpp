@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/StakeDialog.hpp"
+#include "bench/BenchFixture.hpp"
 #include "cli/Cli.hpp"
 #include "control/ControlFile.hpp"
 #include "control/ControlRecord.hpp"
@@ -34,44 +35,17 @@
 namespace kelvane {
 namespace {
 
-constexpr int RECORDS = 200;
-constexpr double ELEMENT_LENGTH = 510.0;  // metres between change points
 constexpr long long STAKES = 1000000;
 
 // The bench is compiled without the GBK execution charset (it includes Qt): its literals are
 // UTF-8 and are converted for the logic.
 std::string Gbk(const char* utf8) { return ui::qt::ToGbk(QString::fromUtf8(utf8)); }
 
-// 200 change points: straight, transition, circular arc, transition, in turn, with points laid
-// out along a gently winding line.
-std::vector<std::string> Alignment() {
-  std::vector<std::string> records;
-  const char16_t* types[] = {u"直线", u"缓和曲线", u"圆曲线", u"缓和曲线"};
-  const char* radii[] = {"-∞", "-∞", "-800", "-800"};
-  double x = 3000000.0, y = 500000.0, heading = 0.3;
-  for (int i = 0; i < RECORDS; ++i) {
-    const std::string type = ui::qt::ToGbk(QString::fromUtf16(i == RECORDS - 1 ? u"终点" : types[i % 4]));
-    const std::string radius = ui::qt::ToGbk(QString::fromUtf8(radii[i % 4]));
-    records.push_back(ControlRecord::compose(FormatFixed(i * ELEMENT_LENGTH, 3), type, radius,
-                                             FormatFixed(x, 3), FormatFixed(y, 3)));
-    heading += (i % 4 == 2) ? 0.05 : -0.02;
-    x += ELEMENT_LENGTH * std::cos(heading);
-    y += ELEMENT_LENGTH * std::sin(heading);
-  }
-  return records;
-}
-
-// A RAM-backed folder where there is one, so that the disk does not time the writers.
-std::filesystem::path BenchFolder() {
-  return std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                   : std::filesystem::temp_directory_path();
-}
-
 // A toolkit whose save dialog answers with a fixed file and whose messages answer at once.
 class BenchToolkit : public ui::qt::QtToolkit {
  public:
   BenchToolkit() : QtToolkit(QStringLiteral("kelvane")) {}
-  std::filesystem::path exportPath = BenchFolder() / "kelvane-bench.txt";
+  std::filesystem::path exportPath = bench::Folder() / "kelvane-bench.txt";
   ui::FileChoice fileDialog(const ui::FileDialogRequest&) override {
     return {exportPath, "kelvane-bench.txt", 1};
   }
@@ -90,7 +64,7 @@ struct Window {
   explicit Window(long long stakes = STAKES) {
     dialog.onInitDialog(widget);
     widget.show();
-    for (const std::string& r : Alignment()) widget.insertRow(ID_CONTROL_LIST, -1, r);
+    for (const std::string& r : bench::Alignment()) widget.insertRow(ID_CONTROL_LIST, -1, r);
     const double interval = 0.1;
     widget.setText(ID_START, "0");
     // Half a step of slack, so that the running sum of the steps still ends on the last stake.
@@ -169,7 +143,7 @@ std::vector<CRecord> ReadRecordsOnce(const std::vector<std::string>& records) {
 // text steps included. With `format` false only the arithmetic is left.
 template <bool format>
 void PlainLoop(benchmark::State& state) {
-  const std::vector<CRecord> e = ReadRecordsOnce(Alignment());  // in chainage order
+  const std::vector<CRecord> e = ReadRecordsOnce(bench::Alignment());  // in chainage order
   std::size_t bytes = 0;
   double sum = 0;
   for (auto _ : state) {
@@ -244,12 +218,12 @@ void BM_TwoStakesOver100000Records(benchmark::State& state) {
 
 // kelvane-cli stakes of 1,000,000 stakes from a control file to a list file.
 void BM_CliStakesToFile(benchmark::State& state) {
-  const std::filesystem::path dir = BenchFolder();
+  const std::filesystem::path dir = bench::Folder();
   const std::string control = (dir / "kelvane-bench.kvd").string();
   const std::string out = (dir / "kelvane-bench-cli.txt").string();
   {
     std::ofstream f(control, std::ios::binary);
-    f << ComposeControlFile(0, Alignment());
+    f << ComposeControlFile(0, bench::Alignment());
   }
   const cli::Args args = {"stakes", control, "--from", "0", "--to",
                           FormatGeneral((STAKES - 1) * 0.1 + 0.05), "--step", "0.1", "-o", out};
@@ -266,7 +240,7 @@ void BM_CliStakesToFile(benchmark::State& state) {
 
 // The floor: the same lines computed and formatted alone, with nowhere to put them.
 void BM_ComputeAndFormatLinesAlone(benchmark::State& state) {
-  const std::vector<std::string> records = Alignment();
+  const std::vector<std::string> records = bench::Alignment();
   const ChainageTable table = BuildChainageTable(records);
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -288,12 +262,8 @@ void BM_ComputeAndFormatLinesAlone(benchmark::State& state) {
 
 // The engine's lines alone, handed to a listener that only counts their bytes.
 void BM_EngineLinesAlone(benchmark::State& state) {
-  struct Count : StakeListener {
-    std::size_t bytes = 0;
-    void line(std::string_view text) override { bytes += text.size(); }
-    void message(StakeMessage, std::string_view) override {}
-  } count;
-  const std::vector<std::string> records = Alignment();
+  bench::ByteCount count;
+  const std::vector<std::string> records = bench::Alignment();
   for (auto _ : state) {
     StakeEngine engine(std::vector<std::string_view>(records.begin(), records.end()));
     StakeOptions options;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFixture.hpp"
 #include "control/ControlRecord.hpp"
 #include "road/StationEquationFile.hpp"
 #include "road/StationEquations.hpp"
@@ -88,11 +89,7 @@ BENCHMARK(BM_ReadEquationFile)->Unit(benchmark::kMillisecond);
 // 1,000,000 stakes at 0.1 m along a 100 km straight through the engine, to a listener that
 // counts bytes: /0 metres, /1 K notation, /2 stations through 100 equations.
 void BM_RunWithStationLabels(benchmark::State& state) {
-  struct Count : StakeListener {
-    std::size_t bytes = 0;
-    void line(std::string_view text) override { bytes += text.size(); }
-    void message(StakeMessage, std::string_view) override {}
-  } count;
+  bench::ByteCount count;
   const std::vector<std::string> records{
       ControlRecord::compose("0", "直线", "∞", "3000000", "500000"),
       ControlRecord::compose("100000", "终点", "∞", "3100000", "500000")};
