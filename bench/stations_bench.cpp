@@ -13,6 +13,7 @@
 #include "road/StationEquations.hpp"
 #include "stakes/ChainageLabels.hpp"
 #include "stakes/StakeEngine.hpp"
+#include "text/Utf8.hpp"
 
 namespace kelvane {
 namespace {
@@ -91,8 +92,8 @@ BENCHMARK(BM_ReadEquationFile)->Unit(benchmark::kMillisecond);
 void BM_RunWithStationLabels(benchmark::State& state) {
   bench::ByteCount count;
   const std::vector<std::string> records{
-      ControlRecord::compose("0", "直线", "∞", "3000000", "500000"),
-      ControlRecord::compose("100000", "终点", "∞", "3100000", "500000")};
+      ControlRecord::compose("0", Utf8ToGbk("直线"), Utf8ToGbk("∞"), "3000000", "500000"),
+      ControlRecord::compose("100000", Utf8ToGbk("终点"), Utf8ToGbk("∞"), "3100000", "500000")};
   const StationEquations equations = Model(100);
   const StationEquations none;
   const StationLabels labels(state.range(0) == 2 ? &equations : &none);
