@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/StakeDialog.hpp"
+#include "bench/BenchFixture.hpp"
 #include "control/ControlRecord.hpp"
 #include "stakes/CentreLine.hpp"
 #include "stakes/ResultHeaders.hpp"
@@ -339,10 +340,7 @@ void BM_PlanPdfMillionRecords(benchmark::State& state) {
     }
   canvas.setData(std::move(data));
   canvas.fit();
-  const std::filesystem::path folder = std::filesystem::is_directory("/dev/shm")
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-  const std::filesystem::path path = folder / "kelvane-bench-plan.pdf";
+  const std::filesystem::path path = bench::Folder() / "kelvane-bench-plan.pdf";
   for (auto _ : state) {
     if (!ui::qt::WritePlanPdf(canvas, QString::fromStdString(path.string()), 0))
       state.SkipWithError("the PDF was not written");
