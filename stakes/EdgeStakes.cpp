@@ -1,7 +1,6 @@
 #include "stakes/EdgeStakes.hpp"
 
 #include <cmath>
-#include <cstring>
 
 #include "road/CrossSection.hpp"
 #include "road/Profile.hpp"
@@ -42,16 +41,6 @@ EdgeElevations EdgeElevationsAt(const Profile& profile, double chainage,
   e.left = v.leftWidth != 0 ? AtOffset(e.centre, -v.leftWidth, v) : e.centre;
   e.right = v.rightWidth != 0 ? AtOffset(e.centre, v.rightWidth, v) : e.centre;
   return e;
-}
-
-char* WriteElevationValue(char* out, bool known, double elevation) {
-  char* end = known ? WriteMillimetres(out, elevation) : out;
-  const std::size_t used = static_cast<std::size_t>(end - out);
-  if (used < ELEVATION_WIDTH) {
-    std::memset(end, ' ', ELEVATION_WIDTH - used);
-    end = out + ELEVATION_WIDTH;
-  }
-  return end;
 }
 
 int EdgeSideOfRow(std::string_view row) {

@@ -26,9 +26,6 @@ char* WriteOffsetElevationColumn(char* out, const Profile& profile, const CrossS
                                  double chainage, double offset, std::size_t* profileHint,
                                  std::size_t* sectionHint);
 
-/// The elevation column of a known elevation: `known` false writes 10 spaces.
-char* WriteElevationValue(char* out, bool known, double elevation);
-
 /// The design elevations of the three stakes of one chainage, computed once for them; NaN
 /// outside the profile.
 struct EdgeElevations {

@@ -71,16 +71,20 @@ std::string_view ElevationTitleOf(std::string_view header) {
   return header.substr(header.size() - ELEVATION_WIDTH);
 }
 
-char* WriteElevationColumn(char* out, const Profile& profile, double chainage, std::size_t* hint) {
-  double z = 0;
-  char* end = out;
-  if (profile.elevationAt(chainage, z, hint)) end = WriteMillimetres(out, z);
+char* WriteElevationValue(char* out, bool known, double elevation) {
+  char* end = known ? WriteMillimetres(out, elevation) : out;
   const std::size_t used = static_cast<std::size_t>(end - out);
   if (used < ELEVATION_WIDTH) {
     std::memset(end, ' ', ELEVATION_WIDTH - used);
     end = out + ELEVATION_WIDTH;
   }
   return end;
+}
+
+char* WriteElevationColumn(char* out, const Profile& profile, double chainage, std::size_t* hint) {
+  double z = 0;
+  const bool known = profile.elevationAt(chainage, z, hint);
+  return WriteElevationValue(out, known, z);
 }
 
 bool ReadRowElevation(std::string_view row, double& elevation) {

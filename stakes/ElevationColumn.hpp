@@ -35,6 +35,9 @@ char* WriteMillimetres(char* out, double metres);
 /// Profile::at's. Returns the end.
 char* WriteElevationColumn(char* out, const Profile& profile, double chainage, std::size_t* hint);
 
+/// The elevation column of a known elevation: `known` false writes 10 spaces.
+char* WriteElevationValue(char* out, bool known, double elevation);
+
 /// The elevation of a coordinate result row: the last field of the row when it begins at or
 /// after the row's regular width and is a "%.3lf" text. False when the row has none.
 bool ReadRowElevation(std::string_view row, double& elevation);
