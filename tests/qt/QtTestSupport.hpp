@@ -11,9 +11,11 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPointF>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <cmath>
@@ -97,6 +99,16 @@ inline bool Tinted(const QImage& image, QPointF at, QRgb colour) {
         return true;
     }
   return false;
+}
+
+/// The rows of the list control `id` of a dialog; none when it has no such list.
+inline QStringList ListRows(QWidget* dialog, int id) {
+  QStringList rows;
+  auto* view = dialog->findChild<QListView*>(QString::number(id));
+  if (!view) return rows;
+  for (int i = 0; i < view->model()->rowCount(); ++i)
+    rows << view->model()->index(i, 0).data().toString();
+  return rows;
 }
 
 /// A GBK text of the logic as the screen shows it.
