@@ -47,11 +47,11 @@ double PaintPlanPage(PlanCanvas& canvas, QPainter& p, const QRectF& page, double
 
   // Title block at the lower right: file, date, scale; the drawing's name at the left.
   const QString date = QString::fromLatin1(FormatLocalTime(when, "%Y-%m-%d").c_str());
-  PaintTitleBlock(p, page, pixel, 300 * pixel,
-                  {QStringLiteral("文件：") + FromGbk(canvas.data().fileName),
-                   QStringLiteral("日期：") + date,
-                   QStringLiteral("比例：1:") + QString::fromLatin1(FormatGeneral(scale).c_str())},
-                  QStringLiteral("线形图"));
+  PaintTitleBlock(
+      p, page, pixel, 300 * pixel,
+      {QStringLiteral("文件：") + FromGbk(canvas.data().fileName), QStringLiteral("日期：") + date,
+       QStringLiteral("比例：1:") + QString::fromLatin1(FormatGeneral(scale).c_str())},
+      QStringLiteral("线形图"));
   return scale;
 }
 

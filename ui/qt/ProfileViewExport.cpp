@@ -53,7 +53,8 @@ double ProfileView::paintPage(QPainter& p, const QRectF& page, double dpi, std::
   const QString date = QString::fromLatin1(FormatLocalTime(when, "%Y-%m-%d").c_str());
   PaintTitleBlock(
       p, page, pixel, 320 * pixel,
-      {QStringLiteral("文件：") + FromGbk(canvas_->data().fileName), QStringLiteral("日期：") + date,
+      {QStringLiteral("文件：") + FromGbk(canvas_->data().fileName),
+       QStringLiteral("日期：") + date,
        QStringLiteral("水平比例：1:") + QString::fromLatin1(FormatGeneral(scale).c_str()),
        QStringLiteral("竖向比例：1:") +
            QString::fromLatin1(FormatGeneral(scale / shown.exaggeration).c_str())},
@@ -62,9 +63,8 @@ double ProfileView::paintPage(QPainter& p, const QRectF& page, double dpi, std::
 }
 
 bool ProfileView::exportPdf(const QString& path, std::time_t when) {
-  return WriteA4Pdf(path, QStringLiteral("纵断面图"), [&](QPainter& p, const QRectF& page) {
-    paintPage(p, page, PDF_DPI, when);
-  });
+  return WriteA4Pdf(path, QStringLiteral("纵断面图"),
+                    [&](QPainter& p, const QRectF& page) { paintPage(p, page, PDF_DPI, when); });
 }
 
 void ProfileView::askImage() {
