@@ -1,17 +1,25 @@
 #pragma once
-// Driving modal Qt windows from a test: a step runs once the next modal window is up.
+// Driving modal Qt windows from a test: a step runs once the next modal window is up; and
+// reading what a view drew.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
+#include <QPointF>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string_view>
 
@@ -69,6 +77,38 @@ inline void TypeText(QWidget* target, const QString& text) {
     QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
     QApplication::sendEvent(target, &release);
   }
+}
+
+/// True when a pixel within one pixel of `at` is the colour blended over white with at least
+/// a third of its strength, as an antialiased thin line leaves it.
+inline bool Tinted(const QImage& image, QPointF at, QRgb colour) {
+  const QColor c = QColor::fromRgb(colour);
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const QPoint p(static_cast<int>(at.x()) + dx, static_cast<int>(at.y()) + dy);
+      if (!image.rect().contains(p)) continue;
+      const QColor q = image.pixelColor(p);
+      // Over white each channel is 255 - t * (255 - channel) for one strength t.
+      const double t = (255.0 - q.red() + 255.0 - q.green() + 255.0 - q.blue()) /
+                       (3 * 255.0 - c.red() - c.green() - c.blue());
+      if (t < 0.33) continue;
+      auto fits = [t](int seen, int full) {
+        return std::abs(seen - (255 - t * (255 - full))) < 24;
+      };
+      if (fits(q.red(), c.red()) && fits(q.green(), c.green()) && fits(q.blue(), c.blue()))
+        return true;
+    }
+  return false;
+}
+
+/// The rows of the list control `id` of a dialog; none when it has no such list.
+inline QStringList ListRows(QWidget* dialog, int id) {
+  QStringList rows;
+  auto* view = dialog->findChild<QListView*>(QString::number(id));
+  if (!view) return rows;
+  for (int i = 0; i < view->model()->rowCount(); ++i)
+    rows << view->model()->index(i, 0).data().toString();
+  return rows;
 }
 
 /// A GBK text of the logic as the screen shows it.

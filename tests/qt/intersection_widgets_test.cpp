@@ -20,17 +20,9 @@ namespace kelvane {
 namespace {
 
 using testing::AnswerMessage;
+using testing::ListRows;
 using testing::OnModal;
 using testing::TypeText;
-
-QStringList ListRows(QWidget* dialog, int id) {
-  QStringList rows;
-  auto* view = dialog->findChild<QListView*>(QString::number(id));
-  if (!view) return rows;
-  for (int i = 0; i < view->model()->rowCount(); ++i)
-    rows << view->model()->index(i, 0).data().toString();
-  return rows;
-}
 
 TEST(QtIntersectionDialog, MenuOpensItAndTypedPointsGiveTheCurveTable) {
   ui::qt::QtToolkit toolkit(QStringLiteral("kelvane"));

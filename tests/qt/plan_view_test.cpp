@@ -43,6 +43,7 @@ using testing::AnswerMessage;
 using testing::DesignCurve;
 using testing::DesignRecords;
 using testing::OnModal;
+using testing::Tinted;
 using ui::qt::PlanCanvas;
 using ui::qt::PlanView;
 using ui::qt::PlanViewport;
@@ -55,28 +56,6 @@ bool ColourNear(const QImage& image, QPointF at, QRgb colour, int reach = 1) {
     for (int dx = -reach; dx <= reach; ++dx) {
       const QPoint p(cx + dx, cy + dy);
       if (image.rect().contains(p) && (image.pixel(p) | 0xff000000u) == (colour | 0xff000000u))
-        return true;
-    }
-  return false;
-}
-
-/// True when a pixel within one pixel of `at` is the colour blended over white with at least
-/// a third of its strength, as an antialiased thin line leaves it.
-bool Tinted(const QImage& image, QPointF at, QRgb colour) {
-  const QColor c = QColor::fromRgb(colour);
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx) {
-      const QPoint p(static_cast<int>(at.x()) + dx, static_cast<int>(at.y()) + dy);
-      if (!image.rect().contains(p)) continue;
-      const QColor q = image.pixelColor(p);
-      // Over white each channel is 255 - t * (255 - channel) for one strength t.
-      const double t = (255.0 - q.red() + 255.0 - q.green() + 255.0 - q.blue()) /
-                       (3 * 255.0 - c.red() - c.green() - c.blue());
-      if (t < 0.33) continue;
-      auto fits = [t](int seen, int full) {
-        return std::abs(seen - (255 - t * (255 - full))) < 24;
-      };
-      if (fits(q.red(), c.red()) && fits(q.green(), c.green()) && fits(q.blue(), c.blue()))
         return true;
     }
   return false;

@@ -35,6 +35,7 @@ namespace {
 
 using testing::AnswerMessage;
 using testing::OnModal;
+using testing::Tinted;
 using ui::qt::ProfileCanvas;
 using ui::qt::PlaceBeside;
 using ui::qt::ProfileView;
@@ -119,27 +120,6 @@ TEST(QtProfileView, DrawsTheCurveAtItsDesignElevation) {
   EXPECT_GT(scale, 0);
   EXPECT_EQ(scale, std::pow(10.0, std::floor(std::log10(scale))) *
                        std::round(scale / std::pow(10.0, std::floor(std::log10(scale)))));
-}
-
-/// True when a pixel within one pixel of `at` is the colour blended over white with at least
-/// a third of its strength, as an antialiased thin line leaves it.
-bool Tinted(const QImage& image, QPointF at, QRgb colour) {
-  const QColor c = QColor::fromRgb(colour);
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx) {
-      const QPoint p(static_cast<int>(at.x()) + dx, static_cast<int>(at.y()) + dy);
-      if (!image.rect().contains(p)) continue;
-      const QColor q = image.pixelColor(p);
-      const double t = (255.0 - q.red() + 255.0 - q.green() + 255.0 - q.blue()) /
-                       (3 * 255.0 - c.red() - c.green() - c.blue());
-      if (t < 0.33) continue;
-      auto fits = [t](int seen, int full) {
-        return std::abs(seen - (255 - t * (255 - full))) < 24;
-      };
-      if (fits(q.red(), c.red()) && fits(q.green(), c.green()) && fits(q.blue(), c.blue()))
-        return true;
-    }
-  return false;
 }
 
 TEST(QtProfileView, EdgeLinesStandAtTheEdgeElevationsWhenShown) {

@@ -1,16 +1,15 @@
 #include "ui/qt/PlanView.hpp"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "ui/qt/Gbk.hpp"
+#include "ui/qt/PageExport.hpp"
 #include "ui/qt/PlanExport.hpp"
 #include "ui/qt/WindowPlacement.hpp"
 
@@ -105,21 +104,15 @@ bool PlanView::exportPdf(const QString& path, std::time_t when) {
 void PlanView::askImage() {
   PlanImageSizeDialog sizeDialog(canvas_->size(), proposedImageSize(), this);
   if (sizeDialog.exec() != QDialog::Accepted) return;
-  const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("导出图片"), DefaultName(canvas_->data(), QStringLiteral(".png")),
-      QStringLiteral("PNG 图片 (*.png)"), nullptr, QFileDialog::DontUseNativeDialog);
+  const QString path = AskPngPath(this, DefaultName(canvas_->data(), QStringLiteral(".png")));
   if (path.isEmpty()) return;
-  if (!exportImage(path, sizeDialog.imageSize()))
-    QMessageBox::warning(this, QStringLiteral("温馨提示!"), QStringLiteral("文件保存失败!"));
+  if (!exportImage(path, sizeDialog.imageSize())) WarnSaveFailed(this);
 }
 
 void PlanView::askPdf() {
-  const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("导出PDF"), DefaultName(canvas_->data(), QStringLiteral(".pdf")),
-      QStringLiteral("PDF 文件 (*.pdf)"), nullptr, QFileDialog::DontUseNativeDialog);
+  const QString path = AskPdfPath(this, DefaultName(canvas_->data(), QStringLiteral(".pdf")));
   if (path.isEmpty()) return;
-  if (!exportPdf(path, std::time(nullptr)))
-    QMessageBox::warning(this, QStringLiteral("温馨提示!"), QStringLiteral("文件保存失败!"));
+  if (!exportPdf(path, std::time(nullptr))) WarnSaveFailed(this);
 }
 
 }  // namespace kelvane::ui::qt
