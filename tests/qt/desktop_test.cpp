@@ -199,7 +199,8 @@ TEST(QtDesktop, MenuBarHoldsTheFileAndHelpMenus) {
     EXPECT_EQ(all, QString::fromUtf16(u"打开/创建(&O)…|Ctrl+O,保存控制数据(&S)|Ctrl+S,"
                                       u"另存为(&A)…|Ctrl+Shift+S,导出计算结果(&E)…|,-,导入LandXML(&I)…|,导出LandXML(&L)…|,-,"
                                       u"退出(&X)|,检查线形(&C)…|F7,坐标反算(&R)…|F8,"
-                                      u"线形图(&P)|F9,交点法(&J)…|,纵断面(&Z)…|,纵断面图(&V)|,桩号以K格式显示(&K)|,横断面(&X)…|,边桩(&E)|,-,含主点与终点(&M)|,关于(&A)…|")
+                                      u"线形图(&P)|F9,纵断面图(&V)|,-,交点法(&J)…|,纵断面(&Z)…|,横断面(&X)…|,-,桩号以K格式显示(&K)|,"
+                                      u"边桩(&E)|,含主点与终点(&M)|,关于(&A)…|")
                        .split(QLatin1Char(',')));
     // Every control keeps its place below the bar.
     EXPECT_EQ(Control<QPushButton>(w, ID_OPEN_CREATE)->geometry().topLeft(),
