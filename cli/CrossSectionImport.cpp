@@ -1,10 +1,9 @@
 #include "cli/CrossSectionImport.hpp"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <filesystem>
 
+#include "cli/Output.hpp"
 #include "exchange/LandXmlSuperelevation.hpp"
 #include "road/CrossSectionFile.hpp"
 #include "text/NumberText.hpp"
@@ -67,9 +66,9 @@ bool PlanCrossSection(Io& io, const ParsedArgs& parsed, const LandXmlDocument& d
     return true;
   }
   plan.path = CrossSectionPathFor(out).string();
-  struct stat st {};
-  if (!parsed.has("--force") && ::stat(plan.path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    PrintMessage(io, Named("文件已存在（覆盖请加 --force）!", plan.path));
+  if (const std::string refusal = parsed.has("--force") ? "" : ExistingFileRefusal(plan.path);
+      !refusal.empty()) {
+    PrintMessage(io, refusal);
     status = EXIT_REFUSED;
     return false;
   }

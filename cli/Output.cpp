@@ -20,6 +20,13 @@ std::string SaveMessage(SaveProblem problem, const std::string& path) {
 
 }  // namespace
 
+std::string ExistingFileRefusal(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    return Named("文件已存在（覆盖请加 --force）!", path);
+  return {};
+}
+
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   struct stat sa {}, sb {};
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
@@ -55,11 +62,7 @@ bool Output::open(std::span<const std::string> inputs, bool refuseExisting,
       message = Named("输出文件与输入文件相同!", path_);
       return false;
     }
-  struct stat st {};
-  if (refuseExisting && ::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    message = Named("文件已存在（覆盖请加 --force）!", path_);
-    return false;
-  }
+  if (refuseExisting && !(message = ExistingFileRefusal(path_)).empty()) return false;
   file_ = std::make_unique<FileReplacer>(path_, sync_);
   if (!file_->isOpen()) {
     message = SaveMessage(file_->problem(), path_);

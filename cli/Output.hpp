@@ -62,6 +62,10 @@ class Output {
   std::string chunk_;  ///< bytes gathered for the standard output
 };
 
+/// The refusal (GBK, naming the file) of writing over `path` without --force when a regular
+/// file is there; empty when there is none.
+std::string ExistingFileRefusal(const std::string& path);
+
 /// True when `a` and `b` name one existing file (after links, or as hard links).
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 

@@ -64,10 +64,6 @@ class Out {
   std::string buffer_;
 };
 
-bool Chainage(const std::string& text, double& value) {
-  return ParseStationMetres(text, value);
-}
-
 }  // namespace
 
 int RunProfile(const Args& args, Io& io) {
@@ -87,7 +83,8 @@ int RunProfile(const Args& args, Io& io) {
   for (const char* option : {"--at", "--from", "--to", "--step"}) {
     if (!has(option)) continue;
     double& v = option[2] == 'a' || option[2] == 'f' ? start : option[2] == 't' ? end : step;
-    const bool ok = option[2] == 's' ? ParseFiniteDouble(value(option), v) : Chainage(value(option), v);
+    const bool ok = option[2] == 's' ? ParseFiniteDouble(value(option), v)
+                                     : ParseStationMetres(value(option), v);
     if (!ok) {
       PrintMessage(io, Named("请输入一个数字。", option));
       return EXIT_REFUSED;

@@ -1,7 +1,9 @@
 // The LandXML reader on any bytes, and every alignment it finds through the import: records
 // are whole control records, the superelevation gives a table that reads again, station
 // equations follow each other, and the export of an import (with its equations) is a document
-// that reads and imports again with as many equations.
+// that reads and imports again with as many equations. Every profile of an alignment goes
+// through the profile import: it either refuses with a message or gives PVIs the profile check
+// accepts, and their export, written and read again, imports to as many PVIs.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,10 +13,37 @@
 #include "control/ControlRecord.hpp"
 #include "exchange/LandXml.hpp"
 #include "exchange/LandXmlAlignment.hpp"
+#include "exchange/LandXmlProfile.hpp"
 #include "exchange/LandXmlSuperelevation.hpp"
 #include "exchange/LandXmlStations.hpp"
 #include "exchange/xml/LandXmlXml.hpp"
 #include "fuzz/FuzzCheck.hpp"
+
+namespace {
+
+using namespace kelvane;
+
+void CheckProfiles(const LandXmlDocument& document, const LandXmlAlignment& alignment) {
+  for (const LandXmlProfAlign& prof : alignment.profiles) {
+    const LandXmlProfileImport imported = ImportLandXmlProfile(document, alignment, prof.name);
+    if (!imported.error.empty()) {
+      FUZZ_CHECK(imported.pvis.empty());
+      continue;
+    }
+    Profile profile;
+    FUZZ_CHECK(profile.assign(imported.pvis).message.empty());
+    LandXmlAlignment out;
+    out.name = "fuzz";
+    out.profiles.push_back(ExportLandXmlProfile(profile, "P"));
+    LandXmlDocument again;
+    std::string againError;
+    FUZZ_CHECK(xml::ReadLandXml(xml::WriteLandXml(LandXmlDocumentFor(out, 0)), again, againError));
+    FUZZ_CHECK(again.alignments.size() == 1 && again.alignments[0].profiles.size() == 1);
+    FUZZ_CHECK(again.alignments[0].profiles[0].elements.size() == imported.pvis.size());
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kelvane;
@@ -26,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   for (const LandXmlAlignment& alignment : document.alignments) {
+    CheckProfiles(document, alignment);
     const LandXmlImport imported = ImportLandXmlAlignment(document, alignment);
     FUZZ_CHECK(imported.error.empty() || imported.records.empty());
     for (const std::string& record : imported.records)
