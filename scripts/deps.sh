@@ -3,7 +3,7 @@
 # or prints the apt-get line to run.
 set -euo pipefail
 
-packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=(g++ cmake make qt6-base-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-arphic-uming xvfb xauth locales
           qt6-translations-l10n qt6-qpa-plugins dpkg-dev file desktop-file-utils appstream
           python3-ezdxf)

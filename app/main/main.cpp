@@ -2,9 +2,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/CommandLine.hpp"
@@ -42,11 +46,20 @@ int main(int argc, char** argv) {
   // (accessibility, global menus) could answer; D-Bus would start dbus-launch to look for one
   // at the first widget text, which costs the start-up a process for nothing.
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+  // The first use of a font reads fontconfig's configuration, some fifty XML files; it is
+  // read while the toolkit connects to the display.
+  std::thread fontConfiguration;
+  try {
+    fontConfiguration = std::thread([] { FcInit(); });
+  } catch (const std::system_error&) {
+    // Without the thread the configuration is read at the first font, as it would be anyway.
+  }
   // Qt takes no options from the command line: it gets the program's name alone.
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QApplication app(qtArgc, qtArgv);
   kelvane::ui::qt::WatchFirstPaint(app);
+  if (fontConfiguration.joinable()) fontConfiguration.join();
   const QString notice = kelvane::ui::qt::SetUpApplication(app);
   if (!notice.isEmpty()) std::fprintf(stderr, "%s\n", notice.toLocal8Bit().constData());
   kelvane::SetLandXmlCodec(&kelvane::xml::QtLandXmlCodec());

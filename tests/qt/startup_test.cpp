@@ -1,13 +1,20 @@
 // What the start-up sets up: the menu bar stays in the main window (no search for a desktop's
-// global menu), and the application icon is decoded once.
+// global menu), its extension arrow is the style's although it is read late, the application
+// icon is decoded once, and widget text is drawn from the face's bitmaps.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QToolButton>
+#include <memory>
 
 #include "app/StakeDialog.hpp"
 #include "ui/Resources.hpp"
 #include "ui/qt/Application.hpp"
+#include "ui/qt/Fonts.hpp"
 #include "ui/qt/QtDialog.hpp"
 #include "ui/qt/QtToolkit.hpp"
 
@@ -23,6 +30,41 @@ TEST(QtStartup, TheMenuBarStaysInTheWindow) {
   const auto* bar = widget.findChild<QMenuBar*>(QStringLiteral("menuBar"));
   ASSERT_NE(bar, nullptr);
   EXPECT_FALSE(bar->isNativeMenuBar());
+}
+
+TEST(QtStartup, TheMenuBarArrowIsTheStylesWhenTheMenusDoNotFit) {
+  QWidget window;
+  auto* bar = new QMenuBar(&window);
+  for (const char16_t* title : {u"文件(&F)", u"工具(&T)", u"帮助(&H)"})
+    bar->addMenu(QString::fromUtf16(title));
+  bar->setGeometry(0, 0, 60, bar->sizeHint().height());
+  window.resize(60, 40);
+  window.show();
+  const auto* arrow = bar->findChild<QToolButton*>();
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_TRUE(arrow->isVisible());
+  const std::unique_ptr<QStyle> plain(QStyleFactory::create(ui::qt::StyleName()));
+  ASSERT_NE(plain, nullptr);
+  const QImage expected =
+      plain->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16).toImage();
+  ASSERT_FALSE(expected.isNull());
+  EXPECT_FALSE(arrow->icon().isNull());
+  EXPECT_EQ(arrow->icon().pixmap(16).toImage(), expected);
+}
+
+TEST(QtStartup, WidgetTextUsesTheFacesBitmapsAndDrawingsStaySmooth) {
+  const ui::DialogResource* main = ui::FindDialog(ui::MAIN_DIALOG);
+  EXPECT_EQ(ui::qt::WidgetFont(main->fontFace, main->pointSize, 1.0).styleStrategy(),
+            QFont::NoAntialias);
+  // On a scaled screen the glyphs are larger than the bitmaps the face carries.
+  EXPECT_NE(ui::qt::WidgetFont(main->fontFace, main->pointSize, 2.0).styleStrategy(),
+            QFont::NoAntialias);
+  EXPECT_EQ(QApplication::font().styleStrategy(), QFont::NoAntialias);
+  // A painter resolves its font against the widget's: the plan's and profile's labels, drawn
+  // at any size, keep their antialiasing.
+  QFont drawing = ui::qt::DialogFont(main->fontFace, main->pointSize);
+  drawing.setPixelSize(30);
+  EXPECT_NE(drawing.resolve(QApplication::font()).styleStrategy(), QFont::NoAntialias);
 }
 
 TEST(QtStartup, TheIconIsTheApplicationsOnce) {

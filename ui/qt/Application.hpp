@@ -13,6 +13,14 @@ namespace kelvane::ui::qt {
 /// The application icon at every size it is drawn in (16 to 256 pixels).
 QIcon AppIcon();
 
+/// Puts the program's style over the application's: the same look, with the menu bar's
+/// extension arrow read when it is first drawn. Done by SetUpApplication; again after a change
+/// of style.
+void UseProgramStyle();
+
+/// The name of the style the program's style draws with (as QStyleFactory knows it).
+QString StyleName();
+
 /// Sets `app` up for the program's windows; returns the line to print on standard error when
 /// the dialog face is missing (empty when it is installed).
 QString SetUpApplication(QApplication& app);

@@ -22,10 +22,21 @@ QString DialogFaceFamily() { return QStringLiteral("AR PL UMing CN"); }
 QFont DialogFont(const char* gbkFace, int pointSize) {
   QFont font(DialogFaceFamily());
   font.setStyleHint(QFont::Serif);
+  // Set, not inherited: painters on images and views resolve against the widgets' font.
+  font.setStyleStrategy(QFont::PreferDefault);
   if (FromGbk(gbkFace) == QString::fromUtf16(u"宋体") && pointSize == 9)
     font.setPixelSize(12);
   else
     font.setPointSize(pointSize);
+  return font;
+}
+
+QFont WidgetFont(const char* gbkFace, int pointSize, qreal devicePixelRatio) {
+  QFont font = DialogFont(gbkFace, pointSize);
+  // At 12 device pixels the Ming face carries its own bitmaps, drawn only without
+  // antialiasing: dark and sharp where the outlines turn grey, and read from the file instead
+  // of being hinted glyph by glyph.
+  if (font.pixelSize() == 12 && devicePixelRatio == 1.0) font.setStyleStrategy(QFont::NoAntialias);
   return font;
 }
 

@@ -15,6 +15,10 @@ QString DialogFaceFamily();
 /// family at its own point size.
 QFont DialogFont(const char* gbkFace, int pointSize);
 
+/// The font of a window's widgets: the dialog font, drawn from the face's bitmaps where it
+/// has them for the size on a screen of the given device pixel ratio.
+QFont WidgetFont(const char* gbkFace, int pointSize, qreal devicePixelRatio);
+
 /// Dialog base units of a font as the home platform computes them: the average width of the
 /// 52 letters A-Z a-z (rounded) and the font's height, in pixels.
 struct BaseUnits {

@@ -49,7 +49,7 @@ QtDialog::QtDialog(const DialogResource& resource, DialogHandler& handler, QWidg
       handler_(handler) {
   setObjectName(QString::number(resource.id));
   setWindowTitle(FromGbk(resource.caption));
-  const QFont font = DialogFont(resource.fontFace, resource.pointSize);
+  const QFont font = WidgetFont(resource.fontFace, resource.pointSize, devicePixelRatio());
   setFont(font);
   units_ = BaseUnitsOf(font);
   buildMenuBar(FindMenuBar(resource.id));
