@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace kelvane::ui::qt {
 namespace {
@@ -13,7 +14,12 @@ bool IsTrail(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 }  // namespace
 
 QString FromGbk(std::string_view bytes) {
-  QStringDecoder decoder("GBK");
+  // ASCII reads the same in GBK: numbers and stations, most of the rows, need no converter.
+  if (std::all_of(bytes.begin(), bytes.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  // Stateless: a lead byte cut off at the end is an error too, and shows a mark.
+  QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
   QString text = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   if (!decoder.hasError()) return text;
 
