@@ -32,6 +32,35 @@ TEST(QtStartup, TheMenuBarStaysInTheWindow) {
   EXPECT_FALSE(bar->isNativeMenuBar());
 }
 
+// The main window is shown before its controls are made; every control is there, shown, by the
+// time the window can paint (its handler's init runs after them).
+TEST(QtStartup, TheMainWindowIsMappedWithAllItsControlsShown) {
+  struct Look : ui::DialogHandler {
+    bool onInitDialog(ui::Window& window) override {
+      const auto* dialog = dynamic_cast<const QDialog*>(&window);
+      visible = dialog && dialog->isVisible() && dialog->isModal();
+      if (dialog)
+        for (const QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+          if (!child->isWindow()) {
+            ++controls;
+            hidden += !child->isVisible();
+          }
+      window.endDialog(ui::IDOK);
+      return false;
+    }
+    void onCommand(int) override {}
+    void onCancel() override {}
+    void onClose() override {}
+    bool visible = false;
+    int controls = 0, hidden = 0;
+  } look;
+  ui::qt::QtToolkit toolkit(QStringLiteral("kelvane"));
+  toolkit.runModal(ui::MAIN_DIALOG, look);
+  EXPECT_TRUE(look.visible);
+  EXPECT_GT(look.controls, 40);
+  EXPECT_EQ(look.hidden, 0);
+}
+
 TEST(QtStartup, TheMenuBarArrowIsTheStylesWhenTheMenusDoNotFit) {
   QWidget window;
   auto* bar = new QMenuBar(&window);

@@ -43,7 +43,8 @@ struct Raise {
 
 }  // namespace
 
-QtDialog::QtDialog(const DialogResource& resource, DialogHandler& handler, QWidget* parent)
+QtDialog::QtDialog(const DialogResource& resource, DialogHandler& handler, QWidget* parent,
+                   bool mapEarly)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       handler_(handler) {
@@ -74,7 +75,23 @@ QtDialog::QtDialog(const DialogResource& resource, DialogHandler& handler, QWidg
   connect(menuKey, &QShortcut::activated, this,
           [this] { menu_->popup(mapToGlobal(QPoint(0, 0))); });
 
+  const bool early = mapEarly && !parent;
+  if (early) {
+    placeOnScreen();
+    setAttribute(Qt::WA_ShowModal, true);  // as run() shows it
+    show();
+  }
   build(resource);
+  // Children made under a shown window stay hidden until shown themselves.
+  if (early)
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        child->show();
+}
+
+void QtDialog::placeOnScreen() {
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
 }
 
 void QtDialog::buildMenuBar(const std::vector<MenuResource>& menus) {
@@ -246,10 +263,7 @@ int QtDialog::run() {
       }
   }
   if (ended_) return result();
-  if (!parentWidget()) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-      move(screen->availableGeometry().center() - rect().center());
-  }
+  if (!parentWidget() && !isVisible()) placeOnScreen();
   return exec();
 }
 

@@ -27,7 +27,10 @@ class QtDialog : public QDialog, public Window {
   Q_OBJECT
 
  public:
-  QtDialog(const DialogResource& resource, DialogHandler& handler, QWidget* parent);
+  /// With `mapEarly`, a window without a parent is placed and shown before its controls are
+  /// made, so that the window manager maps it meanwhile; it is painted once they are there.
+  QtDialog(const DialogResource& resource, DialogHandler& handler, QWidget* parent,
+           bool mapEarly = false);
 
   /// Runs the dialog modally: onInitDialog, then the event loop until endDialog.
   int run();
@@ -97,6 +100,7 @@ class QtDialog : public QDialog, public Window {
 
   void buildMenuBar(const std::vector<MenuResource>& menus);
   void build(const DialogResource& resource);
+  void placeOnScreen();
   QWidget* widget(int id) const;
   Combo* combo(int id);
   const Combo* combo(int id) const;

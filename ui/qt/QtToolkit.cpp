@@ -31,7 +31,7 @@ QtDialog* QtToolkit::topDialog() const {
 int QtToolkit::runModal(int resourceId, DialogHandler& handler) {
   const DialogResource* resource = FindDialog(resourceId);
   if (!resource) return IDCANCEL;
-  QtDialog dialog(*resource, handler, topDialog());
+  QtDialog dialog(*resource, handler, topDialog(), /*mapEarly=*/true);
   open_.append(&dialog);
   const int result = dialog.run();
   open_.removeLast();
