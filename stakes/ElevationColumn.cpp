@@ -14,19 +14,6 @@ namespace {
 
 constexpr int ELEVATION_DECIMALS = 3;  ///< "%.3lf"
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// A whole "%.3lf" text: an optional minus, digits, a point and three digits.
-bool IsLengthText(std::string_view text) {
-  std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
-  const std::size_t digits = i;
-  while (i < text.size() && IsDigit(text[i])) ++i;
-  return i > digits && text.size() == i + 4 && text[i] == '.' && IsDigit(text[i + 1]) &&
-         IsDigit(text[i + 2]) && IsDigit(text[i + 3]);
-}
-
 // Below this many millimetres a product z * 1000 is within 2e-7 of its exact value.
 constexpr double FAST_MILLIMETRES = 1e9;
 // Fractions of a millimetre this close to a half are rounded by the exact writer.

@@ -38,15 +38,6 @@ void AppendPointLine(std::string& out, const char* lead, std::string_view name, 
   out.append("  Y=").append(FormatFixed(p.y, LENGTH_DECIMALS)).append(LINE_END);
 }
 
-// A whole "%.3lf" text: an optional minus, digits, a point and three digits.
-bool IsLengthText(std::string_view text) {
-  std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
-  const std::size_t digits = i;
-  while (i < text.size() && IsDigit(text[i])) ++i;
-  return i > digits && text.size() == i + 4 && text[i] == '.' && IsDigit(text[i + 1]) &&
-         IsDigit(text[i + 2]) && IsDigit(text[i + 3]);
-}
-
 // True when the chainage, X and Y columns each hold their whole text: none overflowed into
 // the next, so the fixed places are the fields.
 bool InColumns(std::string_view row) {

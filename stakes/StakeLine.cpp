@@ -27,7 +27,17 @@ bool IsInfinity(std::string_view radius) {
   return radius == "∞" || radius == "-∞";
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace
+
+bool IsLengthText(std::string_view text) {
+  std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+  const std::size_t digits = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  return i > digits && text.size() == i + 4 && text[i] == '.' && IsDigit(text[i + 1]) &&
+         IsDigit(text[i + 2]) && IsDigit(text[i + 3]);
+}
 
 LineTypeReading ReadLineType(std::string_view lineType) {
   if (lineType == "直线") return {Straight, "直线段"};

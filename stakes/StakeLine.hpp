@@ -26,6 +26,10 @@ inline constexpr std::size_t DISTANCE_WIDTH = 10;         ///< horizontal distan
 inline constexpr std::size_t POINT_NAME_WIDTH = 10;       ///< station and orientation names
 inline constexpr std::size_t SETTING_OUT_LINE_SIZE = 54;  ///< bytes of a setting-out line
 
+/// True for a whole "%.3lf" text, as the line writes its lengths: an optional minus, digits, a
+/// point and three digits.
+bool IsLengthText(std::string_view text);
+
 /// What the line type field of a first record means for the computation.
 struct LineTypeReading {
   int code;                      ///< LineType; Straight for a text that is none of the three
