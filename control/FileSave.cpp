@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace kelvane {
 namespace {
@@ -206,18 +207,13 @@ void FileReplacer::abandon() {
     if (!inPlace_) ::unlink(temp_.c_str());
     fd_ = -1;
   }
-  if (lock_ >= 0) ::close(lock_);
-  lock_ = -1;
 }
 
 void FileReplacer::send(std::string_view bytes) {
   if (failed_) return;
-  if (inPlace_) {
-    const SigpipeHeld held;
-    failed_ = !WriteAll(fd_, bytes);
-  } else {
-    failed_ = !WriteAll(fd_, bytes);
-  }
+  std::optional<SigpipeHeld> held;
+  if (inPlace_) held.emplace();
+  failed_ = !WriteAll(fd_, bytes);
 }
 
 bool FileReplacer::flush() {
@@ -247,14 +243,13 @@ bool FileReplacer::commit() {
   // The sync makes the new content durable before it replaces the old file, and reports the
   // write errors that some file systems only find on the way to the disk. A second descriptor
   // keeps the lock over the close, up to the rename.
-  lock_ = ::dup(fd_);
+  const int lock = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
   bool ok = flush() && (!sync_ || ::fsync(fd_) == 0);
   ok = ::close(fd_) == 0 && ok;
   fd_ = -1;
   if (ok) ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
   if (!ok) ::unlink(temp_.c_str());
-  if (lock_ >= 0) ::close(lock_);
-  lock_ = -1;
+  if (lock >= 0) ::close(lock);
   if (ok)
     RemoveStaleTemporaries(target_, temp_);
   else

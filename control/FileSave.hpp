@@ -56,7 +56,6 @@ class FileReplacer {
   std::string temp_;
   std::string buffer_;
   int fd_ = -1;
-  int lock_ = -1;  ///< holds the temporary file's lock until it is renamed
   bool sync_;
   bool inPlace_ = false;
   bool failed_ = false;
