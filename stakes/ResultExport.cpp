@@ -72,19 +72,18 @@ ResultLayout ChooseResultLayout(int resultMode, int filterIndex) {
   return filterIndex == 1 ? ResultLayout::CoordinateTable : ResultLayout::Cad;
 }
 
-std::string DefaultResultFileName(double startChainage, double endChainage, double stakeInterval,
-                                  double lateralOffset) {
-  return FormatFixed(startChainage, LENGTH_DECIMALS) + "-" +
-         FormatFixed(endChainage, LENGTH_DECIMALS) + "间" +
-         FormatFixed(stakeInterval, LENGTH_DECIMALS) + "米偏" +
-         FormatFixed(lateralOffset, LENGTH_DECIMALS) + "米桩.txt";
-}
-
 std::string DefaultResultFileName(std::string_view start, std::string_view end,
                                   double stakeInterval, double lateralOffset) {
   return std::string(start) + "-" + std::string(end) + "间" +
          FormatFixed(stakeInterval, LENGTH_DECIMALS) + "米偏" +
          FormatFixed(lateralOffset, LENGTH_DECIMALS) + "米桩.txt";
+}
+
+std::string DefaultResultFileName(double startChainage, double endChainage, double stakeInterval,
+                                  double lateralOffset) {
+  return DefaultResultFileName(FormatFixed(startChainage, LENGTH_DECIMALS),
+                               FormatFixed(endChainage, LENGTH_DECIMALS), stakeInterval,
+                               lateralOffset);
 }
 
 std::string ResultExportHead(ResultLayout layout, std::string_view fileName, std::time_t when,
