@@ -290,7 +290,6 @@ bool StakeEngine::run(double start, double end, double interval, const StakeOpti
   const double front = table_.front().chainage;
   const double back = table_.back().chainage;
   int shown = shownProgress;
-  long long k = 0;
   // The chainages of the stakes only grow, so the first entry beyond one (FindBracketRows) is
   // found by moving on from the last one.
   std::size_t beyond = 1;
@@ -335,9 +334,9 @@ bool StakeEngine::run(double start, double end, double interval, const StakeOpti
   long long index = 0;  // of the interval stake
   double c = start;
   for (;;) {
-    ++k;
     if (steps > 0 && shown < PROGRESS_FULL) {
-      const double position = std::trunc(static_cast<double>(k * PROGRESS_FULL) / steps);
+      const double position =
+          std::trunc(static_cast<double>((index + 1) * PROGRESS_FULL) / steps);
       if (position > shown) {
         shown = position >= PROGRESS_FULL ? PROGRESS_FULL : static_cast<int>(position);
         listener.progress(shown);
