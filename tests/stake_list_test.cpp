@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,12 +31,6 @@ using testing::RunCliGbk;
 
 constexpr double RIGHT_ANGLE = 1.5707963267948966;  // the default deflection "90.0000"
 
-void SaveBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-}
-
 // The result list as kelvane-cli's list on standard output shows it: rows and LF.
 std::string AsCliList(const std::vector<std::string>& rows) {
   std::string out;
@@ -49,7 +42,7 @@ std::string AsCliList(const std::vector<std::string>& rows) {
 class StakeList : public ::testing::Test {
  protected:
   void open(const std::vector<std::string>& records) {
-    SaveBytes(file, ComposeControlFile(0, records));
+    testing::WriteFileBytes(file, ComposeControlFile(0, records));
     openFile();
   }
   void openSample() {
@@ -245,7 +238,7 @@ TEST_F(StakeList, RecordsWhoseNumbersCannotBeReadAreNotStaked) {
     testing::MainWindowFixture window;
     StakeDialog stakes(window.toolkit);
     std::filesystem::remove(file);
-    SaveBytes(file, ComposeControlFile(0, records));
+    testing::WriteFileBytes(file, ComposeControlFile(0, records));
     const std::string bytes = testing::ReadFileBytes(file);
     stakes.openAtStart({file, "road.kvd", 1});
     stakes.onInitDialog(window.window);
