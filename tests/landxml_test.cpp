@@ -644,15 +644,15 @@ TEST(LandXmlReader, NestingIsBounded) {
       {"a CgPoint",
        Edited(RoadFile(), "<Alignments>",
               "<CgPoints><CgPoint name=\"P\">1 " + deep + "</CgPoint></CgPoints><Alignments>")},
-      {"a PI", Edited(RoadFile(), "</CoordGeom>",
-                      "</CoordGeom><AlignPIs><AlignPI><PI>1 " + deep + "</PI></AlignPI></AlignPIs>")},
+      {"a PI",
+       Edited(RoadFile(), "</CoordGeom>",
+              "</CoordGeom><AlignPIs><AlignPI><PI>1 " + deep + "</PI></AlignPI></AlignPIs>")},
       {"a PVI", Edited(RoadFile(), "</CoordGeom>",
                        "</CoordGeom><Profile><ProfAlign name=\"P\"><PVI>0 " + deep +
                            "</PVI></ProfAlign></Profile>")},
-      {"a superelevation station",
-       Edited(RoadFile(), "</CoordGeom>",
-              "</CoordGeom><Superelevation><FullSuperSta>" + deep +
-                  "</FullSuperSta></Superelevation>")},
+      {"a superelevation station", Edited(RoadFile(), "</CoordGeom>",
+                                          "</CoordGeom><Superelevation><FullSuperSta>" + deep +
+                                              "</FullSuperSta></Superelevation>")},
   };
   LandXmlDocument document;
   std::string error;
