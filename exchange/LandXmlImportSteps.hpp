@@ -81,6 +81,11 @@ bool ReportLandXmlAlignment(LandXmlImportState& state);
 bool ReadLandXmlStationEquations(LandXmlImportState& state);
 
 // The plan (exchange/LandXmlPlan.cpp).
+/// "northing easting [...]" (blanks, tabs or line ends between) in metres; false unless both
+/// are finite numbers.
+bool ReadLandXmlPoint(std::string_view text, double metres, PlanePoint& point);
+/// A finite length of at least 0 in metres.
+bool ReadLandXmlLength(std::string_view text, double metres, double& length);
 bool ReadLandXmlPlanElements(LandXmlImportState& state);    ///< points, radii, lengths, turns
 bool OrderLandXmlPlan(LandXmlImportState& state);           ///< travel order, open turns
 bool MeasureLandXmlPlan(LandXmlImportState& state);         ///< lengths from the geometry

@@ -33,32 +33,6 @@ constexpr double CURVATURE_SHIFT_LIMIT = 1e-4;
 /// Numbers up to this magnitude are quoted with "%.3lf" in messages, larger ones with "%g".
 constexpr double FIXED_QUOTE_LIMIT = 1e9;
 
-bool ReadPoint(std::string_view text, double metres, PlanePoint& point) {
-  double values[2];
-  int count = 0;
-  text = LandXmlTrim(text);
-  while (!text.empty() && count < 2) {
-    std::size_t end = 0;
-    while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\r' &&
-           text[end] != '\n')
-      ++end;
-    double v = 0.0;
-    if (!ParseDouble(text.substr(0, end), v) || !std::isfinite(v)) return false;
-    values[count++] = v;
-    text = LandXmlTrim(text.substr(end));
-  }
-  if (count < 2) return false;
-  point = PlanePoint(values[0] * metres, values[1] * metres);
-  return std::isfinite(point.x) && std::isfinite(point.y);
-}
-
-bool ReadLength(std::string_view text, double metres, double& length) {
-  double v = 0.0;
-  if (!ParseDouble(text, v) || !std::isfinite(v) || v < 0) return false;
-  length = v * metres;
-  return std::isfinite(length);
-}
-
 bool IsInfinityText(std::string_view text) {
   const std::string t = LandXmlLower(LandXmlTrim(text));
   return t == "inf" || t == "+inf" || t == "-inf" || t == "infinity" || t == "+infinity" ||
@@ -323,6 +297,32 @@ std::string TooWide(const std::string& what, double value) {
 
 }  // namespace
 
+bool ReadLandXmlPoint(std::string_view text, double metres, PlanePoint& point) {
+  double values[2];
+  int count = 0;
+  text = LandXmlTrim(text);
+  while (!text.empty() && count < 2) {
+    std::size_t end = 0;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\r' &&
+           text[end] != '\n')
+      ++end;
+    double v = 0.0;
+    if (!ParseDouble(text.substr(0, end), v) || !std::isfinite(v)) return false;
+    values[count++] = v;
+    text = LandXmlTrim(text.substr(end));
+  }
+  if (count < 2) return false;
+  point = PlanePoint(values[0] * metres, values[1] * metres);
+  return std::isfinite(point.x) && std::isfinite(point.y);
+}
+
+bool ReadLandXmlLength(std::string_view text, double metres, double& length) {
+  double v = 0.0;
+  if (!ParseDouble(text, v) || !std::isfinite(v) || v < 0) return false;
+  length = v * metres;
+  return std::isfinite(length);
+}
+
 bool ReadLandXmlPlanElements(LandXmlImportState& state) {
   const LandXmlAlignment& alignment = state.alignment;
   const double metres = state.metres;
@@ -337,16 +337,16 @@ bool ReadLandXmlPlanElements(LandXmlImportState& state) {
     e.index = i;
     const std::string name = LandXmlElementName(i, e.kind);
     const auto refuse = [&](const char* what) { return RefuseLandXmlImport(state, name + what); };
-    if (!ReadPoint(source.start, metres, e.start)) return refuse("缺少起点坐标!");
-    if (!ReadPoint(source.end, metres, e.end)) return refuse("缺少终点坐标!");
+    if (!ReadLandXmlPoint(source.start, metres, e.start)) return refuse("缺少起点坐标!");
+    if (!ReadLandXmlPoint(source.end, metres, e.end)) return refuse("缺少终点坐标!");
     e.hasCenter = !LandXmlTrim(source.center).empty();
-    if (e.hasCenter && !ReadPoint(source.center, metres, e.center))
+    if (e.hasCenter && !ReadLandXmlPoint(source.center, metres, e.center))
       return refuse("的圆心坐标无法读取!");
     // A centre on the start gives no direction.
     if (e.hasCenter && e.center.x == e.start.x && e.center.y == e.start.y) e.hasCenter = false;
-    e.hasPi = !LandXmlTrim(source.pi).empty() && ReadPoint(source.pi, metres, e.pi);
+    e.hasPi = !LandXmlTrim(source.pi).empty() && ReadLandXmlPoint(source.pi, metres, e.pi);
     if (!LandXmlTrim(source.length).empty()) {
-      if (!ReadLength(source.length, metres, e.length)) return refuse("的长度无法读取!");
+      if (!ReadLandXmlLength(source.length, metres, e.length)) return refuse("的长度无法读取!");
       e.hasLength = true;
     }
     const std::string rot = LandXmlLower(LandXmlTrim(source.rot));

@@ -59,14 +59,10 @@ std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows,
   return points;
 }
 
-std::string PointListName(const ResultPoint& point) {
-  return ResultPointName(point);
-}
-
 std::string PointListFromResults(const std::vector<std::string>& rows) {
   std::string out;
   for (const ResultPoint& p : ResultPoints(rows)) {
-    out += PointListName(p);
+    out += ResultPointName(p);
     out += ",,";
     out += FormatFixed(p.y, DECIMALS);
     out += ',';

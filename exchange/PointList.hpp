@@ -21,8 +21,8 @@ struct ResultPoint {
   int side = 0;            ///< -1 a left edge stake (说明 左边桩), +1 a right one, 0 otherwise
 };
 
-/// The name of a stake in the point list and on the drawing: its chainage "%.3lf", with "L"
-/// or "R" after it for an edge stake.
+/// The name of a stake in the point list, the instrument files and on the drawing: its
+/// station label, or its chainage "%.3lf"; with "L" or "R" after it for an edge stake.
 std::string ResultPointName(const ResultPoint& point);
 
 /// The stakes of coordinate result lines (rows 1 onward of the result list, without the
@@ -31,12 +31,8 @@ std::string ResultPointName(const ResultPoint& point);
 std::vector<ResultPoint> ResultPoints(const std::vector<std::string>& rows,
                                       const StationEquations* equations = nullptr);
 
-/// The point list's name of a stake: ResultPointName's (its station label, or its chainage
-/// with "%.3lf"; with L or R for an edge stake).
-std::string PointListName(const ResultPoint& point);
-
 /// The point list of coordinate result lines: per stake "<name>,,<Y>,<X>," with CR LF,
-/// every number "%.3lf" (the name is PointListName's, the code is empty, the height is the
+/// every number "%.3lf" (the name is ResultPointName's, the code is empty, the height is the
 /// row's design elevation or empty).
 std::string PointListFromResults(const std::vector<std::string>& rows);
 

@@ -46,7 +46,7 @@ std::vector<SurveyPoint> StakeSurveyPoints(const std::vector<std::string>& rows)
   for (std::size_t i = 0; i < stakes.size(); ++i) {
     const ResultPoint& s = stakes[i];
     points.push_back(
-        {PointListName(s), s.x, s.y, s.hasHeight, s.height, std::string(RowDescription(rows[i]))});
+        {ResultPointName(s), s.x, s.y, s.hasHeight, s.height, std::string(RowDescription(rows[i]))});
   }
   return points;
 }

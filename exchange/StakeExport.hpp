@@ -15,7 +15,7 @@ namespace kelvane {
 std::string_view RowDescription(std::string_view row);
 
 /// The points of coordinate result rows (rows 1 onward of the result list): name, X and Y as
-/// the point list reads them (ResultPoints, PointListName), the height where the row holds a
+/// the point list reads them (ResultPoints, ResultPointName), the height where the row holds a
 /// design elevation, the element text as description.
 std::vector<SurveyPoint> StakeSurveyPoints(const std::vector<std::string>& rows);
 

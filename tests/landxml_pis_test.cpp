@@ -50,6 +50,15 @@ TEST(LandXmlPis, AnAlignmentOfPisIsTheRoadOfItsJdTable) {
   CurveTable curves;
   EXPECT_EQ(imported.records, JdControlRecords(table, curves));
   EXPECT_EQ(imported.records.size(), 7u);
+
+  // Points written over several indented lines read as the plan's points do.
+  const std::string start = "<PI>3456000 501000</PI>";
+  std::string spread = PIS;
+  spread.replace(spread.find(start), start.size(),
+                 "<PI>\r\n\t\t3456000\r\n\t\t501000\r\n\t</PI>");
+  const LandXmlImport indented = Import(File(METRIC, spread));
+  ASSERT_EQ(indented.error, "") << GbkToUtf8(indented.error);
+  EXPECT_EQ(indented.records, imported.records);
 }
 
 TEST(LandXmlPis, FeetAndRefusals) {

@@ -98,7 +98,11 @@ TEST(LandXmlSuperelevation, StationsWithoutACurveOrOutOfOrderAreLeftOut) {
   const SuperelevationImport imported = ImportLandXmlSuperelevation(
       document, document.alignments[0], testing::RoadRecords(), NormalSection{});
   EXPECT_TRUE(imported.table.empty());
-  EXPECT_EQ(imported.warnings.size(), 2u) << Joined(imported.warnings);
+  EXPECT_EQ(
+      imported.warnings,
+      (std::vector<std::string>{"第1个超高(Superelevation)处没有曲线，无法确定超高方向，已忽略。",
+                                "第2个超高(Superelevation)的桩号未按顺序排列，已忽略。"}))
+      << Joined(imported.warnings);
 }
 
 TEST(LandXmlSuperelevation, ImportLandXmlWritesTheCrossSectionBeside) {

@@ -614,8 +614,6 @@ TEST(LandXmlExport, DecimalCommaLocaleChangesNoNumber) {
   EXPECT_EQ(imported.records, RoadRecords());
 }
 
-// The reader meets every kind of broken input without crashing, hanging or growing without
-// bound; whatever it accepts, the import takes or refuses cleanly.
 // Nesting deeper than any real file is refused before the reader's memory grows with it; the
 // text of a point is its own, not that of elements inside it.
 TEST(LandXmlReader, NestingIsBounded) {
@@ -635,13 +633,34 @@ TEST(LandXmlReader, NestingIsBounded) {
     EXPECT_EQ(xml::ReadLandXml(file, document, error), accepted);
     EXPECT_EQ(error, accepted ? "" : "LandXML文件的元素嵌套超过256层!");
   }
-  // Deep inside a point, too.
-  const std::string inPoint =
-      Edited(RoadFile(), "<Start>3401000.000000 501000.000000</Start>",
-             "<Start>3401000.000000 " + nested(300, "9") + "501000.000000</Start>");
+  // Deep inside every element whose text is read, too.
+  const std::string deep = nested(300, "9");
+  const struct {
+    const char* what;
+    std::string file;
+  } inText[] = {
+      {"a point", Edited(RoadFile(), "<Start>3401000.000000 501000.000000</Start>",
+                         "<Start>3401000.000000 " + deep + "501000.000000</Start>")},
+      {"a CgPoint",
+       Edited(RoadFile(), "<Alignments>",
+              "<CgPoints><CgPoint name=\"P\">1 " + deep + "</CgPoint></CgPoints><Alignments>")},
+      {"a PI",
+       Edited(RoadFile(), "</CoordGeom>",
+              "</CoordGeom><AlignPIs><AlignPI><PI>1 " + deep + "</PI></AlignPI></AlignPIs>")},
+      {"a PVI", Edited(RoadFile(), "</CoordGeom>",
+                       "</CoordGeom><Profile><ProfAlign name=\"P\"><PVI>0 " + deep +
+                           "</PVI></ProfAlign></Profile>")},
+      {"a superelevation station", Edited(RoadFile(), "</CoordGeom>",
+                                          "</CoordGeom><Superelevation><FullSuperSta>" + deep +
+                                              "</FullSuperSta></Superelevation>")},
+  };
   LandXmlDocument document;
   std::string error;
-  EXPECT_FALSE(xml::ReadLandXml(inPoint, document, error));
+  for (const auto& c : inText) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(xml::ReadLandXml(c.file, document, error));
+    EXPECT_EQ(error, "LandXML文件的元素嵌套超过256层!");
+  }
   const std::string shallow =
       Edited(RoadFile(), "<Start>3401000.000000 501000.000000</Start>",
              "<Start>3401000.000000 " + nested(3, "9") + "501000.000000</Start>");
@@ -649,6 +668,8 @@ TEST(LandXmlReader, NestingIsBounded) {
   EXPECT_EQ(ImportLandXmlAlignment(document, document.alignments[0]).records, RoadRecords());
 }
 
+// The reader meets every kind of broken input without crashing, hanging or growing without
+// bound; whatever it accepts, the import takes or refuses cleanly.
 TEST(LandXmlReader, SurvivesDamagedFiles) {
   const std::string road =
       LandXmlFile(AlignmentXml("G1", ROAD_ELEMENTS) + AlignmentXml("G2", SHORT_ELEMENTS));

@@ -169,7 +169,7 @@ TEST(StakeExport, StakesReadAsThePointListNamesThemWithHeightsWhereTheRowsHaveTh
   ASSERT_EQ(points.size(), 3u);
   const std::vector<ResultPoint> list = ResultPoints(STAKE_ROWS);
   for (std::size_t i = 0; i < points.size(); ++i) {
-    EXPECT_EQ(points[i].name, PointListName(list[i]));
+    EXPECT_EQ(points[i].name, ResultPointName(list[i]));
     EXPECT_EQ(points[i].x, list[i].x);
     EXPECT_EQ(points[i].y, list[i].y);
   }
@@ -257,9 +257,9 @@ TEST(StakeExport, OnlyStationTextsNameAStakeByItsLabel) {
   const std::vector<ResultPoint> points =
       ResultPoints({"K0+100.000  3456120.000   512340.000  ", "H],x 1 2", "K1+020#2 1 2"});
   ASSERT_EQ(points.size(), 3u);
-  EXPECT_EQ(PointListName(points[0]), "K0+100.000");
+  EXPECT_EQ(ResultPointName(points[0]), "K0+100.000");
   EXPECT_EQ(points[1].label, "");  // a comma is no station character: named by its chainage
-  EXPECT_EQ(PointListName(points[2]), "K1+020#2");
+  EXPECT_EQ(ResultPointName(points[2]), "K1+020#2");
   // Every PNEZD line of such rows reads back.
   std::string pnezd, error;
   ASSERT_TRUE(InstrumentFileFromResults({"H],x 1 2"}, InstrumentForm::Pnezd,

@@ -84,6 +84,46 @@ bool Fail(std::string& error, const std::string& text) {
   return false;
 }
 
+/// False with the message of a reader that met broken XML.
+bool FailBroken(const QXmlStreamReader& xml, std::string& error) {
+  return Fail(error, Gbk("LandXML文件无法读取(第") + std::to_string(xml.lineNumber()) +
+                         Gbk("行): ") + Text(xml.errorString()));
+}
+
+bool FailTooDeep(std::string& error) {
+  return Fail(error, Gbk("LandXML文件的元素嵌套超过256层!"));
+}
+
+/// The text of the element just started, its own and not its children's, read to its end
+/// element, with `depth` elements open around it. False, with `error` and `text` left alone,
+/// for broken XML and for a child that would open more than MAX_DEPTH elements at once (the
+/// reader's memory grows with the depth).
+bool ReadOwnText(QXmlStreamReader& xml, std::size_t depth, std::string& text,
+                 std::string& error) {
+  QString own;
+  std::size_t children = 0;  // open inside the element
+  while (!xml.atEnd()) {
+    switch (xml.readNext()) {
+      case QXmlStreamReader::Characters:
+        if (children == 0) own += xml.text();
+        break;
+      case QXmlStreamReader::StartElement:
+        if (depth + 1 + children >= MAX_DEPTH) return FailTooDeep(error);
+        ++children;
+        break;
+      case QXmlStreamReader::EndElement:
+        if (children == 0) {
+          text = Text(own);
+          return true;
+        }
+        --children;
+        break;
+      default: break;
+    }
+  }
+  return FailBroken(xml, error);
+}
+
 /// A <PI> of <AlignPIs> still to be taken from <CgPoints>.
 struct PendingPi {
   std::size_t alignment;
@@ -91,11 +131,12 @@ struct PendingPi {
   std::string name;
 };
 
-/// An element within <AlignPIs> (`parent(k)` names the k-th open element above it): an
-/// <AlignPI>, its <PI>, the <Curve> of <Curve1> or the <Spiral> of <InSpiral>/<OutSpiral>.
+/// An element within <AlignPIs> (`parent(k)` names the k-th open element above it, `depth`
+/// are open): an <AlignPI>, its <PI> (read to its end), the <Curve> of <Curve1> or the
+/// <Spiral> of <InSpiral>/<OutSpiral>.
 template <typename Parent>
 bool ReadAlignPi(QXmlStreamReader& xml, const QString& name, const Parent& parent,
-                 LandXmlDocument& document, std::vector<PendingPi>& pending,
+                 std::size_t depth, LandXmlDocument& document, std::vector<PendingPi>& pending,
                  std::size_t& elementCount, std::string& error) {
   if (document.alignments.empty()) return true;
   LandXmlAlignment& alignment = document.alignments.back();
@@ -108,7 +149,7 @@ bool ReadAlignPi(QXmlStreamReader& xml, const QString& name, const Parent& paren
   LandXmlPi& pi = alignment.pis.back();
   if (name == u"PI" && parent(0) == u"AlignPI") {
     const std::string ref = Attribute(xml, "pntRef");
-    pi.point = Text(xml.readElementText(QXmlStreamReader::SkipChildElements));
+    if (!ReadOwnText(xml, depth, pi.point, error)) return false;
     if (pi.point.find_first_not_of(" \t\r\n") == std::string::npos && !ref.empty())
       pending.push_back({document.alignments.size() - 1, alignment.pis.size() - 1, ref});
   } else if ((name == u"Curve2" || name == u"Curve3") && parent(0) == u"AlignPI") {
@@ -142,51 +183,15 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
     return open.size() > up ? QStringView(open[open.size() - 1 - up]) : QStringView();
   };
 
-  // The text of a point element being read (its own text, not its children's).
-  struct Collecting {
-    bool active = false;
-    std::size_t depth = 0;  ///< open.size() while inside it
-    bool cgPoint = false;   ///< a <CgPoint>, else a point of the last element
-    std::string LandXmlElement::*field = nullptr;
-    std::string name;  ///< the CgPoint's name, or the point's pntRef
-    QString text;
-  } collecting;
-  const auto finish = [&]() {
-    collecting.active = false;
-    const std::string text = Text(collecting.text);
-    if (collecting.cgPoint) {
-      if (cgPoints.size() >= MAX_CG_POINTS) return false;
-      cgPoints.emplace(collecting.name, text);
-      return true;
-    }
-    LandXmlAlignment& alignment = document.alignments.back();
-    if (text.find_first_not_of(" \t\r\n") != std::string::npos)
-      alignment.elements.back().*collecting.field = text;
-    else if (!collecting.name.empty())
-      pending.push_back({document.alignments.size() - 1, alignment.elements.size() - 1,
-                         collecting.field, collecting.name});
-    return true;
-  };
-
   while (!xml.atEnd()) {
     const QXmlStreamReader::TokenType token = xml.readNext();
-    if (token == QXmlStreamReader::Characters) {
-      if (collecting.active && open.size() == collecting.depth) collecting.text += xml.text();
-      continue;
-    }
     if (token == QXmlStreamReader::EndElement) {
-      if (collecting.active && open.size() == collecting.depth && !finish())
-        return Fail(error, Gbk("LandXML文件中的点过多!"));
       if (!open.empty()) open.pop_back();
       continue;
     }
     if (token != QXmlStreamReader::StartElement) continue;
     // Deeper than any real file: the reader's memory grows with the depth.
-    if (open.size() >= MAX_DEPTH) return Fail(error, Gbk("LandXML文件的元素嵌套超过256层!"));
-    if (collecting.active) {
-      open.push_back(QString());
-      continue;
-    }
+    if (open.size() >= MAX_DEPTH) return FailTooDeep(error);
     if (!rooted) {
       if (xml.name() != u"LandXML") return Fail(error, Gbk("不是LandXML文件(根元素不是LandXML)!"));
       ns = xml.namespaceUri().toString();
@@ -225,8 +230,7 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
         e.lengthIn = Attribute(xml, "lengthIn");
         e.lengthOut = Attribute(xml, "lengthOut");
         e.radius = Attribute(xml, "radius");
-        e.point = Text(xml.readElementText(QXmlStreamReader::SkipChildElements));
-        if (xml.hasError()) break;
+        if (!ReadOwnText(xml, open.size(), e.point, error)) return false;
         document.alignments.back().profiles.back().elements.push_back(std::move(e));
         continue;  // the end element has been read
       } else if (name == u"StaEquation" && parent(0) == u"Alignment" &&
@@ -270,38 +274,43 @@ bool ReadLandXml(std::string_view bytes, LandXmlDocument& document, std::string&
       } else if (std::string LandXmlSuperelevation::*field = SuperelevationField(name);
                  field && parent(0) == u"Superelevation" && !document.alignments.empty() &&
                  !document.alignments.back().superelevations.empty()) {
-        const std::string text = Text(xml.readElementText(QXmlStreamReader::SkipChildElements));
-        if (xml.hasError()) break;
-        document.alignments.back().superelevations.back().*field = text;
+        if (!ReadOwnText(xml, open.size(), document.alignments.back().superelevations.back().*field,
+                         error))
+          return false;
         continue;  // the end element has been read
       } else if (std::string LandXmlElement::*field = PointField(name);
                  field && parent(1) == u"CoordGeom" && parent(2) == u"Alignment" &&
                  parent(3) == u"Alignments" &&
                  (parent(0) == u"Line" || parent(0) == u"Curve" || parent(0) == u"Spiral") &&
                  !document.alignments.empty() && !document.alignments.back().elements.empty()) {
-        collecting = Collecting();
-        collecting.active = true;
-        collecting.field = field;
-        collecting.name = Attribute(xml, "pntRef");
+        LandXmlAlignment& alignment = document.alignments.back();
+        const std::string ref = Attribute(xml, "pntRef");
+        std::string text;
+        if (!ReadOwnText(xml, open.size(), text, error)) return false;
+        if (text.find_first_not_of(" \t\r\n") != std::string::npos)
+          alignment.elements.back().*field = text;
+        else if (!ref.empty())
+          pending.push_back(
+              {document.alignments.size() - 1, alignment.elements.size() - 1, field, ref});
+        continue;  // the end element has been read
       } else if (parent(0) == u"AlignPIs" || parent(1) == u"AlignPIs" ||
                  parent(2) == u"AlignPIs") {
-        if (!ReadAlignPi(xml, name, parent, document, pendingPis, elementCount, error))
+        if (!ReadAlignPi(xml, name, parent, open.size(), document, pendingPis, elementCount,
+                         error))
           return false;
         if (xml.tokenType() == QXmlStreamReader::EndElement) continue;  // <PI> read whole
       } else if (name == u"CgPoint" && parent(0) == u"CgPoints") {
-        collecting = Collecting();
-        collecting.active = true;
-        collecting.cgPoint = true;
-        collecting.name = Attribute(xml, "name");
+        const std::string point = Attribute(xml, "name");
+        std::string text;
+        if (!ReadOwnText(xml, open.size(), text, error)) return false;
+        if (cgPoints.size() >= MAX_CG_POINTS) return Fail(error, Gbk("LandXML文件中的点过多!"));
+        cgPoints.emplace(point, text);
+        continue;
       }
     }
     open.push_back(name);
-    if (collecting.active && collecting.depth == 0) collecting.depth = open.size();
   }
-  if (xml.hasError()) {
-    return Fail(error, Gbk("LandXML文件无法读取(第") + std::to_string(xml.lineNumber()) +
-                           Gbk("行): ") + Text(xml.errorString()));
-  }
+  if (xml.hasError()) return FailBroken(xml, error);
   if (!rooted) return Fail(error, Gbk("不是LandXML文件!"));
   for (const PendingPi& p : pendingPis) {
     const auto it = cgPoints.find(p.name);
