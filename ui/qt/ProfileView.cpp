@@ -4,7 +4,6 @@
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -451,11 +450,7 @@ void ProfileView::setData(ProfileViewData data) {
 }
 
 void ProfileView::placeBeside(QWidget& main, const QRect* taken) {
-  // The least width is the layout's once its widgets have their fonts and sizes.
-  ensurePolished();
-  if (layout()) layout()->activate();
-  PlaceBeside(*this, main, std::max({minimumSizeHint().width(), minimumWidth(), BESIDE_WIDTH}),
-              taken);
+  PlaceBeside(*this, main, BESIDE_WIDTH, taken);
 }
 
 }  // namespace kelvane::ui::qt
