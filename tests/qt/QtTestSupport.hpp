@@ -79,6 +79,19 @@ inline void TypeText(QWidget* target, const QString& text) {
   }
 }
 
+/// True when a pixel within `reach` pixels of `at` has exactly the colour.
+inline bool ColourNear(const QImage& image, QPointF at, QRgb colour, int reach = 1) {
+  const int cx = static_cast<int>(std::floor(at.x()));
+  const int cy = static_cast<int>(std::floor(at.y()));
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const QPoint p(cx + dx, cy + dy);
+      if (image.rect().contains(p) && (image.pixel(p) | 0xff000000u) == (colour | 0xff000000u))
+        return true;
+    }
+  return false;
+}
+
 /// True when a pixel within one pixel of `at` is the colour blended over white with at least
 /// a third of its strength, as an antialiased thin line leaves it.
 inline bool Tinted(const QImage& image, QPointF at, QRgb colour) {

@@ -40,6 +40,7 @@ namespace kelvane {
 namespace {
 
 using testing::AnswerMessage;
+using testing::ColourNear;
 using testing::DesignCurve;
 using testing::DesignRecords;
 using testing::OnModal;
@@ -47,19 +48,6 @@ using testing::Tinted;
 using ui::qt::PlanCanvas;
 using ui::qt::PlanView;
 using ui::qt::PlanViewport;
-
-/// True when a pixel within `reach` pixels of `at` has exactly the colour.
-bool ColourNear(const QImage& image, QPointF at, QRgb colour, int reach = 1) {
-  const int cx = static_cast<int>(std::floor(at.x()));
-  const int cy = static_cast<int>(std::floor(at.y()));
-  for (int dy = -reach; dy <= reach; ++dy)
-    for (int dx = -reach; dx <= reach; ++dx) {
-      const QPoint p(cx + dx, cy + dy);
-      if (image.rect().contains(p) && (image.pixel(p) | 0xff000000u) == (colour | 0xff000000u))
-        return true;
-    }
-  return false;
-}
 
 /// The design curve with a right turn, drawn on a canvas of 800 x 600 fitted to it.
 struct PlanFixture : ::testing::Test {

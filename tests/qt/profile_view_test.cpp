@@ -34,6 +34,7 @@ namespace kelvane {
 namespace {
 
 using testing::AnswerMessage;
+using testing::ColourNear;
 using testing::OnModal;
 using testing::Tinted;
 using ui::qt::ProfileCanvas;
@@ -48,16 +49,6 @@ ProfileViewData Example() {
   for (double c = 4800; c <= 5300; c += 10) data.stakeChainages.push_back(c);
   data.stakeChainages.push_back(9000);  // beyond the profile: not drawn
   return data;
-}
-
-bool ColourNear(const QImage& image, QPointF at, QRgb colour, int reach) {
-  for (int dy = -reach; dy <= reach; ++dy)
-    for (int dx = -reach; dx <= reach; ++dx) {
-      const QPoint p(static_cast<int>(at.x()) + dx, static_cast<int>(at.y()) + dy);
-      if (image.rect().contains(p) && (image.pixel(p) | 0xff000000u) == (colour | 0xff000000u))
-        return true;
-    }
-  return false;
 }
 
 TEST(QtProfileView, DrawsTheCurveAtItsDesignElevation) {

@@ -1,9 +1,11 @@
-// The stake commands' options on the real widgets: the station dialog's names and the
-// 含主点与终点 mark kept in the user's settings.
+// The stake commands' options on the real widgets: the station dialog's names, and the
+// 桩号以K格式显示 and 含主点与终点 marks kept in the user's settings.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 
@@ -62,48 +64,68 @@ TEST(QtStationDialog, OverlongNameIsRefusedWithAMessage) {
   EXPECT_EQ(dialog.orientationName, "ABCDEFGHIJ");
 }
 
-// Runs the main window modally; `steps` acts on it, and the window is closed after them.
-void RunMainWindow(const std::function<void(QWidget*)>& steps) {
+// Runs the main window modally; `steps` acts on it and the window is then closed.
+void RunMainWindow(const std::function<void(QDialog*, StakeDialog&)>& steps) {
   ui::qt::QtToolkit toolkit(QStringLiteral("kelvane"));
   StakeDialog dialog(toolkit);
   OnModal<QDialog>([&](QDialog* w) {
-    steps(w);
+    steps(w, dialog);
+    dialog.controlSaved = dialog.resultsSaved = 1;
     AnswerMessage(QMessageBox::Yes, nullptr, w);
     w->close();
   });
   toolkit.runModal(ui::MAIN_DIALOG, dialog);
 }
 
-TEST(QtMainWindow, IncludeMainPointsMarkIsKeptForTheNextRun) {
+// The checkable menu items kept in the user's settings: a click reaches the window and the
+// next run starts with the item as it was left.
+TEST(QtMainWindow, MenuMarksAreKeptForTheNextRun) {
+  const struct {
+    const char* action;
+    const char* key;
+    bool StakeDialog::*flag;  ///< the window's state the item sets, if it has one
+  } items[] = {{"actionStationNotation", "stations/notation", &StakeDialog::stationNotation},
+               {"actionIncludeMainPoints", "stakes/includeMainPoints", nullptr}};
   QSettings settings(QStringLiteral("Kelvane"), QStringLiteral("kelvane"));
   ASSERT_TRUE(settings.fileName().contains(QStringLiteral(".qttest")))
       << settings.fileName().toStdString();
-  settings.remove(QStringLiteral("stakes/includeMainPoints"));
-  settings.sync();
+  for (const auto& c : items) {
+    SCOPED_TRACE(c.action);
+    const QString action = QString::fromLatin1(c.action);
+    const QString key = QString::fromLatin1(c.key);
+    settings.remove(key);
+    settings.sync();
+    RunMainWindow([&](QDialog* w, StakeDialog& dialog) {
+      auto* item = w->findChild<QAction*>(action);
+      ASSERT_NE(item, nullptr);
+      EXPECT_TRUE(item->isCheckable());
+      EXPECT_FALSE(item->isChecked());
+      item->trigger();  // as a click in the menu
+      EXPECT_TRUE(item->isChecked());
+      if (c.flag) {
+        EXPECT_TRUE(dialog.*c.flag);
+      }
+    });
+    settings.sync();
+    EXPECT_EQ(settings.value(key).toString(), QStringLiteral("1"));
 
-  RunMainWindow([](QWidget* w) {
-    auto* item = w->findChild<QAction*>(QStringLiteral("actionIncludeMainPoints"));
-    ASSERT_NE(item, nullptr);
-    EXPECT_TRUE(item->isCheckable());
-    EXPECT_FALSE(item->isChecked());
-    item->trigger();  // as a click in the menu
-    EXPECT_TRUE(item->isChecked());
-  });
-  settings.sync();
-  EXPECT_EQ(settings.value(QStringLiteral("stakes/includeMainPoints")).toString(),
-            QStringLiteral("1"));
-
-  RunMainWindow([](QWidget* w) {
-    auto* item = w->findChild<QAction*>(QStringLiteral("actionIncludeMainPoints"));
-    ASSERT_NE(item, nullptr);
-    EXPECT_TRUE(item->isChecked());
-    item->trigger();
-    EXPECT_FALSE(item->isChecked());
-  });
-  settings.sync();
-  EXPECT_EQ(settings.value(QStringLiteral("stakes/includeMainPoints")).toString(),
-            QStringLiteral("0"));
-  settings.remove(QStringLiteral("stakes/includeMainPoints"));
+    RunMainWindow([&](QDialog* w, StakeDialog& dialog) {
+      auto* item = w->findChild<QAction*>(action);
+      ASSERT_NE(item, nullptr);
+      EXPECT_TRUE(item->isChecked());
+      if (c.flag) {
+        EXPECT_TRUE(dialog.*c.flag);
+      }
+      item->trigger();
+      EXPECT_FALSE(item->isChecked());
+      if (c.flag) {
+        EXPECT_FALSE(dialog.*c.flag);
+      }
+    });
+    settings.sync();
+    EXPECT_EQ(settings.value(key).toString(), QStringLiteral("0"));
+    settings.remove(key);
+  }
 }
 
 }  // namespace

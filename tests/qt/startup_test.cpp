@@ -15,6 +15,7 @@
 #include "ui/Resources.hpp"
 #include "ui/qt/Application.hpp"
 #include "ui/qt/Fonts.hpp"
+#include "ui/qt/PageExport.hpp"
 #include "ui/qt/QtDialog.hpp"
 #include "ui/qt/QtToolkit.hpp"
 
@@ -91,9 +92,11 @@ TEST(QtStartup, WidgetTextUsesTheFacesBitmapsAndDrawingsStaySmooth) {
   EXPECT_EQ(QApplication::font().styleStrategy(), QFont::NoAntialias);
   // A painter resolves its font against the widget's: the plan's and profile's labels, drawn
   // at any size, keep their antialiasing.
-  QFont drawing = ui::qt::DialogFont(main->fontFace, main->pointSize);
-  drawing.setPixelSize(30);
-  EXPECT_NE(drawing.resolve(QApplication::font()).styleStrategy(), QFont::NoAntialias);
+  for (const int pixels : {11, 12, 30}) {
+    EXPECT_NE(ui::qt::PageFont(1.0, pixels).resolve(QApplication::font()).styleStrategy(),
+              QFont::NoAntialias)
+        << pixels;
+  }
 }
 
 TEST(QtStartup, TheIconIsTheApplicationsOnce) {

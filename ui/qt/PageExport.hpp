@@ -1,6 +1,6 @@
 #pragma once
-// What the plan and profile views' exports share: replacing writes, round scales, the A4 PDF
-// page, its title block and the export file dialogs.
+// What the plan and profile views and their exports share: the drawings' font, replacing
+// writes, round scales, the A4 PDF page, its title block and the export file dialogs.
 
 #include <QByteArray>
 #include <QFont>
@@ -27,7 +27,8 @@ bool SavePngReplacing(const QImage& image, const QString& path);
 /// 1, 2 or 5 times a power of ten, the first at or above `value`; 1 for no positive value.
 double RoundUp125(double value);
 
-/// The page font, `pixels` screen pixels high at `pixel` device dots per screen pixel.
+/// The font of the drawings' and pages' texts, `pixels` screen pixels high at `pixel` device
+/// dots per screen pixel.
 QFont PageFont(double pixel, int pixels);
 
 /// Writes one A4 landscape PDF page titled `title`, painted by `paint` on the page's rectangle

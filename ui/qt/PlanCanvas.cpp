@@ -11,6 +11,7 @@
 #include "stakes/Reverse.hpp"
 #include "text/NumberText.hpp"
 #include "ui/qt/Gbk.hpp"
+#include "ui/qt/PageExport.hpp"
 
 namespace kelvane::ui::qt {
 namespace {
@@ -283,7 +284,7 @@ void PlanCanvas::render(QPainter& p, const PlanViewport& view) {
   labeller.stakes(data_, stakes_);
   labels_ = labeller.take();
   for (const PlacedLabel& l : labels_) {
-    p.setFont(PlanFont(view.pixel, l.kind == LabelKind::Stake ? 11 : 12));
+    p.setFont(PageFont(view.pixel, l.kind == LabelKind::Stake ? 11 : 12));
     p.setPen(Colour(l.colour));
     p.drawText(l.box, Qt::AlignLeft | Qt::AlignVCenter, l.text);
   }
@@ -490,7 +491,7 @@ std::vector<LegendEntry> LegendEntries(const PlanData& data) {
 
 QRectF PlanCanvas::legendRect(const PlanViewport& view) const {
   const double px = view.pixel;
-  const QFontMetricsF fm(PlanFont(px, 12));
+  const QFontMetricsF fm(PageFont(px, 12));
   const double row = fm.height() + 4 * px;
   return QRectF(view.rect.left() + 8 * px, view.rect.top() + 8 * px,
                 36 * px + fm.horizontalAdvance(QStringLiteral("缓和曲线")) + 8 * px,
@@ -499,7 +500,7 @@ QRectF PlanCanvas::legendRect(const PlanViewport& view) const {
 
 void PlanCanvas::drawLegend(QPainter& p, const PlanViewport& view) {
   const double px = view.pixel;
-  const QFont font = PlanFont(px, 12);
+  const QFont font = PageFont(px, 12);
   p.setFont(font);
   const QFontMetricsF fm(font);
   const std::vector<LegendEntry> entries = LegendEntries(data_);
@@ -550,7 +551,7 @@ void PlanCanvas::drawNorthArrow(QPainter& p, const PlanViewport& view) {
   p.setBrush(Qt::white);
   p.drawPolygon(right);
   p.setBrush(Qt::NoBrush);
-  const QFont font = PlanFont(px, 13);
+  const QFont font = PageFont(px, 13);
   p.setFont(font);
   p.setPen(Colour(PLAN_NORTH));
   p.drawText(QRectF(a.left() - 8 * px, a.top() + head, a.width() + 16 * px, a.height() - head),
@@ -578,7 +579,7 @@ void PlanCanvas::drawScaleBar(QPainter& p, const PlanViewport& view) {
   p.drawLine(start, start - QPointF(0, tick));
   p.drawLine(start + QPointF(length, 0), start + QPointF(length, -tick));
   p.drawLine(start + QPointF(length / 2, 0), start + QPointF(length / 2, -tick / 2));
-  const QFont font = PlanFont(px, 12);
+  const QFont font = PageFont(px, 12);
   p.setFont(font);
   const QString text = QString::fromLatin1(FormatGeneral(metres).c_str()) + QStringLiteral(" m");
   p.drawText(QRectF(start.x(), start.y() - tick - 18 * px, std::max(length, 60 * px), 16 * px),

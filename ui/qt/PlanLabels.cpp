@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/qt/Fonts.hpp"
 #include "ui/qt/Gbk.hpp"
+#include "ui/qt/PageExport.hpp"
 #include "ui/qt/PlanCanvas.hpp"
 #include "view/PlanLabels.hpp"
 #include "view/PlanLine.hpp"
@@ -90,12 +90,6 @@ QRectF LabelBox(QPointF q, double nx, double ny, double width, double height, do
   return {left, top, width, height};
 }
 
-QFont PlanFont(double pixel, int pixels) {
-  QFont font = DialogFont(ToGbk(QStringLiteral("宋体")).c_str(), 9);
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels * pixel))));
-  return font;
-}
-
 PlanLabeller::PlanLabeller(const PlanViewport& view)
     : view_(view), grid_(view.rect, LABEL_CELL * view.pixel) {}
 
@@ -116,7 +110,7 @@ bool PlanLabeller::place(std::initializer_list<QRectF> boxes, const QString& tex
 void PlanLabeller::findings(const std::vector<FindingGroup>& groups,
                             const SequenceIndex& index) {
   const double px = view_.pixel;
-  const QFontMetricsF fm(PlanFont(px, 12));
+  const QFontMetricsF fm(PageFont(px, 12));
   const QRectF reach = view_.rect.adjusted(-40 * px, -40 * px, 40 * px, 40 * px);
   // One candidate a cell where findings crowd, as for the change points.
   Occupancy candidates(reach, CHANGE_POINT_CELL * px);
@@ -145,7 +139,7 @@ void PlanLabeller::findings(const std::vector<FindingGroup>& groups,
 
 void PlanLabeller::points(const PlanData& data) {
   const double px = view_.pixel;
-  const QFontMetricsF fm(PlanFont(px, 12));
+  const QFontMetricsF fm(PageFont(px, 12));
   auto name = [&](PlanePoint at, const std::string& gbk, QRgb colour) {
     const QPointF q = view_.toDevice(at.x, at.y);
     if (!view_.rect.contains(q) || gbk.empty()) return;
@@ -168,7 +162,7 @@ void PlanLabeller::points(const PlanData& data) {
 
 void PlanLabeller::changePoints(const PlanData& data, const PlanLine& line) {
   const double px = view_.pixel;
-  const QFontMetricsF fm(PlanFont(px, 12));
+  const QFontMetricsF fm(PageFont(px, 12));
   const std::vector<ChangePoint>& points = line.points();
   // One candidate a cell: of a run of change points closer than that, its first.
   Occupancy candidates(view_.rect, CHANGE_POINT_CELL * px);
@@ -196,7 +190,7 @@ void PlanLabeller::stakes(const PlanData& data, const SequenceIndex& index) {
   const std::vector<PlanStake>& stakes = data.stakes;
   if (stakes.empty()) return;
   const double px = view_.pixel;
-  const QFontMetricsF fm(PlanFont(px, 11));
+  const QFontMetricsF fm(PageFont(px, 11));
   const double digit = fm.horizontalAdvance(QLatin1Char('0'));
   const double height = fm.height();
   const double gap = 8 * px;

@@ -2,7 +2,6 @@
 // Label placement of the plan view: every label of a drawing takes cells of one grid, and a
 // label is placed only where all its cells are free, so that no two labels overlap.
 
-#include <QFont>
 #include <QRectF>
 #include <QRgb>
 #include <QString>
@@ -55,9 +54,6 @@ class Occupancy {
 /// The box of a label of `width` by `height` beside the point `q`, `gap` away in the device
 /// direction (nx, ny); straight above for a zero direction.
 QRectF LabelBox(QPointF q, double nx, double ny, double width, double height, double gap);
-
-/// The font of the plan's texts at `pixels` screen pixels.
-QFont PlanFont(double pixel, int pixels = 12);
 
 /// The labels of one drawing, placed in the order of their kinds' claim.
 class PlanLabeller {

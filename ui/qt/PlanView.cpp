@@ -78,7 +78,7 @@ void PlanView::centreOn(double x, double y) {
 }
 
 void PlanView::placeBeside(QWidget& main) {
-  PlaceBeside(*this, main, std::max({minimumSizeHint().width(), minimumWidth(), BESIDE_WIDTH}));
+  PlaceBeside(*this, main, BESIDE_WIDTH);
 }
 
 QSize PlanView::proposedImageSize() const {

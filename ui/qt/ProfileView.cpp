@@ -4,7 +4,6 @@
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,8 +15,8 @@
 #include <cmath>
 
 #include "text/NumberText.hpp"
-#include "ui/qt/Fonts.hpp"
 #include "ui/qt/Gbk.hpp"
+#include "ui/qt/PageExport.hpp"
 #include "ui/qt/WindowPlacement.hpp"
 
 namespace kelvane::ui::qt {
@@ -36,20 +35,6 @@ constexpr int LABEL_LEVELS = 4;        ///< rows the PVI labels are stacked in
 constexpr double STAKE_CELL = 3;       ///< pixels: one stake mark per cell
 constexpr double MIN_EXAGGERATION = 1;
 constexpr double MAX_EXAGGERATION = 100;
-
-QFont ViewFont(double pixel, int pixels = 12) {
-  QFont font = DialogFont(ToGbk(QStringLiteral("宋体")).c_str(), 9);
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels * pixel))));
-  return font;
-}
-
-/// 1, 2 or 5 times a power of ten, the first at or above `value` (> 0).
-double RoundUp125(double value) {
-  const double decade = std::pow(10.0, std::floor(std::log10(value)));
-  for (const double m : {1.0, 2.0, 5.0, 10.0})
-    if (m * decade >= value * (1 - 1e-12)) return m * decade;
-  return 10.0 * decade;
-}
 
 /// The drawing area inside the axes.
 QRectF Plot(const ProfileViewport& view) {
@@ -142,7 +127,7 @@ void ProfileCanvas::render(QPainter& p, const ProfileViewport& view) const {
   p.setRenderHint(QPainter::Antialiasing, true);
   if (drawing_.empty()) {
     p.setPen(Qt::black);
-    p.setFont(ViewFont(view.pixel, 14));
+    p.setFont(PageFont(view.pixel, 14));
     const QString why = data_.status.empty() ? QStringLiteral("纵断面: 无") : FromGbk(data_.status);
     p.drawText(view.rect, Qt::AlignCenter | Qt::TextWordWrap, why);
     p.restore();
@@ -163,7 +148,7 @@ void ProfileCanvas::render(QPainter& p, const ProfileViewport& view) const {
 void ProfileCanvas::drawAxes(QPainter& p, const ProfileViewport& view) const {
   const QRectF plot = Plot(view);
   const double px = view.pixel;
-  p.setFont(ViewFont(px, 11));
+  p.setFont(PageFont(px, 11));
   const QPointF low = view.toProfile(plot.bottomLeft());
   const QPointF high = view.toProfile(plot.topRight());
   // Chainage ticks along the bottom, elevation ticks along the left, a faint grid across.
@@ -232,7 +217,7 @@ void ProfileCanvas::drawLines(QPainter& p, const ProfileViewport& view) const {
 
 void ProfileCanvas::drawLegend(QPainter& p, const ProfileViewport& view) const {
   const double px = view.pixel;
-  const QFont font = ViewFont(px, 11);
+  const QFont font = PageFont(px, 11);
   p.setFont(font);
   const QFontMetricsF fm(font);
   const struct {
@@ -265,7 +250,7 @@ void ProfileCanvas::drawLegend(QPainter& p, const ProfileViewport& view) const {
 
 void ProfileCanvas::drawPvis(QPainter& p, const ProfileViewport& view) const {
   const double px = view.pixel;
-  const QFont font = ViewFont(px, 11);
+  const QFont font = PageFont(px, 11);
   p.setFont(font);
   const QFontMetricsF fm(font);
   const QColor colour = QColor::fromRgb(PROFILE_PVI);
@@ -465,11 +450,7 @@ void ProfileView::setData(ProfileViewData data) {
 }
 
 void ProfileView::placeBeside(QWidget& main, const QRect* taken) {
-  // The least width is the layout's once its widgets have their fonts and sizes.
-  ensurePolished();
-  if (layout()) layout()->activate();
-  PlaceBeside(*this, main, std::max({minimumSizeHint().width(), minimumWidth(), BESIDE_WIDTH}),
-              taken);
+  PlaceBeside(*this, main, BESIDE_WIDTH, taken);
 }
 
 }  // namespace kelvane::ui::qt

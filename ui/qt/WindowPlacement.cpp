@@ -1,5 +1,6 @@
 #include "ui/qt/WindowPlacement.hpp"
 
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -12,6 +13,9 @@ constexpr int BESIDE_GAP = 8;  ///< pixels between the main window and the view
 }  // namespace
 
 void PlaceBeside(QWidget& window, QWidget& main, int least, const QRect* taken) {
+  window.ensurePolished();
+  if (window.layout()) window.layout()->activate();
+  least = std::max({least, window.minimumSizeHint().width(), window.minimumWidth()});
   QRect frame = main.frameGeometry();
   const QScreen* screen = main.screen();
   const QRect room = screen ? screen->availableGeometry() : QRect();
