@@ -21,9 +21,9 @@ QString DialogFaceFamily() { return QStringLiteral("AR PL UMing CN"); }
 
 QFont DialogFont(const char* gbkFace, int pointSize) {
   QFont font(DialogFaceFamily());
+  // The hint sets the style strategy too (to the default), so that painters on images and
+  // views, which resolve against the widgets' font, do not take its NoAntialias.
   font.setStyleHint(QFont::Serif);
-  // Set, not inherited: painters on images and views resolve against the widgets' font.
-  font.setStyleStrategy(QFont::PreferDefault);
   if (FromGbk(gbkFace) == QString::fromUtf16(u"宋体") && pointSize == 9)
     font.setPixelSize(12);
   else
