@@ -5,7 +5,7 @@
 #include "cli/Cli.hpp"
 #include "cli/Options.hpp"
 #include "cli/Output.hpp"
-#include "road/ProfileFile.hpp"
+#include "cli/RoadInput.hpp"
 #include "road/Station.hpp"
 #include "stakes/StakeEngine.hpp"
 #include "text/NumberText.hpp"
@@ -20,13 +20,10 @@ const OptionSpec PROFILE_OPTIONS[] = {{"--at"}, {"--from"}, {"--to"}, {"--step"}
 
 // The profile of the file, or the program's message on standard error.
 bool Load(const std::string& file, Profile& profile, Io& io) {
-  ProfileLoad load = LoadProfileFile(file);
-  if (load.state == ProfileLoad::None) {
-    PrintMessage(io, Named("无法打开纵断面文件!", file));
-    return false;
-  }
-  if (load.state == ProfileLoad::Refused) {
-    PrintMessage(io, Named(load.message, file));
+  ProfileLoad load;
+  std::string message;
+  if (!LoadProfileInput(file, load, message)) {
+    PrintMessage(io, message);
     return false;
   }
   profile = std::move(load.profile);

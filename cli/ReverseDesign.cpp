@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cli/RoadInput.hpp"
 #include "text/NumberText.hpp"
 
 namespace kelvane::cli {
@@ -45,26 +46,14 @@ bool LoadReverseDesign(const ParsedArgs& parsed, Io& io, const Command& command,
     }
   }
   status = EXIT_REFUSED;
-  if (parsed.has("--profile")) {
-    const std::string& path = parsed.value("--profile");
-    design.profile = LoadProfileFile(path);
-    if (design.profile.state != ProfileLoad::Loaded) {
-      PrintMessage(io, Named(design.profile.state == ProfileLoad::None ? "无法打开纵断面文件!"
-                                                                       : design.profile.message,
-                             path));
-      return false;
-    }
-  }
-  if (parsed.has("--cross-section")) {
-    const std::string& path = parsed.value("--cross-section");
-    design.crossSection = LoadCrossSectionFile(path);
-    if (design.crossSection.state != CrossSectionLoad::Loaded) {
-      PrintMessage(io, Named(design.crossSection.state == CrossSectionLoad::None
-                                 ? "无法打开横断面文件!"
-                                 : design.crossSection.message,
-                             path));
-      return false;
-    }
+  std::string message;
+  if ((parsed.has("--profile") &&
+       !LoadProfileInput(parsed.value("--profile"), design.profile, message)) ||
+      (parsed.has("--cross-section") &&
+       !LoadCrossSectionInput(parsed.value("--cross-section"), "无法打开横断面文件!",
+                              design.crossSection, message))) {
+    PrintMessage(io, message);
+    return false;
   }
   if (design.profile.state == ProfileLoad::Loaded)
     design.surface = std::make_unique<DesignSurface>(

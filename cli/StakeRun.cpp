@@ -8,13 +8,12 @@
 #include "cli/ControlInput.hpp"
 #include "cli/Options.hpp"
 #include "cli/Output.hpp"
+#include "cli/RoadInput.hpp"
 #include "cli/StakeOutput.hpp"
 #include "cli/StationOptions.hpp"
 #include "exchange/PointList.hpp"
 #include "exchange/StakeExport.hpp"
 #include "geometry/AngleText.hpp"
-#include "road/CrossSectionFile.hpp"
-#include "road/ProfileFile.hpp"
 #include "road/Station.hpp"
 #include "stakes/ElevationColumn.hpp"
 #include "stakes/PointName.hpp"
@@ -192,18 +191,13 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
                         "--format")};
   ProfileLoad profile;
   if (has("--profile")) {
-    profile = LoadProfileFile(value("--profile"));
-    if (profile.state == ProfileLoad::None) throw Refused{Named("无法打开纵断面文件!", value("--profile"))};
-    if (profile.state == ProfileLoad::Refused) throw Refused{Named(profile.message, value("--profile"))};
+    if (!LoadProfileInput(value("--profile"), profile, message)) throw Refused{message};
     stakeOptions.profile = &profile.profile;
   }
   CrossSectionLoad crossSection;
   if (has("--cross-section")) {
-    const std::string& path = value("--cross-section");
-    crossSection = LoadCrossSectionFile(path);
-    if (crossSection.state == CrossSectionLoad::None) throw Refused{Named("无法打开文件!", path)};
-    if (crossSection.state == CrossSectionLoad::Refused)
-      throw Refused{Named(crossSection.message, path)};
+    if (!LoadCrossSectionInput(value("--cross-section"), "无法打开文件!", crossSection, message))
+      throw Refused{message};
     stakeOptions.crossSection = &crossSection.table;
   }
   stakeOptions.edges = has("--edges");
