@@ -1,16 +1,10 @@
 #include "cli/ReverseDesign.hpp"
 
-#include <cmath>
-
 #include "cli/RoadInput.hpp"
 #include "text/NumberText.hpp"
 
 namespace kelvane::cli {
 namespace {
-
-bool Number(const std::string& text, double& value) {
-  return ParseDouble(text, value) && std::isfinite(value);
-}
 
 void AppendNumber(std::string& line, bool has, double value) {
   line += ',';
@@ -33,14 +27,14 @@ bool LoadReverseDesign(const ParsedArgs& parsed, Io& io, const Command& command,
   CutFillTarget& t = design.target;
   if (parsed.has("--tolerance")) {
     t.hasTolerance = true;
-    if (!Number(parsed.value("--tolerance"), t.toleranceMm) || t.toleranceMm < 0) {
+    if (!ParseFiniteDouble(parsed.value("--tolerance"), t.toleranceMm) || t.toleranceMm < 0) {
       status = UsageError(io, command, "--tolerance wants millimetres, 0 or more");
       return false;
     }
   }
   if (parsed.has("--target-offset")) {
     t.hasOffset = true;
-    if (!Number(parsed.value("--target-offset"), t.offset)) {
+    if (!ParseFiniteDouble(parsed.value("--target-offset"), t.offset)) {
       status = UsageError(io, command, "--target-offset wants metres");
       return false;
     }

@@ -1,6 +1,5 @@
 #include "cli/StakeRun.hpp"
 
-#include <cmath>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -50,8 +49,7 @@ const OptionSpec STAKE_OPTIONS[] = {
 /// names it in the message.
 double Number(std::string_view text, const char* option) {
   double value = 0.0;
-  if (!ParseDouble(text, value) || !std::isfinite(value))
-    throw Refused{Named(NOT_A_NUMBER, option)};
+  if (!ParseFiniteDouble(text, value)) throw Refused{Named(NOT_A_NUMBER, option)};
   return value;
 }
 
