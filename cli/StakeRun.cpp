@@ -1,8 +1,10 @@
 #include "cli/StakeRun.hpp"
 
 #include <filesystem>
+#include <iterator>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cli/ControlInput.hpp"
 #include "cli/Options.hpp"
@@ -33,17 +35,20 @@ struct Refused {
   std::string message;  ///< GBK
 };
 
-const OptionSpec RANGE_OPTIONS[] = {
-    {"--from"},    {"--to"},          {"--step"},   {"--offset"}, {"--deflection"},
-    {"--station"}, {"--orientation"}, {"--format"}, {"-o"},
-    {"--main-points", false}, {"--profile"}, {"--gsi-unit"},
-    {"--cross-section"}, {"--edges", false}, {"--equations"}, {"--station-format"},
-};
-const OptionSpec STAKE_OPTIONS[] = {
-    {"--at"},      {"--offset"},      {"--deflection"}, {"--station"},
-    {"--orientation"}, {"--format"},  {"-o"}, {"--profile"}, {"--gsi-unit"},
-    {"--cross-section"}, {"--edges", false}, {"--equations"}, {"--station-format"},
-};
+/// The options of `stakes` (`range`) or of `stake`.
+std::vector<OptionSpec> CommandOptions(bool range) {
+  std::vector<OptionSpec> options = {
+      {"--offset"},  {"--deflection"}, {"--station"},       {"--orientation"},
+      {"--format"},  {"-o"},           {"--profile"},       {"--gsi-unit"},
+      {"--cross-section"},             {"--edges", false},
+  };
+  options.insert(options.end(), std::begin(STATION_OPTIONS), std::end(STATION_OPTIONS));
+  if (range)
+    options.insert(options.end(), {{"--from"}, {"--to"}, {"--step"}, {"--main-points", false}});
+  else
+    options.push_back({"--at"});
+  return options;
+}
 
 /// A number as a field of the window takes it: one whole finite decimal number. `option`
 /// names it in the message.
@@ -94,12 +99,12 @@ class RowsToWriter : public StakeListener {
 
 int Run(const char* commandName, bool range, const Args& args, Io& io) {
   const Command& command = *FindCommand(commandName);
+  static const std::vector<OptionSpec> rangeSpecs = CommandOptions(true);
+  static const std::vector<OptionSpec> stakeSpecs = CommandOptions(false);
   ParsedArgs options;
   int status = EXIT_OK;
-  if (range ? !ParseCommandLine(args, RANGE_OPTIONS, io, command, 1, 1, "control file", options,
-                                status)
-            : !ParseCommandLine(args, STAKE_OPTIONS, io, command, 1, 1, "control file", options,
-                                status))
+  if (!ParseCommandLine(args, range ? rangeSpecs : stakeSpecs, io, command, 1, 1,
+                        "control file", options, status))
     return status;
   const std::string& file = options.operands.front();
   auto has = [&](const char* name) { return options.has(name); };
