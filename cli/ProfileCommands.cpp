@@ -52,16 +52,19 @@ int RunProfile(const Args& args, Io& io) {
     return UsageError(io, command, "--from, --to and --step go together");
 
   double start = 0, end = 0, step = 0;
-  for (const char* option : {"--at", "--from", "--to", "--step"}) {
-    if (!has(option)) continue;
-    double& v = option[2] == 'a' || option[2] == 'f' ? start : option[2] == 't' ? end : step;
-    const bool ok = option[2] == 's' ? ParseFiniteDouble(value(option), v)
-                                     : ParseStationMetres(value(option), v);
-    if (!ok) {
-      PrintMessage(io, Named("请输入一个数字。", option));
+  const struct {
+    const char* option;
+    double& value;
+    bool (*parse)(std::string_view text, double& value);  ///< chainages may be stations
+  } fields[] = {{"--at", start, ParseStationMetres},
+                {"--from", start, ParseStationMetres},
+                {"--to", end, ParseStationMetres},
+                {"--step", step, ParseFiniteDouble}};
+  for (const auto& f : fields)
+    if (has(f.option) && !f.parse(value(f.option), f.value)) {
+      PrintMessage(io, Named("请输入一个数字。", f.option));
       return EXIT_REFUSED;
     }
-  }
   if (range) {
     // The stake commands' rule: a running sum from start while not above end.
     if (!(start <= end) || !(step > 0) || start + step == start || end + step == end) {
