@@ -97,8 +97,8 @@ int RunProfile(const Args& args, Io& io) {
     char* at = WriteFixed(line, c, DECIMALS);
     ProfilePoint point;
     if (profile.at(c, point, &hint)) {
-      for (double value : {point.grade * PERCENT, point.tangentElevation, point.verticalOffset,
-                           point.elevation}) {
+      for (double value :
+           {point.grade * PERCENT, point.tangentElevation, point.verticalOffset, point.elevation}) {
         *at++ = ',';
         at = WriteFixed(at, value, DECIMALS);
       }

@@ -38,9 +38,8 @@ struct Refused {
 /// The options of `stakes` (`range`) or of `stake`.
 std::vector<OptionSpec> CommandOptions(bool range) {
   std::vector<OptionSpec> options = {
-      {"--offset"},  {"--deflection"}, {"--station"},       {"--orientation"},
-      {"--format"},  {"-o"},           {"--profile"},       {"--gsi-unit"},
-      {"--cross-section"},             {"--edges", false},
+      {"--offset"}, {"--deflection"}, {"--station"},  {"--orientation"},   {"--format"},
+      {"-o"},       {"--profile"},    {"--gsi-unit"}, {"--cross-section"}, {"--edges", false},
   };
   options.insert(options.end(), std::begin(STATION_OPTIONS), std::end(STATION_OPTIONS));
   if (range)
@@ -103,8 +102,8 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
   static const std::vector<OptionSpec> stakeSpecs = CommandOptions(false);
   ParsedArgs options;
   int status = EXIT_OK;
-  if (!ParseCommandLine(args, range ? rangeSpecs : stakeSpecs, io, command, 1, 1,
-                        "control file", options, status))
+  if (!ParseCommandLine(args, range ? rangeSpecs : stakeSpecs, io, command, 1, 1, "control file",
+                        options, status))
     return status;
   const std::string& file = options.operands.front();
   auto has = [&](const char* name) { return options.has(name); };
