@@ -1,5 +1,8 @@
 #include "cli/Cli.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 #include "text/Utf8.hpp"
 
 namespace kelvane::cli {
@@ -7,6 +10,18 @@ namespace {
 
 constexpr const char* PROGRAM = "kelvane-cli";
 constexpr const char* VERSION = "1.1";
+
+/// True when no byte is 0x80 or above; eight bytes at a time.
+bool IsAscii(std::string_view text) {
+  std::uint64_t bits = 0;
+  std::size_t i = 0;
+  for (std::uint64_t word; i + sizeof word <= text.size(); i += sizeof word) {
+    std::memcpy(&word, text.data() + i, sizeof word);
+    bits |= word;
+  }
+  for (; i < text.size(); ++i) bits |= static_cast<unsigned char>(text[i]);
+  return (bits & 0x8080808080808080u) == 0;
+}
 
 void PrintHelp(std::FILE* stream) {
   std::fprintf(stream, "usage: %s COMMAND [ARGS]\n\ncommands:\n", PROGRAM);
@@ -56,12 +71,23 @@ std::string NamedGbk(std::string_view message, std::string_view gbkName) {
 }
 
 void PrintGbk(std::FILE* stream, std::string_view gbk) {
-  std::string utf8 = GbkToUtf8(gbk);
-  std::string text;
-  text.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
-    text += utf8[i];
+  // ASCII reads the same in UTF-8: only text with other bytes goes through the converter.
+  std::string utf8;
+  std::string_view text = gbk;
+  if (!IsAscii(gbk)) {
+    utf8 = GbkToUtf8(gbk);
+    text = utf8;
+  }
+  std::string lf;  // CR LF as LF
+  if (text.find('\r') != std::string_view::npos) {
+    lf.reserve(text.size());
+    for (std::size_t from = 0;;) {
+      const std::size_t crlf = text.find("\r\n", from);
+      lf.append(text.substr(from, crlf - from));
+      if (crlf == std::string_view::npos) break;
+      from = crlf + 1;
+    }
+    text = lf;
   }
   std::fwrite(text.data(), 1, text.size(), stream);
 }

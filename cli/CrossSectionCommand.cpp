@@ -5,7 +5,7 @@
 #include "cli/Cli.hpp"
 #include "cli/Options.hpp"
 #include "cli/Output.hpp"
-#include "road/CrossSectionFile.hpp"
+#include "cli/RoadInput.hpp"
 #include "road/Station.hpp"
 #include "text/NumberText.hpp"
 
@@ -36,10 +36,9 @@ int RunCrossSection(const Args& args, Io& io) {
     PrintMessage(io, message);
     return EXIT_REFUSED;
   }
-  const CrossSectionLoad load = LoadCrossSectionFile(path);
-  if (load.state != CrossSectionLoad::Loaded) {
-    PrintMessage(io, load.state == CrossSectionLoad::None ? Named("无法打开文件!", path)
-                                                          : Named(load.message, path));
+  CrossSectionLoad load;
+  if (!LoadCrossSectionInput(path, "无法打开文件!", load, message)) {
+    PrintMessage(io, message);
     return EXIT_REFUSED;
   }
   const CrossSectionValues v = load.table.at(chainage);

@@ -1,68 +1,40 @@
 // `profile` and `profile-table`: the design elevations and the 竖曲线要素表 of a profile file.
-#include <cmath>
-#include <cstring>
-#include <map>
+#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "cli/Cli.hpp"
 #include "cli/Options.hpp"
-#include "road/ProfileFile.hpp"
+#include "cli/Output.hpp"
+#include "cli/RoadInput.hpp"
 #include "road/Station.hpp"
 #include "stakes/StakeEngine.hpp"
 #include "text/NumberText.hpp"
-#include "text/Utf8.hpp"
 
 namespace kelvane::cli {
 namespace {
 
 constexpr int DECIMALS = 4;        ///< every number of both tables
 constexpr double PERCENT = 100.0;  ///< grades and ω are written in %
-constexpr std::size_t FLUSH_AT = 1u << 16;
 
 const OptionSpec PROFILE_OPTIONS[] = {{"--at"}, {"--from"}, {"--to"}, {"--step"}};
 
 // The profile of the file, or the program's message on standard error.
 bool Load(const std::string& file, Profile& profile, Io& io) {
-  ProfileLoad load = LoadProfileFile(file);
-  if (load.state == ProfileLoad::None) {
-    PrintMessage(io, Named("无法打开纵断面文件!", file));
-    return false;
-  }
-  if (load.state == ProfileLoad::Refused) {
-    PrintMessage(io, Named(load.message, file));
+  ProfileLoad load;
+  std::string message;
+  if (!LoadProfileInput(file, load, message)) {
+    PrintMessage(io, message);
     return false;
   }
   profile = std::move(load.profile);
   return true;
 }
 
-/// Lines into a buffer that goes to the stream in large writes.
-class Out {
- public:
-  explicit Out(std::FILE* stream) : stream_(stream) {
-    buffer_.reserve(FLUSH_AT + 4 * FIXED_TEXT_MAX);
-  }
-  ~Out() { flush(); }
-  void text(std::string_view s) { buffer_.append(s); }
-  void number(double v) {
-    char digits[FIXED_TEXT_MAX];
-    buffer_.append(digits, static_cast<std::size_t>(WriteFixed(digits, v, DECIMALS) - digits));
-  }
-  void comma() { buffer_ += ','; }
-  void end() {
-    buffer_ += '\n';
-    if (buffer_.size() >= FLUSH_AT) flush();
-  }
-  void flush() {
-    std::fwrite(buffer_.data(), 1, buffer_.size(), stream_);
-    buffer_.clear();
-  }
-
- private:
-  std::FILE* stream_;
-  std::string buffer_;
-};
+/// `v` with the tables' decimals at the end of `line`.
+void AppendNumber(std::string& line, double v) {
+  char digits[FIXED_TEXT_MAX];
+  line.append(digits, static_cast<std::size_t>(WriteFixed(digits, v, DECIMALS) - digits));
+}
 
 }  // namespace
 
@@ -80,16 +52,19 @@ int RunProfile(const Args& args, Io& io) {
     return UsageError(io, command, "--from, --to and --step go together");
 
   double start = 0, end = 0, step = 0;
-  for (const char* option : {"--at", "--from", "--to", "--step"}) {
-    if (!has(option)) continue;
-    double& v = option[2] == 'a' || option[2] == 'f' ? start : option[2] == 't' ? end : step;
-    const bool ok = option[2] == 's' ? ParseFiniteDouble(value(option), v)
-                                     : ParseStationMetres(value(option), v);
-    if (!ok) {
-      PrintMessage(io, Named("请输入一个数字。", option));
+  const struct {
+    const char* option;
+    double& value;
+    bool (*parse)(std::string_view text, double& value);  ///< chainages may be stations
+  } fields[] = {{"--at", start, ParseStationMetres},
+                {"--from", start, ParseStationMetres},
+                {"--to", end, ParseStationMetres},
+                {"--step", step, ParseFiniteDouble}};
+  for (const auto& f : fields)
+    if (has(f.option) && !f.parse(value(f.option), f.value)) {
+      PrintMessage(io, Named("请输入一个数字。", f.option));
       return EXIT_REFUSED;
     }
-  }
   if (range) {
     // The stake commands' rule: a running sum from start while not above end.
     if (!(start <= end) || !(step > 0) || start + step == start || end + step == end) {
@@ -110,36 +85,36 @@ int RunProfile(const Args& args, Io& io) {
   // The last stake of a range that is a whole multiple of the step is the end itself.
   const long long endIndex = range ? StakeEngine::EndStakeIndex(start, end, step) : 0;
   bool outside = false;
-  {
-    Out out(io.out);
-    out.text("chainage,grade,tangent_elevation,vertical_offset,elevation\n");
-    std::size_t hint = 0;
-    long long index = 0;
-    for (double sum = start;; ++index) {
-      const double c = index == endIndex ? end : sum;
-      out.number(c);
-      ProfilePoint point;
-      if (profile.at(c, point, &hint)) {
-        out.comma();
-        out.number(point.grade * PERCENT);
-        out.comma();
-        out.number(point.tangentElevation);
-        out.comma();
-        out.number(point.verticalOffset);
-        out.comma();
-        out.number(point.elevation);
-      } else {
-        out.text(",,,,");
-        outside = true;
+  Output output(io, nullptr);
+  std::string message;
+  output.open({}, false, message);  // the terminal: nothing to refuse
+  output.write("chainage,grade,tangent_elevation,vertical_offset,elevation\n");
+  char line[5 * (FIXED_TEXT_MAX + 1)];  // five numbers, each with its comma or the line end
+  std::size_t hint = 0;
+  long long index = 0;
+  for (double sum = start;; ++index) {
+    const double c = index == endIndex ? end : sum;
+    char* at = WriteFixed(line, c, DECIMALS);
+    ProfilePoint point;
+    if (profile.at(c, point, &hint)) {
+      for (double value :
+           {point.grade * PERCENT, point.tangentElevation, point.verticalOffset, point.elevation}) {
+        *at++ = ',';
+        at = WriteFixed(at, value, DECIMALS);
       }
-      out.end();
-      if (index == endIndex) break;
-      const double next = sum + step;
-      if (next == sum) break;
-      sum = next;
-      if (!(sum <= end)) break;
+    } else {
+      at = std::copy_n(",,,,", 4, at);
+      outside = true;
     }
+    *at++ = '\n';
+    output.write(std::string_view(line, static_cast<std::size_t>(at - line)));
+    if (index == endIndex) break;
+    const double next = sum + step;
+    if (next == sum) break;
+    sum = next;
+    if (!(sum <= end)) break;
   }
+  output.commit(message);
   if (outside) {
     PrintMessage(io, "有桩号超出了纵断面的范围!");
     return EXIT_REFUSED;
@@ -154,49 +129,51 @@ int RunProfileTable(const Args& args, Io& io) {
   if (!ParseCommandLine(args, {}, io, command, 1, 1, "profile file", p, status)) return status;
   Profile profile;
   if (!Load(p.operands.front(), profile, io)) return EXIT_REFUSED;
-  Out out(io.out);
-  out.text(
+  Output output(io, nullptr);
+  std::string message;
+  output.open({}, false, message);  // the terminal: nothing to refuse
+  std::string line =
       "pvi,chainage,elevation,radius,type,grade_in,grade_out,omega,convexity,length,tangent,"
-      "external,start,end\n");
+      "external,start,end\n";
+  // An empty field where the PVI has no value.
+  auto field = [&line](bool has, double value) {
+    if (has) AppendNumber(line, value);
+    line += ',';
+  };
   for (const ProfileElement& e : profile.elements()) {
     const Pvi& v = e.pvi;
-    out.text(FormatInt(e.number));
-    out.comma();
-    out.number(v.chainage);
-    out.comma();
-    out.number(v.elevation);
-    out.comma();
-    if (v.type != CurveType::Unsymmetric && v.radius != 0) out.number(v.radius);
-    out.comma();
-    if (HasCurve(v)) out.text(std::string(1, static_cast<char>(v.type)));
-    out.comma();
-    if (e.hasGradeIn) out.number(e.gradeIn * PERCENT);
-    out.comma();
-    if (e.hasGradeOut) out.number(e.gradeOut * PERCENT);
-    out.comma();
-    if (e.hasGradeIn && e.hasGradeOut) out.number(e.omega * PERCENT);
-    out.comma();
-    out.text(GbkToUtf8(ConvexityText(e)));
-    out.comma();
+    line += FormatInt(e.number);
+    line += ',';
+    field(true, v.chainage);
+    field(true, v.elevation);
+    field(v.type != CurveType::Unsymmetric && v.radius != 0, v.radius);
+    if (HasCurve(v)) line += static_cast<char>(v.type);
+    line += ',';
+    field(e.hasGradeIn, e.gradeIn * PERCENT);
+    field(e.hasGradeOut, e.gradeOut * PERCENT);
+    field(e.hasGradeIn && e.hasGradeOut, e.omega * PERCENT);
+    line += ConvexityText(e);  // GBK: the terminal's output shows it as UTF-8
+    line += ',';
     if (e.curved) {
-      out.number(e.length);
-      out.comma();
-      out.number(e.tangent);
+      AppendNumber(line, e.length);
+      line += ',';
+      AppendNumber(line, e.tangent);
       if (v.type == CurveType::Unsymmetric) {
-        out.text("/");
-        out.number(e.tangentOut);
+        line += '/';
+        AppendNumber(line, e.tangentOut);
       }
-      out.comma();
-      out.number(e.external);
-      out.comma();
-      out.number(e.start);
-      out.comma();
-      out.number(e.end);
+      line += ',';
+      field(true, e.external);
+      field(true, e.start);
+      AppendNumber(line, e.end);
     } else {
-      out.text(",,,,");
+      line += ",,,,";
     }
-    out.end();
+    line += '\n';
+    output.write(line);
+    line.clear();
   }
+  output.commit(message);
   return EXIT_OK;
 }
 

@@ -1,15 +1,10 @@
 #include "cli/ReverseDesign.hpp"
 
-#include <cmath>
-
+#include "cli/RoadInput.hpp"
 #include "text/NumberText.hpp"
 
 namespace kelvane::cli {
 namespace {
-
-bool Number(const std::string& text, double& value) {
-  return ParseDouble(text, value) && std::isfinite(value);
-}
 
 void AppendNumber(std::string& line, bool has, double value) {
   line += ',';
@@ -32,39 +27,27 @@ bool LoadReverseDesign(const ParsedArgs& parsed, Io& io, const Command& command,
   CutFillTarget& t = design.target;
   if (parsed.has("--tolerance")) {
     t.hasTolerance = true;
-    if (!Number(parsed.value("--tolerance"), t.toleranceMm) || t.toleranceMm < 0) {
+    if (!ParseFiniteDouble(parsed.value("--tolerance"), t.toleranceMm) || t.toleranceMm < 0) {
       status = UsageError(io, command, "--tolerance wants millimetres, 0 or more");
       return false;
     }
   }
   if (parsed.has("--target-offset")) {
     t.hasOffset = true;
-    if (!Number(parsed.value("--target-offset"), t.offset)) {
+    if (!ParseFiniteDouble(parsed.value("--target-offset"), t.offset)) {
       status = UsageError(io, command, "--target-offset wants metres");
       return false;
     }
   }
   status = EXIT_REFUSED;
-  if (parsed.has("--profile")) {
-    const std::string& path = parsed.value("--profile");
-    design.profile = LoadProfileFile(path);
-    if (design.profile.state != ProfileLoad::Loaded) {
-      PrintMessage(io, Named(design.profile.state == ProfileLoad::None ? "无法打开纵断面文件!"
-                                                                       : design.profile.message,
-                             path));
-      return false;
-    }
-  }
-  if (parsed.has("--cross-section")) {
-    const std::string& path = parsed.value("--cross-section");
-    design.crossSection = LoadCrossSectionFile(path);
-    if (design.crossSection.state != CrossSectionLoad::Loaded) {
-      PrintMessage(io, Named(design.crossSection.state == CrossSectionLoad::None
-                                 ? "无法打开横断面文件!"
-                                 : design.crossSection.message,
-                             path));
-      return false;
-    }
+  std::string message;
+  if ((parsed.has("--profile") &&
+       !LoadProfileInput(parsed.value("--profile"), design.profile, message)) ||
+      (parsed.has("--cross-section") &&
+       !LoadCrossSectionInput(parsed.value("--cross-section"), "无法打开横断面文件!",
+                              design.crossSection, message))) {
+    PrintMessage(io, message);
+    return false;
   }
   if (design.profile.state == ProfileLoad::Loaded)
     design.surface = std::make_unique<DesignSurface>(

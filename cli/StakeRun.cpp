@@ -1,20 +1,20 @@
 #include "cli/StakeRun.hpp"
 
-#include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cli/ControlInput.hpp"
 #include "cli/Options.hpp"
 #include "cli/Output.hpp"
+#include "cli/RoadInput.hpp"
 #include "cli/StakeOutput.hpp"
 #include "cli/StationOptions.hpp"
 #include "exchange/PointList.hpp"
 #include "exchange/StakeExport.hpp"
 #include "geometry/AngleText.hpp"
-#include "road/CrossSectionFile.hpp"
-#include "road/ProfileFile.hpp"
 #include "road/Station.hpp"
 #include "stakes/ElevationColumn.hpp"
 #include "stakes/PointName.hpp"
@@ -35,24 +35,25 @@ struct Refused {
   std::string message;  ///< GBK
 };
 
-const OptionSpec RANGE_OPTIONS[] = {
-    {"--from"},    {"--to"},          {"--step"},   {"--offset"}, {"--deflection"},
-    {"--station"}, {"--orientation"}, {"--format"}, {"-o"},
-    {"--main-points", false}, {"--profile"}, {"--gsi-unit"},
-    {"--cross-section"}, {"--edges", false}, {"--equations"}, {"--station-format"},
-};
-const OptionSpec STAKE_OPTIONS[] = {
-    {"--at"},      {"--offset"},      {"--deflection"}, {"--station"},
-    {"--orientation"}, {"--format"},  {"-o"}, {"--profile"}, {"--gsi-unit"},
-    {"--cross-section"}, {"--edges", false}, {"--equations"}, {"--station-format"},
-};
+/// The options of `stakes` (`range`) or of `stake`.
+std::vector<OptionSpec> CommandOptions(bool range) {
+  std::vector<OptionSpec> options = {
+      {"--offset"}, {"--deflection"}, {"--station"},  {"--orientation"},   {"--format"},
+      {"-o"},       {"--profile"},    {"--gsi-unit"}, {"--cross-section"}, {"--edges", false},
+  };
+  options.insert(options.end(), std::begin(STATION_OPTIONS), std::end(STATION_OPTIONS));
+  if (range)
+    options.insert(options.end(), {{"--from"}, {"--to"}, {"--step"}, {"--main-points", false}});
+  else
+    options.push_back({"--at"});
+  return options;
+}
 
 /// A number as a field of the window takes it: one whole finite decimal number. `option`
 /// names it in the message.
 double Number(std::string_view text, const char* option) {
   double value = 0.0;
-  if (!ParseDouble(text, value) || !std::isfinite(value))
-    throw Refused{Named(NOT_A_NUMBER, option)};
+  if (!ParseFiniteDouble(text, value)) throw Refused{Named(NOT_A_NUMBER, option)};
   return value;
 }
 
@@ -97,12 +98,12 @@ class RowsToWriter : public StakeListener {
 
 int Run(const char* commandName, bool range, const Args& args, Io& io) {
   const Command& command = *FindCommand(commandName);
+  static const std::vector<OptionSpec> rangeSpecs = CommandOptions(true);
+  static const std::vector<OptionSpec> stakeSpecs = CommandOptions(false);
   ParsedArgs options;
   int status = EXIT_OK;
-  if (range ? !ParseCommandLine(args, RANGE_OPTIONS, io, command, 1, 1, "control file", options,
-                                status)
-            : !ParseCommandLine(args, STAKE_OPTIONS, io, command, 1, 1, "control file", options,
-                                status))
+  if (!ParseCommandLine(args, range ? rangeSpecs : stakeSpecs, io, command, 1, 1, "control file",
+                        options, status))
     return status;
   const std::string& file = options.operands.front();
   auto has = [&](const char* name) { return options.has(name); };
@@ -192,18 +193,13 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
                         "--format")};
   ProfileLoad profile;
   if (has("--profile")) {
-    profile = LoadProfileFile(value("--profile"));
-    if (profile.state == ProfileLoad::None) throw Refused{Named("无法打开纵断面文件!", value("--profile"))};
-    if (profile.state == ProfileLoad::Refused) throw Refused{Named(profile.message, value("--profile"))};
+    if (!LoadProfileInput(value("--profile"), profile, message)) throw Refused{message};
     stakeOptions.profile = &profile.profile;
   }
   CrossSectionLoad crossSection;
   if (has("--cross-section")) {
-    const std::string& path = value("--cross-section");
-    crossSection = LoadCrossSectionFile(path);
-    if (crossSection.state == CrossSectionLoad::None) throw Refused{Named("无法打开文件!", path)};
-    if (crossSection.state == CrossSectionLoad::Refused)
-      throw Refused{Named(crossSection.message, path)};
+    if (!LoadCrossSectionInput(value("--cross-section"), "无法打开文件!", crossSection, message))
+      throw Refused{message};
     stakeOptions.crossSection = &crossSection.table;
   }
   stakeOptions.edges = has("--edges");

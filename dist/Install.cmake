@@ -60,8 +60,8 @@ and exports them as text tables, X,Y lines, DXF drawings or point lists.
 It checks an alignment for mistyped change points, finds the chainage and
 offset of any point (reverse computation), draws the plan (PNG, PDF), and
 reads and writes LandXML 1.2 alignments. kelvane-cli does the same from the
-command line: stakes, stake, check, reverse, import-landxml and
-export-landxml.")
+command line: stakes, stake, check, reverse, import-landxml, export-landxml,
+curve-table, import-jd, profile, profile-table, cross-section and station.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -1,7 +1,6 @@
 // kelvane-cli curve-table and import-jd over JD files.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,12 +16,7 @@ namespace {
 
 using testing::RunCli;
 using testing::RunCliGbk;
-
-void Save(const std::filesystem::path& path, const std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-}
+using testing::WriteFileBytes;
 
 // A road of two curves turning both ways, written in UTF-8 as a spreadsheet would.
 const char* const JD_TEXT =
@@ -35,7 +29,7 @@ const char* const JD_TEXT =
 TEST(JdCommands, CurveTableIsTheCsvOfTheComputation) {
   testing::TempFolder folder;
   const auto path = folder / "road.kvj";
-  Save(path, GbkToUtf8(JD_TEXT));
+  WriteFileBytes(path, GbkToUtf8(JD_TEXT));
   const testing::CliRun run = RunCliGbk({"curve-table", path.string()});
   ASSERT_EQ(run.status, 0) << run.err;
   JdTable table;
@@ -49,7 +43,7 @@ TEST(JdCommands, CurveTableIsTheCsvOfTheComputation) {
 TEST(JdCommands, RefusalsExitWithTheMessage) {
   testing::TempFolder folder;
   const auto path = folder / "bad.kvj";
-  Save(path, "QD,0,0\nJD1,100,0,300,200\nZD,200,10\n");  // transition far too long
+  WriteFileBytes(path, "QD,0,0\nJD1,100,0,300,200\nZD,200,10\n");  // transition far too long
   const testing::CliRun run = RunCliGbk({"curve-table", path.string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
@@ -65,7 +59,7 @@ TEST(JdCommands, ImportWritesTheControlRecords) {
   testing::TempFolder folder;
   const auto path = folder / "road.kvj";
   const auto out = folder / "road.kvd";
-  Save(path, JD_TEXT);
+  WriteFileBytes(path, JD_TEXT);
   testing::CliRun run = RunCli({"import-jd", path.string(), "-o", out.string()});
   ASSERT_EQ(run.status, 0) << run.err;
   JdTable table;
@@ -78,7 +72,7 @@ TEST(JdCommands, ImportWritesTheControlRecords) {
   EXPECT_EQ(ParseControlFile(bytes), records);
   EXPECT_EQ(bytes.substr(CONTROL_HEADER_SIZE), ComposeControlFile(0, records).substr(CONTROL_HEADER_SIZE));
   // An existing control data file stays unless --force is given.
-  Save(out, "old");
+  WriteFileBytes(out, "old");
   run = RunCli({"import-jd", path.string(), "-o", out.string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(testing::ReadFileBytes(out), "old");
@@ -92,7 +86,7 @@ TEST(JdCommands, ImportWritesTheControlRecords) {
 TEST(JdCommands, ImportOutputsAndMessagesAsTheOtherSubcommands) {
   testing::TempFolder folder;
   const auto path = folder / "road.kvj";
-  Save(path, JD_TEXT);
+  WriteFileBytes(path, JD_TEXT);
   JdTable table;
   std::string error;
   ASSERT_TRUE(ParseJdFile(JD_TEXT, table, error));
@@ -114,7 +108,7 @@ TEST(JdCommands, ImportOutputsAndMessagesAsTheOtherSubcommands) {
   EXPECT_NE(missing.err.find(none), std::string::npos) << missing.err;
 
   const auto old = folder / "old.kvd";
-  Save(old, "old");
+  WriteFileBytes(old, "old");
   const testing::CliRun exists = RunCliGbk({"import-jd", path.string(), "-o", old.string()});
   EXPECT_EQ(exists.status, 1);
   EXPECT_NE(exists.err.find(old.string()), std::string::npos) << exists.err;

@@ -52,22 +52,36 @@ TEST_F(ProfileCli, Refusals) {
   const struct {
     std::vector<std::string> args;
     int status;
+    std::string err;  ///< GBK, for a refusal (status 1)
   } cases[] = {
-      {{"profile", "--at", "5000"}, 2},
-      {{"profile", "x.kvz", "--at", "5000", "--from", "1"}, 2},
-      {{"profile", "x.kvz", "--from", "1", "--to", "2"}, 2},
-      {{"profile", "missing.kvz", "--at", "5000"}, 1},
-      {{"profile", "FILE", "--from", "5100", "--to", "5000", "--step", "1"}, 1},
-      {{"profile", "FILE", "--from", "5000", "--to", "5100", "--step", "0"}, 1},
-      {{"profile", "FILE", "--at", "K5+1000"}, 1},
-      {{"profile-table"}, 2},
+      {{"profile", "--at", "5000"}, 2, ""},
+      {{"profile", "x.kvz", "--at", "5000", "--from", "1"}, 2, ""},
+      {{"profile", "x.kvz", "--from", "1", "--to", "2"}, 2, ""},
+      {{"profile", "missing.kvz", "--at", "5000"}, 1, "无法打开纵断面文件: missing.kvz\n"},
+      {{"profile", "FILE", "--from", "5100", "--to", "5000", "--step", "1"},
+       1,
+       "输入的起止桩号无效!\n"},
+      {{"profile", "FILE", "--from", "5000", "--to", "5100", "--step", "0"},
+       1,
+       "输入的起止桩号无效!\n"},
+      {{"profile", "FILE", "--at", "K5+1000"}, 1, "请输入一个数字: --at\n"},
+      {{"profile", "FILE", "--from", "5000", "--to", "x", "--step", "1"},
+       1,
+       "请输入一个数字: --to\n"},
+      {{"profile", "FILE", "--from", "5000", "--to", "5100", "--step", "K0+001"},
+       1,
+       "请输入一个数字: --step\n"},  // a step is metres, never a station
+      {{"profile-table"}, 2, ""},
   };
   for (auto c : cases) {
     for (auto& a : c.args)
       if (a == "FILE") a = file;
-    const auto run = RunCli(c.args);
+    const auto run = testing::RunCliGbk(c.args);
     EXPECT_EQ(run.status, c.status) << c.args[1];
     EXPECT_TRUE(run.out.empty()) << run.out;
+    if (c.status == 1) {
+      EXPECT_EQ(run.err, c.err);
+    }
   }
 }
 
