@@ -162,7 +162,8 @@ int Run(const char* commandName, bool range, const Args& args, Io& io) {
   Output output(io, options.find("-o"));
   std::string message;
   const std::string inputs[] = {file, has("--profile") ? value("--profile") : std::string(),
-                                has("--equations") ? value("--equations") : std::string()};
+                                has("--equations") ? value("--equations") : std::string(),
+                                has("--cross-section") ? value("--cross-section") : std::string()};
   if (!output.open(inputs, false, message)) throw Refused{message};
 
   std::vector<std::string> records;

@@ -160,6 +160,8 @@ TEST_F(CliOutput, AnOutputThatIsItsInputIsRefused) {
   fs::create_symlink("road.kvd", dir / "link.kvd");
   fs::create_hard_link(road, dir / "hard.kvd");
   fs::create_symlink("road.xml", dir / "link.xml");
+  const fs::path section = dir / "road.kvc";
+  testing::WriteFileBytes(section, "section");
   const std::string before = testing::ReadFileBytes(road);
   const std::string xmlBefore = testing::ReadFileBytes(xml);
   const struct {
@@ -171,6 +173,7 @@ TEST_F(CliOutput, AnOutputThatIsItsInputIsRefused) {
        (dir / "link.kvd").string()},
       {{"stake", (dir / "link.kvd").string(), "--at", "1", "-o", (dir / "hard.kvd").string()},
        (dir / "hard.kvd").string()},
+      {stakes({"--cross-section", section.string(), "-o", section.string()}), section.string()},
       {{"export-landxml", road.string(), "-o", road.string()}, road.string()},
       {{"import-landxml", xml.string(), "--force", "-o", (dir / "link.xml").string()},
        (dir / "link.xml").string()},
@@ -183,7 +186,8 @@ TEST_F(CliOutput, AnOutputThatIsItsInputIsRefused) {
   }
   EXPECT_EQ(testing::ReadFileBytes(road), before);
   EXPECT_EQ(testing::ReadFileBytes(xml), xmlBefore);
-  EXPECT_EQ(filesInFolder(), 5u);
+  EXPECT_EQ(testing::ReadFileBytes(section), "section");
+  EXPECT_EQ(filesInFolder(), 6u);
 }
 
 TEST_F(CliOutput, ImportReplacesAnExistingFileOnlyWithForce) {
