@@ -200,7 +200,8 @@ const std::vector<std::string>& MillionRecords() {
   return records;
 }
 
-// The main window holding the million records in its control list, made once.
+// The main window holding the million records in its control list, made once and kept to the
+// end, as the canvases below: its widgets must not be destroyed after the application.
 struct MillionRecordWindow {
   ui::qt::QtToolkit toolkit{QStringLiteral("kelvane")};
   StakeDialog dialog{toolkit};
@@ -212,8 +213,8 @@ struct MillionRecordWindow {
     for (const std::string& r : records) widget.insertRow(ID_CONTROL_LIST, -1, r);
   }
   static MillionRecordWindow& Get() {
-    static MillionRecordWindow window;
-    return window;
+    static MillionRecordWindow* window = new MillionRecordWindow;
+    return *window;
   }
 };
 
