@@ -48,9 +48,10 @@ void BM_JdFileReadAndRecords(benchmark::State& state) {
   for (auto _ : state) {
     JdTable table;
     std::string error;
-    ParseJdFile(bytes, table, error);
+    if (!ParseJdFile(bytes, table, error)) state.SkipWithError("the JD file was refused");
     CurveTable curves;
     std::vector<std::string> records = JdControlRecords(table, curves);
+    if (!curves.error.empty()) state.SkipWithError(curves.error.c_str());
     benchmark::DoNotOptimize(records.data());
   }
 }

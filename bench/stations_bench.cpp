@@ -78,9 +78,9 @@ void BM_ReadEquationFile(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<StationEquation> equations;
     std::string why;
-    ParseEquationFile(bytes, equations, why);
     StationEquations model;
-    model.assign(std::move(equations), why);
+    if (!ParseEquationFile(bytes, equations, why) || !model.assign(std::move(equations), why))
+      state.SkipWithError("the equation file was refused");
     benchmark::DoNotOptimize(model.size());
   }
   state.SetLabel(std::to_string(bytes.size()) + " bytes");
