@@ -1,14 +1,19 @@
 // The fixture the stake benches share: a RAM-backed folder, the 200-record alignment, the
-// 1,000-PVI profile over it and a listener that only counts bytes.
+// 1,000-PVI profile over it, a listener that only counts bytes, and the timed loops of the
+// engine's run and of kelvane-cli.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/Cli.hpp"
 #include "control/ControlRecord.hpp"
 #include "road/Profile.hpp"
 #include "stakes/StakeEngine.hpp"
@@ -16,6 +21,11 @@
 #include "text/Utf8.hpp"
 
 namespace kelvane::bench {
+
+constexpr long long STAKES = 1000000;  // at 0.1 m from 0
+// The end of the run of STAKES stakes: half a step of slack, so that the running sum of the
+// steps still ends on the last stake.
+constexpr double STAKES_END = (STAKES - 1) * 0.1 + 0.05;
 
 constexpr int PVIS = 1000;
 constexpr double PVI_SPACING = 101.49;  // 1,000 PVIs over the alignment's 101,490 m
@@ -66,5 +76,28 @@ struct ByteCount : StakeListener {
   void line(std::string_view text) override { bytes += text.size(); }
   void message(StakeMessage, std::string_view) override {}
 };
+
+// The engine made over `records` and its run of STAKES stakes at 0.1 m, to a listener that
+// counts bytes, in every iteration.
+inline void TimeStakeRun(benchmark::State& state, const std::vector<std::string>& records,
+                         const StakeOptions& options) {
+  ByteCount count;
+  for (auto _ : state) {
+    StakeEngine engine(std::vector<std::string_view>(records.begin(), records.end()));
+    engine.run(0.0, STAKES_END, 0.1, options, count, 0);
+    benchmark::DoNotOptimize(count.bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * STAKES);
+}
+
+// kelvane-cli with `args` in every iteration, its messages to /dev/null.
+inline void TimeCli(benchmark::State& state, const cli::Args& args) {
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  cli::Io io{sink, sink};
+  for (auto _ : state) {
+    if (cli::Main(args, io) != cli::EXIT_OK) state.SkipWithError("kelvane-cli failed");
+  }
+  std::fclose(sink);
+}
 
 }  // namespace kelvane::bench

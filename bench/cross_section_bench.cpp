@@ -2,7 +2,6 @@
 // their design elevations, against the 1,000,000-stake run of centre stakes with the profile.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,7 +18,6 @@
 namespace kelvane {
 namespace {
 
-constexpr long long CHAINAGES = 1000000;
 constexpr double SECTION_SPACING = 50.0;  // a cross-section station every 50 m
 
 // Normal crown, superelevation and widening in turn, cubic changes: 2,030 stations.
@@ -42,24 +40,17 @@ CrossSection BenchSection() {
 // Argument 0: 1,000,000 centre stakes with the profile; 1: the edge stakes of 1,000,000
 // chainages with the profile and the cross-section (3,000,000 lines).
 void BM_EdgeStakeRun(benchmark::State& state) {
-  bench::ByteCount count;
-  const std::vector<std::string> records = bench::Alignment();
   Profile profile;
   profile.assign(bench::Pvis());
   const CrossSection section = BenchSection();
-  for (auto _ : state) {
-    StakeEngine engine(std::vector<std::string_view>(records.begin(), records.end()));
-    StakeOptions options;
-    options.deflection = ScanDouble("1.570796");
-    options.profile = &profile;
-    if (state.range(0)) {
-      options.crossSection = &section;
-      options.edges = true;
-    }
-    engine.run(0.0, (CHAINAGES - 1) * 0.1 + 0.05, 0.1, options, count, 0);
-    benchmark::DoNotOptimize(count.bytes);
+  StakeOptions options;
+  options.deflection = ScanDouble("1.570796");
+  options.profile = &profile;
+  if (state.range(0)) {
+    options.crossSection = &section;
+    options.edges = true;
   }
-  state.SetItemsProcessed(state.iterations() * CHAINAGES);
+  bench::TimeStakeRun(state, bench::Alignment(), options);
 }
 
 // kelvane-cli stakes of 1,000,000 chainages to a list file with --profile, and (1) with
@@ -74,19 +65,14 @@ void BM_CliEdgeStakes(benchmark::State& state) {
   SaveProfileFile(kvz, bench::Pvis());
   SaveCrossSectionFile(kvc, BenchSection());
   cli::Args args = {
-      "stakes", control, "--from", "0", "--to",      FormatGeneral((CHAINAGES - 1) * 0.1 + 0.05),
+      "stakes", control, "--from", "0", "--to",      FormatGeneral(bench::STAKES_END),
       "--step", "0.1",   "-o",     out, "--profile", kvz};
   if (state.range(0)) {
     for (const std::string& a : {std::string("--cross-section"), kvc, std::string("--edges")})
       args.push_back(a);
   }
-  std::FILE* sink = std::fopen("/dev/null", "w");
-  cli::Io io{sink, sink};
-  for (auto _ : state) {
-    if (cli::Main(args, io) != cli::EXIT_OK) state.SkipWithError("kelvane-cli failed");
-  }
+  bench::TimeCli(state, args);
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(out));
-  std::fclose(sink);
   for (const std::string& f : {control, kvz, kvc, out}) std::filesystem::remove(f);
 }
 

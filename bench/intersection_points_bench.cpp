@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "geometry/Constants.hpp"
 #include "road/IntersectionPoints.hpp"
 #include "road/JdFile.hpp"
 
 namespace kelvane {
 namespace {
-
-constexpr double PI_ = 3.141592653589793;
 
 // JDs 600 m apart turning right and left by turns (20° and 35°), R 800 with 120 m and 90 m
 // transitions, every fourth a circular curve alone.
@@ -28,7 +27,7 @@ JdTable TableOfJds(int jds) {
     const bool circular = i % 4 == 3;
     t.points.push_back({"JD" + std::to_string(i + 1), x, y, 800, circular ? 0.0 : 120.0,
                         circular ? 0.0 : 90.0});
-    azimuth += (i % 2 == 0 ? 20.0 : -35.0) * PI_ / 180.0 * (i % 3 == 0 ? 1.0 : 0.8);
+    azimuth += (i % 2 == 0 ? 20.0 : -35.0) * PI / 180.0 * (i % 3 == 0 ? 1.0 : 0.8);
   }
   t.points.push_back({"ZD", x, y, 0, 0, 0});
   return t;
@@ -49,9 +48,10 @@ void BM_JdFileReadAndRecords(benchmark::State& state) {
   for (auto _ : state) {
     JdTable table;
     std::string error;
-    ParseJdFile(bytes, table, error);
+    if (!ParseJdFile(bytes, table, error)) state.SkipWithError("the JD file was refused");
     CurveTable curves;
     std::vector<std::string> records = JdControlRecords(table, curves);
+    if (!curves.error.empty()) state.SkipWithError(curves.error.c_str());
     benchmark::DoNotOptimize(records.data());
   }
 }

@@ -32,23 +32,43 @@ namespace {
 constexpr int PLAN_STAKES = 1000000;
 constexpr double STAKE_STEP = 0.1;  // metres: 100 km of road
 
-// Curves of 900 m in a row, turning right and left in turn, as one alignment of about 100 km.
-std::vector<std::string> LongAlignment() {
+// `count` copies of `curve` in a row, turning right and left in turn, each starting on the end
+// point of the one before.
+std::vector<std::string> CurvesInARow(testing::DesignCurve curve, int count) {
   std::vector<std::string> records;
-  testing::DesignCurve curve;
-  const int curves = static_cast<int>(std::ceil(PLAN_STAKES * STAKE_STEP / 900.0));
-  for (int i = 0; i < curves; ++i) {
-    curve.turn = i % 2 ? -1 : +1;
-    std::vector<std::string> r = testing::DesignRecords(curve);
-    if (i + 1 < curves) r.pop_back();  // the next curve starts on this one's end point
-    records.insert(records.end(), r.begin(), r.end());
+  records.reserve(5 * static_cast<std::size_t>(count) + 1);
+  std::string end;
+  for (int i = 0; i < count; ++i) {
+    std::vector<std::string> c = testing::DesignRecords(curve);
+    end = c.back();  // 终点
+    c.pop_back();    // the next curve starts on this one's end point
+    records.insert(records.end(), c.begin(), c.end());
     const std::vector<testing::DesignPoint> p = testing::DesignPoints(curve);
-    const double spiral = curve.transition / curve.radius;  // both transitions
-    curve.azimuth += curve.turn * (spiral + curve.arc / curve.radius);
+    curve.azimuth += curve.turn * (curve.transition / curve.radius + curve.arc / curve.radius);
+    curve.turn = -curve.turn;
     curve.start = p.back().point;
     curve.startChainage = p.back().chainage;
   }
+  records.push_back(end);
   return records;
+}
+
+// Curves of 900 m in a row as one alignment of about 100 km.
+std::vector<std::string> LongAlignment() {
+  return CurvesInARow({}, static_cast<int>(std::ceil(PLAN_STAKES * STAKE_STEP / 900.0)));
+}
+
+// One picture of the canvas's view into `image`.
+void Paint(ui::qt::PlanCanvas& canvas, QImage& image) {
+  QPainter painter(&image);
+  canvas.render(painter, canvas.viewport());
+  painter.end();
+  benchmark::DoNotOptimize(image.constBits());
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }
 
 // The plan of the long alignment with a stake every 0.1 m, made once.
@@ -98,12 +118,7 @@ void BM_PlanRepaint(benchmark::State& state) {
     canvas.setView({middle.x, middle.y}, mpp[state.range(0)]);
   }
   QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    QPainter painter(&image);
-    canvas.render(painter, canvas.viewport());
-    painter.end();
-    benchmark::DoNotOptimize(image.constBits());
-  }
+  for (auto _ : state) Paint(canvas, image);
 }
 
 // Setting-out results: also the station, the orientation and the sight lines to the stakes.
@@ -122,12 +137,7 @@ void BM_PlanRepaintSettingOut(benchmark::State& state) {
   canvas.fit();
   if (state.range(0) > 0) canvas.setView({middle.x, middle.y}, 1.0);
   QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    QPainter painter(&image);
-    canvas.render(painter, canvas.viewport());
-    painter.end();
-    benchmark::DoNotOptimize(image.constBits());
-  }
+  for (auto _ : state) Paint(canvas, image);
 }
 
 // Zooming between 1 m and 2 cm a pixel: every repaint samples the centre line again.
@@ -141,10 +151,7 @@ void BM_PlanRepaintAfterZoom(benchmark::State& state) {
   for (auto _ : state) {
     canvas.setView({middle.x, middle.y}, close ? 0.02 : 1.0);
     close = !close;
-    QPainter painter(&image);
-    canvas.render(painter, canvas.viewport());
-    painter.end();
-    benchmark::DoNotOptimize(image.constBits());
+    Paint(canvas, image);
   }
 }
 
@@ -173,10 +180,7 @@ void BM_PlanUpdateAfterRun(benchmark::State& state) {
   QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     canvas.setData(dialog.planData());
-    QPainter painter(&image);
-    canvas.render(painter, canvas.viewport());
-    painter.end();
-    benchmark::DoNotOptimize(image.constBits());
+    Paint(canvas, image);
   }
   state.counters["stakes"] = static_cast<double>(canvas.data().stakes.size());
 }
@@ -188,30 +192,16 @@ constexpr int PLAN_RECORDS = 1000000;
 // transition, 5 m straight), turning right and left in turn: 1,000,001 records, 5,000 km.
 const std::vector<std::string>& MillionRecords() {
   static const std::vector<std::string> records = [] {
-    std::vector<std::string> r;
-    r.reserve(PLAN_RECORDS + 1);
     testing::DesignCurve curve;
     curve.before = curve.transition = curve.arc = curve.after = 5.0;
     curve.radius = 100.0;
-    std::string end;
-    while (r.size() < static_cast<std::size_t>(PLAN_RECORDS)) {
-      std::vector<std::string> c = testing::DesignRecords(curve);
-      end = c.back();  // 终点
-      c.pop_back();    // the next curve starts on this one's end point
-      r.insert(r.end(), c.begin(), c.end());
-      const std::vector<testing::DesignPoint> p = testing::DesignPoints(curve);
-      curve.azimuth += curve.turn * (curve.transition / curve.radius + curve.arc / curve.radius);
-      curve.turn = -curve.turn;
-      curve.start = p.back().point;
-      curve.startChainage = p.back().chainage;
-    }
-    r.push_back(end);
-    return r;
+    return CurvesInARow(curve, PLAN_RECORDS / 5);
   }();
   return records;
 }
 
-// The main window holding the million records in its control list, made once.
+// The main window holding the million records in its control list, made once and kept to the
+// end, as the canvases below: its widgets must not be destroyed after the application.
 struct MillionRecordWindow {
   ui::qt::QtToolkit toolkit{QStringLiteral("kelvane")};
   StakeDialog dialog{toolkit};
@@ -223,8 +213,8 @@ struct MillionRecordWindow {
     for (const std::string& r : records) widget.insertRow(ID_CONTROL_LIST, -1, r);
   }
   static MillionRecordWindow& Get() {
-    static MillionRecordWindow window;
-    return window;
+    static MillionRecordWindow* window = new MillionRecordWindow;
+    return *window;
   }
 };
 
@@ -239,14 +229,10 @@ void BM_PlanOpenMillionRecords(benchmark::State& state) {
     view.canvas()->resize(1024, 768);
     const auto start = std::chrono::steady_clock::now();
     PlanData data = w.dialog.planData();
-    readMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                  .count();
+    readMs += MillisecondsSince(start);
     view.setData(std::move(data));
     QImage image(view.canvas()->size(), QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    view.canvas()->render(painter, view.canvas()->viewport());
-    painter.end();
-    benchmark::DoNotOptimize(image.constBits());
+    Paint(*view.canvas(), image);
   }
   state.counters["read_ms"] = readMs / static_cast<double>(state.iterations());
 }
@@ -287,13 +273,8 @@ void BM_PlanRepaintMillionRecords(benchmark::State& state) {
     if (state.range(0) == 4)  // zooming in and out about the middle, a notch at a time
       canvas->setView(middle.p1, fitted.metresPerPixel * std::pow(1.25, -(zoom++ % 40)));
     const auto start = std::chrono::steady_clock::now();
-    QPainter painter(&image);
-    canvas->render(painter, canvas->viewport());
-    painter.end();
-    benchmark::DoNotOptimize(image.constBits());
-    worst = std::max(worst, std::chrono::duration<double, std::milli>(
-                                std::chrono::steady_clock::now() - start)
-                                .count());
+    Paint(*canvas, image);
+    worst = std::max(worst, MillisecondsSince(start));
   }
   state.counters["worst_ms"] = worst;
 }
@@ -309,20 +290,14 @@ void BM_PlanRepaintMillionFindings(benchmark::State& state) {
     data.findings.push_back({row, row % 3 ? "kink" : "gap"});
   const auto start = std::chrono::steady_clock::now();
   canvas.setData(std::move(data));
-  const double setMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double setMs = MillisecondsSince(start);
   canvas.fit();
   if (state.range(0) > 0) {
     const CentreElement& middle = canvas.line().elements()[canvas.line().elements().size() / 2];
     canvas.setView(middle.p1, 1.0);
   }
   QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    QPainter painter(&image);
-    canvas.render(painter, canvas.viewport());
-    painter.end();
-    benchmark::DoNotOptimize(image.constBits());
-  }
+  for (auto _ : state) Paint(canvas, image);
   state.counters["set_data_ms"] = setMs;
 }
 

@@ -2,7 +2,6 @@
 // without the design elevation column.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,19 +22,12 @@ constexpr long long CHAINAGES = 1000000;
 // 1,000,000 stakes at 0.1 m through the engine to a listener that counts bytes; argument 1
 // with the design elevation of the 1,000-PVI profile.
 void BM_StakeRunWithProfile(benchmark::State& state) {
-  bench::ByteCount count;
-  const std::vector<std::string> records = bench::Alignment();
   Profile profile;
   profile.assign(bench::Pvis());
-  for (auto _ : state) {
-    StakeEngine engine(std::vector<std::string_view>(records.begin(), records.end()));
-    StakeOptions options;
-    options.deflection = ScanDouble("1.570796");
-    if (state.range(0)) options.profile = &profile;
-    engine.run(0.0, (CHAINAGES - 1) * 0.1 + 0.05, 0.1, options, count, 0);
-    benchmark::DoNotOptimize(count.bytes);
-  }
-  state.SetItemsProcessed(state.iterations() * CHAINAGES);
+  StakeOptions options;
+  options.deflection = ScanDouble("1.570796");
+  if (state.range(0)) options.profile = &profile;
+  bench::TimeStakeRun(state, bench::Alignment(), options);
 }
 
 // kelvane-cli stakes of 1,000,000 stakes to a list file, without (0) and with (1) --profile.
@@ -47,19 +39,14 @@ void BM_CliStakesWithProfile(benchmark::State& state) {
   SaveFileReplacing(control, ComposeControlFile(0, bench::Alignment()));
   SaveProfileFile(kvz, bench::Pvis());
   cli::Args args = {
-      "stakes", control, "--from", "0", "--to", FormatGeneral((CHAINAGES - 1) * 0.1 + 0.05),
+      "stakes", control, "--from", "0", "--to", FormatGeneral(bench::STAKES_END),
       "--step", "0.1",   "-o",     out};
   if (state.range(0)) {
     args.push_back("--profile");
     args.push_back(kvz);
   }
-  std::FILE* sink = std::fopen("/dev/null", "w");
-  cli::Io io{sink, sink};
-  for (auto _ : state) {
-    if (cli::Main(args, io) != cli::EXIT_OK) state.SkipWithError("kelvane-cli failed");
-  }
+  bench::TimeCli(state, args);
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(out));
-  std::fclose(sink);
   for (const std::string& f : {control, kvz, out}) std::filesystem::remove(f);
 }
 
@@ -71,13 +58,8 @@ void BM_CliProfile(benchmark::State& state) {
                           "--from",  "0",
                           "--to",    FormatGeneral((bench::PVIS - 1) * bench::PVI_SPACING),
                           "--step",  FormatGeneral(step)};
-  std::FILE* sink = std::fopen("/dev/null", "w");
-  cli::Io io{sink, sink};
-  for (auto _ : state) {
-    if (cli::Main(args, io) != cli::EXIT_OK) state.SkipWithError("kelvane-cli profile failed");
-  }
+  bench::TimeCli(state, args);
   state.SetItemsProcessed(state.iterations() * CHAINAGES);
-  std::fclose(sink);
   std::filesystem::remove(file);
 }
 

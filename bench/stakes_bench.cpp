@@ -227,13 +227,8 @@ void BM_CliStakesToFile(benchmark::State& state) {
   }
   const cli::Args args = {"stakes", control, "--from", "0", "--to",
                           FormatGeneral((STAKES - 1) * 0.1 + 0.05), "--step", "0.1", "-o", out};
-  std::FILE* sink = std::fopen("/dev/null", "w");
-  cli::Io io{sink, sink};
-  for (auto _ : state) {
-    if (cli::Main(args, io) != cli::EXIT_OK) state.SkipWithError("kelvane-cli failed");
-  }
+  bench::TimeCli(state, args);
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(out));
-  std::fclose(sink);
   std::filesystem::remove(out);
   std::filesystem::remove(control);
 }
@@ -262,16 +257,9 @@ void BM_ComputeAndFormatLinesAlone(benchmark::State& state) {
 
 // The engine's lines alone, handed to a listener that only counts their bytes.
 void BM_EngineLinesAlone(benchmark::State& state) {
-  bench::ByteCount count;
-  const std::vector<std::string> records = bench::Alignment();
-  for (auto _ : state) {
-    StakeEngine engine(std::vector<std::string_view>(records.begin(), records.end()));
-    StakeOptions options;
-    options.deflection = ScanDouble("1.570796");
-    engine.run(0.0, (STAKES - 1) * 0.1 + 0.05, 0.1, options, count, 0);
-    benchmark::DoNotOptimize(count.bytes);
-  }
-  state.SetItemsProcessed(state.iterations() * STAKES);
+  StakeOptions options;
+  options.deflection = ScanDouble("1.570796");
+  bench::TimeStakeRun(state, bench::Alignment(), options);
 }
 
 // Emptying a list of n rows with the radio handler, which also steps the progress bar down.

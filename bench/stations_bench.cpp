@@ -78,9 +78,9 @@ void BM_ReadEquationFile(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<StationEquation> equations;
     std::string why;
-    ParseEquationFile(bytes, equations, why);
     StationEquations model;
-    model.assign(std::move(equations), why);
+    if (!ParseEquationFile(bytes, equations, why) || !model.assign(std::move(equations), why))
+      state.SkipWithError("the equation file was refused");
     benchmark::DoNotOptimize(model.size());
   }
   state.SetLabel(std::to_string(bytes.size()) + " bytes");
@@ -90,21 +90,15 @@ BENCHMARK(BM_ReadEquationFile)->Unit(benchmark::kMillisecond);
 // 1,000,000 stakes at 0.1 m along a 100 km straight through the engine, to a listener that
 // counts bytes: /0 metres, /1 K notation, /2 stations through 100 equations.
 void BM_RunWithStationLabels(benchmark::State& state) {
-  bench::ByteCount count;
   const std::vector<std::string> records{
       ControlRecord::compose("0", Utf8ToGbk("直线"), Utf8ToGbk("∞"), "3000000", "500000"),
       ControlRecord::compose("100000", Utf8ToGbk("终点"), Utf8ToGbk("∞"), "3100000", "500000")};
   const StationEquations equations = Model(100);
   const StationEquations none;
   const StationLabels labels(state.range(0) == 2 ? &equations : &none);
-  for (auto _ : state) {
-    StakeEngine engine(std::vector<std::string_view>(records.begin(), records.end()));
-    StakeOptions options;
-    if (state.range(0) > 0) options.chainageLabels = &labels;
-    engine.run(0.0, 99999.95, 0.1, options, count, 0);
-    benchmark::DoNotOptimize(count.bytes);
-  }
-  state.SetItemsProcessed(state.iterations() * 1000000);
+  StakeOptions options;
+  if (state.range(0) > 0) options.chainageLabels = &labels;
+  bench::TimeStakeRun(state, records, options);
 }
 BENCHMARK(BM_RunWithStationLabels)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1)->Arg(2);
 

@@ -1,6 +1,7 @@
 // The measured point readers on any bytes, in every format and the guess: every point has a
 // name and finite coordinates (and a finite height where it has one), the refused lines are
-// named once each, in order; points written as GSI-16 and PNEZD read back to themselves.
+// named once each, in order; the GSI points written as GSI-16 read back to as many points, their
+// coordinates within half a millimetre and with a height where they had one.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,16 @@
 
 #include "exchange/SurveyPoints.hpp"
 #include "fuzz/FuzzCheck.hpp"
+
+namespace {
+
+// Written to the millimetre, a value reads back within half of one, give or take the rounding of
+// the doubles on either side (a few units in the last place).
+bool WithinHalfMillimetre(double back, double value) {
+  return std::fabs(back - value) <= 5e-4 * (1 + 1e-12) + std::fabs(value) * 1e-15;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kelvane;
@@ -34,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const MeasuredPoints back = ParseMeasuredPoints(text, PointsFormat::Gsi);
       FUZZ_CHECK(back.points.size() == points.size() && back.badLines.empty());
       for (std::size_t i = 0; i < points.size(); ++i) {
-        FUZZ_CHECK(std::fabs(back.points[i].x - points[i].x) <= 5e-4 * (1 + 1e-12));
+        FUZZ_CHECK(WithinHalfMillimetre(back.points[i].x, points[i].x));
+        FUZZ_CHECK(WithinHalfMillimetre(back.points[i].y, points[i].y));
+        FUZZ_CHECK(back.points[i].hasHeight == points[i].hasHeight);
       }
     }
   }
