@@ -157,7 +157,6 @@ void StakeDialog::onSaveControlAs() {
   loadEquations(controlPath);
   loadProfile();
   loadCrossSection();
-  refreshProfileView();
   transfer(ui::Direction::ToWindow);
 }
 
