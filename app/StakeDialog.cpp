@@ -33,7 +33,6 @@ StakeDialog::StakeDialog(ui::Toolkit& toolkit) : toolkit_(toolkit) {
 }
 
 bool StakeDialog::transfer(ui::Direction direction) {
-  if (direction == ui::Direction::ToWindow) showRoadLength();
   return ui::Exchange(toolkit_, *window_, bindings_, direction);
 }
 

@@ -224,8 +224,9 @@ class StakeDialog : public ui::DialogHandler {
   /// Puts `records` into the control list as the content of the file at `path`.
   void showControlFile(const std::vector<std::string>& records, std::filesystem::path path,
                        std::string name);
-  /// The control records changed: the marks of the last check and of the reverse computation
-  /// belong to the old ones and are dropped, and the plan view is fitted to what remains.
+  /// The control records changed: the road's length is shown again, the marks of the last
+  /// check and of the reverse computation belong to the old ones and are dropped, and the plan
+  /// view is fitted to what remains.
   void roadChanged();
   /// The title bar: the control data file's name, with "*" while it holds unsaved changes.
   void showTitle();

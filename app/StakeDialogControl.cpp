@@ -157,6 +157,7 @@ void StakeDialog::onSaveControlAs() {
   loadEquations(controlPath);
   loadProfile();
   loadCrossSection();
+  showRoadLength();
   transfer(ui::Direction::ToWindow);
 }
 
