@@ -16,8 +16,6 @@ namespace {
 
 /// File dialog filter of control data files.
 constexpr const char* CONTROL_FILE_FILTER = "Data Files (*.kvd)|*.kvd||";
-/// The same for the save dialogs of the later commands, in the program's language.
-constexpr const char* CONTROL_SAVE_FILTER = "控制数据文件 (*.kvd)|*.kvd||";
 
 /// Creates `path` with `bytes` as its content. Never opens a file that already exists (it
 /// may be one that could not be read); a half-written new file is removed again.
@@ -57,13 +55,8 @@ void StakeDialog::onOpenCreate() {
 }
 
 void StakeDialog::openChosen(const ui::FileChoice& choice) {
-  // Loading replaces the list, so unsaved edits go to the file they came from first. When
-  // that save fails the list stays, so the edits are not lost behind the failure message.
-  if (controlSaved == 0 &&
-      message("控制数据已经改变，需要保存吗?", ui::Buttons::YesNo) == ui::IDYES) {
-    onSaveControl();
-    if (controlSaved == 0) return;
-  }
+  // Loading replaces the list, so unsaved edits go to the file they came from first.
+  if (!offerToSaveEdits()) return;
 
   std::filesystem::path path = choice.path;
   std::string name = choice.name;
@@ -104,11 +97,24 @@ void StakeDialog::showControlFile(const std::vector<std::string>& records,
   fileName = std::move(name);
   segmentCount = static_cast<int>(records.size());
   if (segmentCount > 0) window_->setEnabled(ID_SAVE_CONTROL, true);
+  loadRoadFiles();
+  transfer(ui::Direction::ToWindow);
+  roadChanged();
+}
+
+bool StakeDialog::offerToSaveEdits() {
+  if (controlSaved != 0 ||
+      message("控制数据已经改变，需要保存吗?", ui::Buttons::YesNo) != ui::IDYES)
+    return true;
+  // When the save fails the list stays, so the edits are not lost behind the failure message.
+  onSaveControl();
+  return controlSaved != 0;
+}
+
+void StakeDialog::loadRoadFiles() {
   loadEquations(controlPath);
   loadProfile();
   loadCrossSection();
-  transfer(ui::Direction::ToWindow);
-  roadChanged();
 }
 
 void StakeDialog::onSaveControl() {
@@ -154,9 +160,7 @@ void StakeDialog::onSaveControlAs() {
   if (!records.empty()) window_->setEnabled(ID_SAVE_CONTROL, true);
   // The profile, cross-section and station equations are those beside the file now open, as
   // opening it would read them.
-  loadEquations(controlPath);
-  loadProfile();
-  loadCrossSection();
+  loadRoadFiles();
   showRoadLength();
   transfer(ui::Direction::ToWindow);
 }
