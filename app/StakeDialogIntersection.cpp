@@ -26,7 +26,6 @@ void StakeDialog::onIntersectionPoints() {
   });
   dialog.setStations(&equations);
   toolkit_.runModal(ui::INTERSECTION_DIALOG, dialog);
-  refreshPlanView();
 }
 
 bool StakeDialog::replaceControlRecords(const std::vector<std::string>& records,

@@ -217,6 +217,7 @@ namespace kelvane {
 namespace {
 
 TEST_F(IntersectionWindow, PlanMarksTheJdsWhileTheirRecordsStand) {
+  dialog.onCommand(ui::MENU_PLAN_VIEW);
   toolkit.fileChoices.push_back({folder / "road.kvd", "road.kvd", 1});
   open([&](FakeWindow& w, ui::DialogHandler& h) {
     add(w, h, "QD", "3456000", "501000");
@@ -225,6 +226,10 @@ TEST_F(IntersectionWindow, PlanMarksTheJdsWhileTheirRecordsStand) {
     toolkit.answers = {ui::IDYES};
     h.onCommand(ID_JD_GENERATE);
   });
+  // The open plan view gets the new road once, and is fitted to it.
+  ASSERT_EQ(toolkit.planUpdates.size(), 1u);
+  EXPECT_EQ(toolkit.planUpdates[0].intersections.size(), 3u);
+  EXPECT_EQ(toolkit.planFits, std::vector<std::size_t>{1});
   const PlanData made = dialog.planData();
   ASSERT_EQ(made.intersections.size(), 3u);
   EXPECT_EQ(made.intersections[1].name, "JD1");
