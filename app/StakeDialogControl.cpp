@@ -28,6 +28,15 @@ bool CreateNewFile(const std::filesystem::path& path, std::string_view bytes) {
   return ok;
 }
 
+/// The records of the control list, rows 1 to n.
+std::vector<std::string> ControlRows(ui::Window& window) {
+  const int rows = window.rowCount(ID_CONTROL_LIST);
+  std::vector<std::string> records;
+  records.reserve(static_cast<std::size_t>(rows > 1 ? rows - 1 : 0));
+  for (int row = 1; row < rows; ++row) records.push_back(window.rowText(ID_CONTROL_LIST, row));
+  return records;
+}
+
 bool IsInfiniteRadiusText(const std::string& text) {
   return text == "∞" || text == "-∞";
 }
@@ -119,10 +128,7 @@ void StakeDialog::loadRoadFiles() {
 
 void StakeDialog::onSaveControl() {
   if (!transfer(ui::Direction::ToMembers)) return;
-  const int rows = window_->rowCount(ID_CONTROL_LIST);
-  std::vector<std::string> records;
-  records.reserve(static_cast<std::size_t>(rows > 1 ? rows - 1 : 0));
-  for (int row = 1; row < rows; ++row) records.push_back(window_->rowText(ID_CONTROL_LIST, row));
+  const std::vector<std::string> records = ControlRows(*window_);
 
   // The flag is set only once the new file stands complete, so the close question still
   // comes after a failure.
@@ -145,10 +151,7 @@ void StakeDialog::onSaveControlAs() {
   const ui::FileChoice choice = toolkit_.fileDialog(request);
   if (choice.path.empty()) return;
 
-  const int rows = window_->rowCount(ID_CONTROL_LIST);
-  std::vector<std::string> records;
-  records.reserve(static_cast<std::size_t>(rows > 1 ? rows - 1 : 0));
-  for (int row = 1; row < rows; ++row) records.push_back(window_->rowText(ID_CONTROL_LIST, row));
+  const std::vector<std::string> records = ControlRows(*window_);
   // The file open so far stays as it is, and stays the open one when the write fails.
   if (!SaveFileReplacing(choice.path, ComposeControlFile(toolkit_.now(), records))) {
     message("文件保存失败!");
