@@ -33,7 +33,6 @@ StakeDialog::StakeDialog(ui::Toolkit& toolkit) : toolkit_(toolkit) {
 }
 
 bool StakeDialog::transfer(ui::Direction direction) {
-  if (direction == ui::Direction::ToWindow) showRoadLength();
   return ui::Exchange(toolkit_, *window_, bindings_, direction);
 }
 
@@ -80,6 +79,25 @@ bool ChangesControlList(int id) {
          id == ui::MENU_IMPORT_LANDXML || id == ui::MENU_INTERSECTION_POINTS;
 }
 
+// Commands that may change what the profile view shows: the results, the profile, the
+// cross-section, the station equations or the file's name.
+bool ChangesProfileView(int id) {
+  switch (id) {
+    case ID_OPEN_CREATE:
+    case ID_COMPUTE:
+    case ID_ADD_STAKE:
+    case ID_COORDINATES_MODE:
+    case ID_SETTING_OUT_MODE:
+    case ui::MENU_PROFILE:
+    case ui::MENU_CROSS_SECTION:
+    case ui::MENU_IMPORT_LANDXML:
+    case ui::MENU_SAVE_CONTROL_AS:
+    case ui::MENU_INTERSECTION_POINTS:
+      return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 template <typename Command>
@@ -104,7 +122,7 @@ void StakeDialog::guarded(int id, Command&& command) {
 void StakeDialog::onCommand(int id) {
   guarded(id, [this, id] { runCommand(id); });
   showTitle();
-  refreshProfileView();
+  if (ChangesProfileView(id)) refreshProfileView();
   // The plan view follows the lists.
   switch (id) {
     case ID_OPEN_CREATE:

@@ -58,6 +58,9 @@ enum MainControl : int {
   ID_CROSS_SECTION_STATUS = 1051,  ///< the line under the control data: 横断面: …
 };
 
+/// File dialog filter of the control data files that the later commands save.
+inline constexpr const char* CONTROL_SAVE_FILTER = "控制数据文件 (*.kvd)|*.kvd||";
+
 /// Key of the remembered 桩号以K格式显示 setting.
 inline constexpr const char* STATION_NOTATION_SETTING = "stations/notation";
 
@@ -221,11 +224,19 @@ class StakeDialog : public ui::DialogHandler {
   void openChosen(const ui::FileChoice& choice);
   /// Writes the results as a DXF drawing or a point list (the file types after the tables).
   void savePointExport(const ui::FileChoice& choice);
-  /// Puts `records` into the control list as the content of the file at `path`.
+  /// Asks whether unsaved edits of the control list go to their file first; false when they
+  /// should and the save failed.
+  bool offerToSaveEdits();
+  /// Reads the station equations, the profile and the cross-section beside the open control
+  /// data file.
+  void loadRoadFiles();
+  /// Puts `records` into the control list as the content of the file at `path`, with the
+  /// road's files beside it.
   void showControlFile(const std::vector<std::string>& records, std::filesystem::path path,
                        std::string name);
-  /// The control records changed: the marks of the last check and of the reverse computation
-  /// belong to the old ones and are dropped, and the plan view is fitted to what remains.
+  /// The control records changed: the road's length is shown again, the marks of the last
+  /// check and of the reverse computation belong to the old ones and are dropped, and the plan
+  /// view is fitted to what remains.
   void roadChanged();
   /// The title bar: the control data file's name, with "*" while it holds unsaved changes.
   void showTitle();

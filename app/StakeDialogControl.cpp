@@ -16,8 +16,6 @@ namespace {
 
 /// File dialog filter of control data files.
 constexpr const char* CONTROL_FILE_FILTER = "Data Files (*.kvd)|*.kvd||";
-/// The same for the save dialogs of the later commands, in the program's language.
-constexpr const char* CONTROL_SAVE_FILTER = "控制数据文件 (*.kvd)|*.kvd||";
 
 /// Creates `path` with `bytes` as its content. Never opens a file that already exists (it
 /// may be one that could not be read); a half-written new file is removed again.
@@ -28,6 +26,15 @@ bool CreateNewFile(const std::filesystem::path& path, std::string_view bytes) {
   ok = std::fclose(file) == 0 && ok;
   if (!ok) std::remove(path.c_str());
   return ok;
+}
+
+/// The records of the control list, rows 1 to n.
+std::vector<std::string> ControlRows(ui::Window& window) {
+  const int rows = window.rowCount(ID_CONTROL_LIST);
+  std::vector<std::string> records;
+  records.reserve(static_cast<std::size_t>(rows > 1 ? rows - 1 : 0));
+  for (int row = 1; row < rows; ++row) records.push_back(window.rowText(ID_CONTROL_LIST, row));
+  return records;
 }
 
 bool IsInfiniteRadiusText(const std::string& text) {
@@ -57,13 +64,8 @@ void StakeDialog::onOpenCreate() {
 }
 
 void StakeDialog::openChosen(const ui::FileChoice& choice) {
-  // Loading replaces the list, so unsaved edits go to the file they came from first. When
-  // that save fails the list stays, so the edits are not lost behind the failure message.
-  if (controlSaved == 0 &&
-      message("控制数据已经改变，需要保存吗?", ui::Buttons::YesNo) == ui::IDYES) {
-    onSaveControl();
-    if (controlSaved == 0) return;
-  }
+  // Loading replaces the list, so unsaved edits go to the file they came from first.
+  if (!offerToSaveEdits()) return;
 
   std::filesystem::path path = choice.path;
   std::string name = choice.name;
@@ -104,19 +106,29 @@ void StakeDialog::showControlFile(const std::vector<std::string>& records,
   fileName = std::move(name);
   segmentCount = static_cast<int>(records.size());
   if (segmentCount > 0) window_->setEnabled(ID_SAVE_CONTROL, true);
-  loadEquations(controlPath);
-  loadProfile();
-  loadCrossSection();
+  loadRoadFiles();
   transfer(ui::Direction::ToWindow);
   roadChanged();
 }
 
+bool StakeDialog::offerToSaveEdits() {
+  if (controlSaved != 0 ||
+      message("控制数据已经改变，需要保存吗?", ui::Buttons::YesNo) != ui::IDYES)
+    return true;
+  // When the save fails the list stays, so the edits are not lost behind the failure message.
+  onSaveControl();
+  return controlSaved != 0;
+}
+
+void StakeDialog::loadRoadFiles() {
+  loadEquations(controlPath);
+  loadProfile();
+  loadCrossSection();
+}
+
 void StakeDialog::onSaveControl() {
   if (!transfer(ui::Direction::ToMembers)) return;
-  const int rows = window_->rowCount(ID_CONTROL_LIST);
-  std::vector<std::string> records;
-  records.reserve(static_cast<std::size_t>(rows > 1 ? rows - 1 : 0));
-  for (int row = 1; row < rows; ++row) records.push_back(window_->rowText(ID_CONTROL_LIST, row));
+  const std::vector<std::string> records = ControlRows(*window_);
 
   // The flag is set only once the new file stands complete, so the close question still
   // comes after a failure.
@@ -139,10 +151,7 @@ void StakeDialog::onSaveControlAs() {
   const ui::FileChoice choice = toolkit_.fileDialog(request);
   if (choice.path.empty()) return;
 
-  const int rows = window_->rowCount(ID_CONTROL_LIST);
-  std::vector<std::string> records;
-  records.reserve(static_cast<std::size_t>(rows > 1 ? rows - 1 : 0));
-  for (int row = 1; row < rows; ++row) records.push_back(window_->rowText(ID_CONTROL_LIST, row));
+  const std::vector<std::string> records = ControlRows(*window_);
   // The file open so far stays as it is, and stays the open one when the write fails.
   if (!SaveFileReplacing(choice.path, ComposeControlFile(toolkit_.now(), records))) {
     message("文件保存失败!");
@@ -154,10 +163,8 @@ void StakeDialog::onSaveControlAs() {
   if (!records.empty()) window_->setEnabled(ID_SAVE_CONTROL, true);
   // The profile, cross-section and station equations are those beside the file now open, as
   // opening it would read them.
-  loadEquations(controlPath);
-  loadProfile();
-  loadCrossSection();
-  refreshProfileView();
+  loadRoadFiles();
+  showRoadLength();
   transfer(ui::Direction::ToWindow);
 }
 

@@ -28,7 +28,6 @@ namespace kelvane {
 namespace {
 
 constexpr const char* LANDXML_FILTER = "LandXML 文件 (*.xml)|*.xml||";
-constexpr const char* KVD_FILTER = "控制数据文件 (*.kvd)|*.kvd||";
 /// Findings shown in one message; the rest are counted.
 constexpr std::size_t MAX_SHOWN_WARNINGS = 15;
 
@@ -138,18 +137,14 @@ void StakeDialog::onImportLandXml() {
   // The records become a control data file of their own; the open one is left as it is.
   ui::FileDialogRequest target;
   target.open = false;
-  target.filter = KVD_FILTER;
+  target.filter = CONTROL_SAVE_FILTER;
   target.defaultExtension = "kvd";
   target.defaultName =
       ImportFileStem(document.alignments[index].name, Stem(choice.name)) + CONTROL_FILE_EXTENSION;
   const ui::FileChoice kvd = toolkit_.fileDialog(target);
   if (kvd.path.empty()) return;
   // The window turns to the new file, so unsaved edits go to their own file first.
-  if (controlSaved == 0 &&
-      message("控制数据已经改变，需要保存吗?", ui::Buttons::YesNo) == ui::IDYES) {
-    onSaveControl();
-    if (controlSaved == 0) return;
-  }
+  if (!offerToSaveEdits()) return;
   if (!SaveFileReplacing(kvd.path, ComposeControlFile(toolkit_.now(), imported.records))) {
     message("文件保存失败!");
     return;

@@ -5,7 +5,6 @@
 #include "app/IntersectionDialog.hpp"
 #include "app/StakeDialog.hpp"
 #include "control/ControlFile.hpp"
-#include "control/ControlRecord.hpp"
 #include "road/JdFile.hpp"
 #include "text/NumberText.hpp"
 #include "ui/Resources.hpp"
@@ -27,7 +26,6 @@ void StakeDialog::onIntersectionPoints() {
   });
   dialog.setStations(&equations);
   toolkit_.runModal(ui::INTERSECTION_DIALOG, dialog);
-  refreshPlanView();
 }
 
 bool StakeDialog::replaceControlRecords(const std::vector<std::string>& records,
@@ -37,16 +35,12 @@ bool StakeDialog::replaceControlRecords(const std::vector<std::string>& records,
                                FormatInt(static_cast<long long>(records.size())) +
                                "条记录替换控制数据，是否继续?";
   if (message(question.c_str(), ui::Buttons::YesNo) != ui::IDYES) return false;
-  if (controlSaved == 0 &&
-      message("控制数据已经改变，需要保存吗?", ui::Buttons::YesNo) == ui::IDYES) {
-    onSaveControl();
-    if (controlSaved == 0) return false;
-  }
+  if (!offerToSaveEdits()) return false;
   // Without an open control data file the records need one to be saved into later.
   if (controlPath.empty()) {
     ui::FileDialogRequest target;
     target.open = false;
-    target.filter = "控制数据文件 (*.kvd)|*.kvd||";
+    target.filter = CONTROL_SAVE_FILTER;
     target.defaultExtension = "kvd";
     target.defaultName = defaultName;
     const ui::FileChoice kvd = toolkit_.fileDialog(target);
@@ -54,17 +48,10 @@ bool StakeDialog::replaceControlRecords(const std::vector<std::string>& records,
     controlPath = kvd.path;
     fileName = kvd.name;
   }
-  window_->truncateRows(ID_CONTROL_LIST, 1);
-  window_->reserveRows(ID_CONTROL_LIST, records.size(), CONTROL_RECORD_SIZE);
-  for (const std::string& record : records) window_->insertRow(ID_CONTROL_LIST, -1, record);
+  showControlFile(records, controlPath, fileName);
   controlSaved = 0;
-  segmentCount = static_cast<int>(records.size());
   window_->setEnabled(ID_SAVE_CONTROL, true);
   window_->setEnabled(ID_DELETE, false);
-  loadEquations(controlPath);
-  loadProfile();
-  transfer(ui::Direction::ToWindow);
-  roadChanged();
   showTitle();
   return true;
 }

@@ -106,6 +106,7 @@ void StakeDialog::refreshPlanView() {
 }
 
 void StakeDialog::roadChanged() {
+  showRoadLength();
   // Findings are marked by row number, reverse points by feet on the old centre line.
   planFindings_.clear();
   planReversePoints_.clear();

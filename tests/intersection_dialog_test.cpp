@@ -50,6 +50,8 @@ TEST_F(IntersectionWindow, TypedTableGivesTheCurveTableAndReplacesTheControlList
   dialog.controlSaved = 0;
   const auto kvd = folder / "road.kvd";
   toolkit.fileChoices.push_back({kvd, "road.kvd", 1});
+  testing::WriteFileBytes(folder / "road.kvz", "K10+800,50\r\nK11+800,60\r\n");
+  testing::WriteFileBytes(folder / "road.kvc", "K10+800,3.75,3.75,-2,-2\r\n");
   JdTable expected;
   open([&](FakeWindow& w, ui::DialogHandler& h) {
     w.setText(ID_JD_START, "K10+765.43");
@@ -89,6 +91,9 @@ TEST_F(IntersectionWindow, TypedTableGivesTheCurveTableAndReplacesTheControlList
   EXPECT_EQ(control(), JdControlRecords(expected, curves));
   EXPECT_EQ(dialog.controlSaved, 0);
   EXPECT_EQ(dialog.controlPath, kvd);
+  // The road's files beside the new control data file are read with it.
+  EXPECT_EQ(window.text(ID_PROFILE_STATUS), "纵断面: 2个变坡点");
+  EXPECT_EQ(window.text(ID_CROSS_SECTION_STATUS), "横断面: 1个断面");
   EXPECT_EQ(toolkit.messages(),
             (std::vector<std::string>{"将用交点法生成的7条记录替换控制数据，是否继续?",
                                       "控制数据已经改变，需要保存吗?"}));
@@ -212,6 +217,7 @@ namespace kelvane {
 namespace {
 
 TEST_F(IntersectionWindow, PlanMarksTheJdsWhileTheirRecordsStand) {
+  dialog.onCommand(ui::MENU_PLAN_VIEW);
   toolkit.fileChoices.push_back({folder / "road.kvd", "road.kvd", 1});
   open([&](FakeWindow& w, ui::DialogHandler& h) {
     add(w, h, "QD", "3456000", "501000");
@@ -220,6 +226,10 @@ TEST_F(IntersectionWindow, PlanMarksTheJdsWhileTheirRecordsStand) {
     toolkit.answers = {ui::IDYES};
     h.onCommand(ID_JD_GENERATE);
   });
+  // The open plan view gets the new road once, and is fitted to it.
+  ASSERT_EQ(toolkit.planUpdates.size(), 1u);
+  EXPECT_EQ(toolkit.planUpdates[0].intersections.size(), 3u);
+  EXPECT_EQ(toolkit.planFits, std::vector<std::size_t>{1});
   const PlanData made = dialog.planData();
   ASSERT_EQ(made.intersections.size(), 3u);
   EXPECT_EQ(made.intersections[1].name, "JD1");

@@ -162,6 +162,30 @@ TEST_F(ProfileWindow, SaveAsTakesTheProfileBesideTheNewFile) {
   EXPECT_EQ(f.window.text(ID_CROSS_SECTION_STATUS), "横断面: 无");
 }
 
+// The open profile view is drawn again after a command that changes what it shows, and not
+// after one that leaves it (a click in a list, an added control record).
+TEST_F(ProfileWindow, TheProfileViewIsRedrawnOnlyWhenItsDataChange) {
+  writeProfile(PROFILE);
+  open();
+  dialog.onCommand(ui::MENU_PROFILE_VIEW);
+  ASSERT_EQ(f.toolkit.profileShows.size(), 1u);
+  EXPECT_TRUE(f.toolkit.profileUpdates.empty());  // shown once, not updated again at once
+  range("1000", "1400", "100");
+  dialog.onCommand(ID_COMPUTE);
+  ASSERT_EQ(f.toolkit.profileUpdates.size(), 1u);
+  EXPECT_EQ(f.toolkit.profileUpdates[0].stakeChainages,
+            (std::vector<double>{1000, 1100, 1200, 1300, 1400}));
+  f.window.selectRow(ID_RESULT_LIST, 2);
+  dialog.onCommand(ID_RESULT_LIST);
+  f.window.selectRow(ID_CONTROL_LIST, 1);
+  dialog.onCommand(ID_CONTROL_LIST);
+  dialog.onCommand(ID_ADD_MODIFY);
+  EXPECT_EQ(f.toolkit.profileUpdates.size(), 1u);
+  dialog.onCommand(ID_SETTING_OUT_MODE);
+  ASSERT_EQ(f.toolkit.profileUpdates.size(), 2u);
+  EXPECT_TRUE(f.toolkit.profileUpdates[1].stakeChainages.empty());
+}
+
 TEST_F(ProfileWindow, TheCommandLineMakesTheWindowsLines) {
   writeProfile(PROFILE);
   open();

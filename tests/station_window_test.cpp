@@ -221,6 +221,17 @@ TEST_F(StationWindow, RoadLengthAndTheCheckOfTheEquations) {
   // A short chain of 527.745 m: the road of 2000 m runs from K0+000 to K2+527.745.
   openRoad("K1+000,K1+527.745\r\n");
   EXPECT_EQ(f.window.text(ID_ROAD_LENGTH), "路线长2000.000米（K0+000.000至K2+527.745，断链1处）");
+  // It follows a record added and deleted again.
+  for (const auto& [id, text] : {std::pair{ID_CHAINAGE, "2500"}, std::pair{ID_LINE_TYPE, "终点"},
+                                 std::pair{ID_RADIUS, "∞"}, std::pair{ID_X, "1000"},
+                                 std::pair{ID_Y, "3500"}})
+    f.window.type(id, text);
+  dialog.onCommand(ID_ADD_MODIFY);
+  EXPECT_EQ(f.window.text(ID_ROAD_LENGTH), "路线长2500.000米（K0+000.000至K3+027.745，断链1处）");
+  f.window.selectRow(ID_CONTROL_LIST, 3);
+  dialog.onCommand(ID_CONTROL_LIST);
+  dialog.onCommand(ID_DELETE);
+  EXPECT_EQ(f.window.text(ID_ROAD_LENGTH), "路线长2000.000米（K0+000.000至K2+527.745，断链1处）");
   std::vector<std::string> listed;
   auto check = [&] {
     f.toolkit.modalScripts.push_back([&](FakeWindow& w, ui::DialogHandler& h) {

@@ -15,7 +15,6 @@
 #include "ui/Resources.hpp"
 #include "ui/RowStore.hpp"
 #include "ui/Toolkit.hpp"
-#include "view/PlanData.hpp"
 
 namespace kelvane::testing {
 
