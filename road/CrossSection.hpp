@@ -53,8 +53,6 @@ class CrossSection {
   std::vector<CrossSectionStation> stations_;
 };
 
-/// Lines a refusal names at most.
-inline constexpr std::size_t CROSS_SECTION_NAMED_LINES = 10;
 /// Steepest cross-fall accepted, percent.
 inline constexpr double MAX_CROSS_FALL = 20.0;
 
