@@ -30,6 +30,11 @@ struct CrossSectionValues {
   double rightSlope = 0;
 };
 
+/// The elevation of the point at lateral offset `offset` (negative left) on the cross-section
+/// `values`: centre + |offset| × slope of that side / 100.
+double ElevationAtOffset(const CrossSectionValues& values, double offset,
+                         double centreElevation);
+
 class CrossSection {
  public:
   CrossSection() = default;
@@ -45,8 +50,7 @@ class CrossSection {
   /// at() for chainages that mostly rise: `hint` keeps the station found last (start at 0).
   CrossSectionValues at(double chainage, std::size_t* hint) const;
 
-  /// The elevation of the point at lateral offset `offset` (negative left) at `chainage`:
-  /// centre + |offset| × slope of that side / 100.
+  /// ElevationAtOffset with the values at `chainage`.
   double elevationAt(double chainage, double offset, double centreElevation) const;
 
  private:
