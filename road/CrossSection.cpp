@@ -82,10 +82,14 @@ CrossSectionValues CrossSection::at(double chainage, std::size_t* hint) const {
           Blend(a.rightSlope, b.rightSlope, k, b.transition)};
 }
 
-double CrossSection::elevationAt(double chainage, double offset, double centreElevation) const {
-  const CrossSectionValues v = at(chainage);
-  const double slope = offset < 0 ? v.leftSlope : v.rightSlope;
+double ElevationAtOffset(const CrossSectionValues& values, double offset,
+                         double centreElevation) {
+  const double slope = offset < 0 ? values.leftSlope : values.rightSlope;
   return centreElevation + std::fabs(offset) * slope / 100;
+}
+
+double CrossSection::elevationAt(double chainage, double offset, double centreElevation) const {
+  return ElevationAtOffset(at(chainage), offset, centreElevation);
 }
 
 CrossSectionParse ParseCrossSectionFile(std::string_view bytes) {

@@ -30,6 +30,11 @@ struct CrossSectionValues {
   double rightSlope = 0;
 };
 
+/// The elevation of the point at lateral offset `offset` (negative left) on the cross-section
+/// `values`: centre + |offset| × slope of that side / 100.
+double ElevationAtOffset(const CrossSectionValues& values, double offset,
+                         double centreElevation);
+
 class CrossSection {
  public:
   CrossSection() = default;
@@ -45,16 +50,13 @@ class CrossSection {
   /// at() for chainages that mostly rise: `hint` keeps the station found last (start at 0).
   CrossSectionValues at(double chainage, std::size_t* hint) const;
 
-  /// The elevation of the point at lateral offset `offset` (negative left) at `chainage`:
-  /// centre + |offset| × slope of that side / 100.
+  /// ElevationAtOffset with the values at `chainage`.
   double elevationAt(double chainage, double offset, double centreElevation) const;
 
  private:
   std::vector<CrossSectionStation> stations_;
 };
 
-/// Lines a refusal names at most.
-inline constexpr std::size_t CROSS_SECTION_NAMED_LINES = 10;
 /// Steepest cross-fall accepted, percent.
 inline constexpr double MAX_CROSS_FALL = 20.0;
 

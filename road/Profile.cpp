@@ -56,7 +56,6 @@ const char* ConvexityText(const ProfileElement& element) {
 
 ProfileRefusal Profile::assign(std::vector<Pvi> pvis) {
   pvis_.clear();
-  grades_.clear();
   elements_.clear();
   centreX_.clear();
   centreZ_.clear();
@@ -173,7 +172,6 @@ ProfileRefusal Profile::assign(std::vector<Pvi> pvis) {
   }
 
   pvis_ = std::move(pvis);
-  grades_ = std::move(grades);
   elements_ = std::move(elements);
   centreX_ = std::move(cx);
   centreZ_ = std::move(cz);
@@ -182,7 +180,7 @@ ProfileRefusal Profile::assign(std::vector<Pvi> pvis) {
 
 ProfilePoint Profile::onGrade(std::size_t segment, double chainage) const {
   ProfilePoint p;
-  p.grade = grades_[segment];
+  p.grade = elements_[segment].gradeOut;
   p.tangentElevation = pvis_[segment].elevation + p.grade * (chainage - pvis_[segment].chainage);
   p.elevation = p.tangentElevation;
   return p;

@@ -106,7 +106,6 @@ class Profile {
   ProfilePoint design(std::size_t j, double chainage, bool withGrade) const;
 
   std::vector<Pvi> pvis_;
-  std::vector<double> grades_;  ///< grades_[j] between PVI j and j + 1
   std::vector<ProfileElement> elements_;
   /// The circle's centre per PVI (used for Circle only).
   std::vector<double> centreX_, centreZ_;

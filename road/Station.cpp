@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "text/NumberText.hpp"
+#include "text/TextLines.hpp"
 
 namespace kelvane {
 namespace {
@@ -15,16 +16,10 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 }  // namespace
 
 bool ParseStation(std::string_view text, StationValue& value) {
-  text = Trim(text);
+  text = TrimBlanks(text);
   const std::size_t plus = text.find('+');
   std::string_view rest = text;
   bool negative = false;
@@ -88,7 +83,7 @@ bool ParseStationMetres(std::string_view text, double& metres) {
 }
 
 bool LooksLikeStation(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  text = TrimBlanks(text);
   if (!text.empty() && text.front() == '-') text.remove_prefix(1);
   return !text.empty() && IsLetter(text.front());
 }

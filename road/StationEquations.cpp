@@ -36,6 +36,14 @@ int TypedDecimals(std::string_view text) {
   return decimals;
 }
 
+// Index of the place nearest to `length`; the first of equally near ones.
+std::size_t Nearest(const std::vector<double>& places, double length) {
+  std::size_t nearest = 0;
+  for (std::size_t k = 1; k < places.size(); ++k)
+    if (std::fabs(places[k] - length) < std::fabs(places[nearest] - length)) nearest = k;
+  return nearest;
+}
+
 }  // namespace
 
 namespace {
@@ -148,9 +156,12 @@ std::size_t StationEquations::stretchAt(double length) const {
   return static_cast<std::size_t>(std::upper_bound(at_.begin(), at_.end(), length) - at_.begin());
 }
 
-double StationEquations::stationAt(double length) const {
-  const std::size_t s = stretchAt(length);
+double StationEquations::stationIn(std::size_t s, double length) const {
   return s == 0 ? length : equations_[s - 1].ahead + (length - at_[s - 1]);
+}
+
+double StationEquations::stationAt(double length) const {
+  return stationIn(stretchAt(length), length);
 }
 
 void StationEquations::collect(std::size_t node, std::size_t lo, std::size_t hi, std::size_t limit,
@@ -190,15 +201,10 @@ std::vector<double> StationEquations::lengthsOf(double station) const {
 StationLabel StationEquations::labelAt(double length) const {
   StationLabel label;
   const std::size_t s = stretchAt(length);
-  label.station = s == 0 ? length : equations_[s - 1].ahead + (length - at_[s - 1]);
+  label.station = stationIn(s, length);
   if (s > 0 && at_[s - 1] == length) label.equation = static_cast<int>(s - 1);
   const std::vector<double> places = lengthsOf(label.station);
-  if (places.size() > 1) {
-    std::size_t nearest = 0;
-    for (std::size_t k = 1; k < places.size(); ++k)
-      if (std::fabs(places[k] - length) < std::fabs(places[nearest] - length)) nearest = k;
-    label.occurrence = static_cast<int>(nearest + 1);
-  }
+  if (places.size() > 1) label.occurrence = static_cast<int>(Nearest(places, length) + 1);
   return label;
 }
 
@@ -210,7 +216,7 @@ std::string StationEquations::stationText(double station, int decimals, int occu
 
 std::string StationEquations::formatStation(double length, int decimals) const {
   const std::size_t s = stretchAt(length);
-  const double station = s == 0 ? length : equations_[s - 1].ahead + (length - at_[s - 1]);
+  const double station = stationIn(s, length);
   const std::string& prefix = s == 0 ? prefix_ : equations_[s - 1].aheadPrefix;
   // The occurrence is that of the station as written, which is what a reader gets back; where
   // the rounding leaves the stretch (into a gap) more decimals are written.
@@ -219,14 +225,9 @@ std::string StationEquations::formatStation(double length, int decimals) const {
     double written = 0;
     if (!ParseStationMetres(text, written) || equations_.empty()) return text;
     const std::vector<double> places = lengthsOf(written);
-    if (places.size() == 1 || (places.empty() && d >= MAX_DECIMALS)) return text;
-    if (places.size() > 1) {
-      std::size_t nearest = 0;
-      for (std::size_t k = 1; k < places.size(); ++k)
-        if (std::fabs(places[k] - length) < std::fabs(places[nearest] - length)) nearest = k;
-      return text + "#" + FormatInt(static_cast<long long>(nearest + 1));
-    }
-    if (d >= MAX_DECIMALS) return text;
+    if (places.size() > 1)
+      return text + "#" + FormatInt(static_cast<long long>(Nearest(places, length) + 1));
+    if (places.size() == 1 || d >= MAX_DECIMALS) return text;
   }
 }
 

@@ -117,6 +117,8 @@ class StationEquations {
   double stretchFrom(std::size_t s) const;
   double stretchTo(std::size_t s) const;
   double lengthIn(std::size_t s, double station) const;
+  /// The station at `length` in stretch `s`.
+  double stationIn(std::size_t s, double length) const;
   /// The stretches whose station range contains `station`, in travel order.
   std::vector<std::size_t> stretchesOf(double station) const;
   void collect(std::size_t node, std::size_t lo, std::size_t hi, std::size_t limit, double station,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "road/CrossSection.hpp"
+#include "road/DesignSurface.hpp"
 
 namespace kelvane {
 namespace {
@@ -91,14 +92,6 @@ TEST(CrossSection, WritesWhatItReads) {
   EXPECT_EQ(back.stations()[1].chainage, 40.5);
   EXPECT_EQ(back.stations()[1].transition, CrossFallTransition::Cubic);
 }
-
-}  // namespace
-}  // namespace kelvane
-
-#include "road/DesignSurface.hpp"
-
-namespace kelvane {
-namespace {
 
 TEST(DesignSurface, CentreElevationCarriedByTheCrossFallOfTheOffsetSide) {
   Profile profile;

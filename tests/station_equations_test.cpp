@@ -142,6 +142,28 @@ TEST(StationEquations, RefusesEquationsThatCannotFollow) {
   EXPECT_EQ(model.stationAt(5020), 5050.0);
 }
 
+TEST(StationEquations, FitProblemsNameTheEquationsOffTheRoad) {
+  const std::vector<StationEquation> equations{Eq(3100, 3080), Eq(5000, 5050)};
+  EXPECT_TRUE(EquationFitProblems(equations, 0, 6000).empty());
+  EXPECT_TRUE(EquationFitProblems(equations, 3100, 5020).empty());  // a road ending on each
+  const std::vector<EquationProblem> beyond = EquationFitProblems(equations, 0, 4000);
+  ASSERT_EQ(beyond.size(), 1u);
+  EXPECT_EQ(beyond[0].index, 1);
+  EXPECT_EQ(beyond[0].message,
+            "第2个断链K5+000.000=K5+050.000不在路线上（里程5020.000，路线为K0+000.000至"
+            "K3+980.000）!");
+  const std::vector<EquationProblem> both = EquationFitProblems(equations, 3100.001, 5019.999);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[0].index, 0);
+  EXPECT_EQ(both[1].index, 1);
+  // Out of order: that problem alone, whatever the road.
+  const std::vector<EquationProblem> order =
+      EquationFitProblems({Eq(3100, 3080), Eq(3050, 3200), Eq(9000, 9010)}, 0, 100);
+  ASSERT_EQ(order.size(), 1u);
+  EXPECT_EQ(order[0].index, 1);
+  EXPECT_NE(order[0].message.find("顺序"), std::string::npos) << order[0].message;
+}
+
 TEST(StationEquations, RoadLengthFromItsStations) {
   // A right line from CK1+525.069 to CK3+261.45 with a short chain of 527.745 m.
   StationEquation e = Eq(2000, 2527.745);
