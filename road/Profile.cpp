@@ -239,9 +239,14 @@ std::size_t Profile::segmentOf(double chainage, std::size_t* hint) const {
   const std::size_t n = pvis_.size();
   if (n == 0 || !(chainage >= pvis_.front().chainage && chainage <= pvis_.back().chainage))
     return n;
+  // Segments are [c(j), c(j+1)), the last one closed: a PVI belongs to the segment it starts,
+  // with or without a hint.
+  const auto holds = [&](std::size_t k) {
+    return pvis_[k].chainage <= chainage && (chainage < pvis_[k + 1].chainage || k + 2 == n);
+  };
   std::size_t j = hint && *hint + 1 < n ? *hint : 0;
-  if (!(pvis_[j].chainage <= chainage && chainage <= pvis_[j + 1].chainage)) {
-    if (j + 2 < n && pvis_[j + 1].chainage <= chainage && chainage <= pvis_[j + 2].chainage) {
+  if (!holds(j)) {
+    if (j + 2 < n && holds(j + 1)) {
       ++j;
     } else {
       const auto it = std::upper_bound(pvis_.begin(), pvis_.end(), chainage,

@@ -154,14 +154,15 @@ TEST(Profile, UnsymmetricParabola) {
 }
 
 TEST(Profile, AHintGivesTheSameDesignInAnyOrder) {
-  // A parabola, an unsymmetric curve, a plain grade break and a circle.
+  // A parabola, an unsymmetric curve, a plain grade break (at 600, reached from the segment
+  // before it) and a circle.
   Profile p;
   ASSERT_TRUE(p.assign({P(0, 100), P(200, 104, 3000), P(400, 101, 0, CurveType::Unsymmetric, 40, 60),
                         P(600, 103), P(800, 99, 2000, CurveType::Circle), P(1000, 100)})
                   .message.empty());
   std::size_t hint = 0;
   std::size_t elevationHint = 0;
-  for (double c : {-1.0, 0.0, 10.0, 147.5, 150.0, 252.5, 300.0, 599.9, 460.0, 1000.0,
+  for (double c : {-1.0, 0.0, 10.0, 147.5, 150.0, 252.5, 300.0, 599.9, 600.0, 460.0, 1000.0,
                    1000.1, 780.0, 400.0, 200.0, 5.0, 999.0, 825.0, 360.0, 601.0, 0.0}) {
     ProfilePoint a, b;
     const bool inside = c >= 0 && c <= 1000;
