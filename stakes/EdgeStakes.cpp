@@ -1,7 +1,5 @@
 #include "stakes/EdgeStakes.hpp"
 
-#include <cmath>
-
 #include "road/CrossSection.hpp"
 #include "road/Profile.hpp"
 #include "stakes/ElevationColumn.hpp"
@@ -13,22 +11,13 @@ namespace kelvane {
 const char* const LEFT_EDGE_TEXT = "左边桩";
 const char* const RIGHT_EDGE_TEXT = "右边桩";
 
-namespace {
-
-double AtOffset(double centre, double offset, const CrossSectionValues& v) {
-  const double slope = offset < 0 ? v.leftSlope : v.rightSlope;
-  return centre + std::fabs(offset) * slope / 100;
-}
-
-}  // namespace
-
 char* WriteOffsetElevationColumn(char* out, const Profile& profile, const CrossSection& section,
                                  double chainage, double offset, std::size_t* profileHint,
                                  std::size_t* sectionHint) {
   double z = 0;
   const bool known = profile.elevationAt(chainage, z, profileHint);
-  return WriteElevationValue(out, known,
-                             known ? AtOffset(z, offset, section.at(chainage, sectionHint)) : 0.0);
+  return WriteElevationValue(
+      out, known, known ? ElevationAtOffset(section.at(chainage, sectionHint), offset, z) : 0.0);
 }
 
 EdgeElevations EdgeElevationsAt(const Profile& profile, double chainage,
@@ -38,8 +27,8 @@ EdgeElevations EdgeElevationsAt(const Profile& profile, double chainage,
   if (!profile.elevationAt(chainage, z, profileHint)) return e;
   e.centre = z;
   // An edge at width 0 is the centre itself, as a stake without an offset.
-  e.left = v.leftWidth != 0 ? AtOffset(e.centre, -v.leftWidth, v) : e.centre;
-  e.right = v.rightWidth != 0 ? AtOffset(e.centre, v.rightWidth, v) : e.centre;
+  e.left = v.leftWidth != 0 ? ElevationAtOffset(v, -v.leftWidth, e.centre) : e.centre;
+  e.right = v.rightWidth != 0 ? ElevationAtOffset(v, v.rightWidth, e.centre) : e.centre;
   return e;
 }
 

@@ -328,7 +328,7 @@ QString ProfileCanvas::pointerText(QPointF position) const {
     const CrossSectionValues v = data_.crossSection.at(at.x());
     const auto edge = [&](double offset) {
       return QString::fromLatin1(
-          FormatFixed(data_.crossSection.elevationAt(at.x(), offset, z), 3).c_str());
+          FormatFixed(ElevationAtOffset(v, offset, z), 3).c_str());
     };
     text += QStringLiteral("  左边 ") + edge(-v.leftWidth) + QStringLiteral("  右边 ") +
             edge(v.rightWidth);
