@@ -57,9 +57,9 @@ struct EquationProblem {
 std::vector<EquationProblem> EquationFitProblems(const std::vector<StationEquation>& equations,
                                                  double roadStart, double roadEnd);
 
-/// end - start + Σ long chains - Σ short chains over the equations whose back station lies
-/// between the stations `start` and `end` (continued along the road): the length of a road
-/// from one station to another.
+/// end - start + Σ long chains - Σ short chains over all `equations`: the length of a road
+/// from station `start` to station `end` when every equation lies between them (one that does
+/// not is reported by EquationFitProblems).
 double RoadLengthBetween(double start, double end, const std::vector<StationEquation>& equations);
 
 class StationEquations {
