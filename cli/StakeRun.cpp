@@ -38,8 +38,9 @@ struct Refused {
 /// The options of `stakes` (`range`) or of `stake`.
 std::vector<OptionSpec> CommandOptions(bool range) {
   std::vector<OptionSpec> options = {
-      {"--offset"}, {"--deflection"}, {"--station"},  {"--orientation"},   {"--format"},
-      {"-o"},       {"--profile"},    {"--gsi-unit"}, {"--cross-section"}, {"--edges", false},
+      {"--offset"}, {"--deflection"}, {"--station"}, {"--orientation"}, {"--format"},
+      {"-o", true, "--output"}, {"--profile"}, {"--gsi-unit"}, {"--cross-section"},
+      {"--edges", false},
   };
   options.insert(options.end(), std::begin(STATION_OPTIONS), std::end(STATION_OPTIONS));
   if (range)

@@ -156,6 +156,14 @@ TEST_F(CliOutput, EveryOptionIsRefusedWhenGivenTwice) {
   }
 }
 
+TEST_F(CliOutput, OutputIsTheLongNameOfO) {
+  const fs::path a = dir / "a.txt", b = dir / "b.txt";
+  ASSERT_EQ(RunCli(stakes({"-o", a.string()})).status, cli::EXIT_OK);
+  ASSERT_EQ(RunCli(stakes({"--output", b.string()})).status, cli::EXIT_OK);
+  EXPECT_EQ(testing::ReadFileBytes(b), testing::ReadFileBytes(a));
+  EXPECT_EQ(RunCli(stakes({"-o", a.string(), "--output", b.string()})).status, cli::EXIT_USAGE);
+}
+
 TEST_F(CliOutput, AnOutputThatIsItsInputIsRefused) {
   fs::create_symlink("road.kvd", dir / "link.kvd");
   fs::create_hard_link(road, dir / "hard.kvd");
