@@ -87,7 +87,7 @@ TEST(QtMainWindow, MenuMarksAreKeptForTheNextRun) {
   } items[] = {{"actionStationNotation", "stations/notation", &StakeDialog::stationNotation},
                {"actionIncludeMainPoints", "stakes/includeMainPoints", nullptr}};
   QSettings settings(QStringLiteral("Kelvane"), QStringLiteral("kelvane"));
-  ASSERT_TRUE(settings.fileName().contains(QStringLiteral(".qttest")))
+  ASSERT_TRUE(settings.fileName().contains(QStringLiteral("/kelvane-test-")))
       << settings.fileName().toStdString();
   for (const auto& c : items) {
     SCOPED_TRACE(c.action);
