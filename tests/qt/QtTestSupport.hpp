@@ -114,6 +114,14 @@ inline bool Tinted(const QImage& image, QPointF at, QRgb colour) {
   return false;
 }
 
+/// The control `id` of a dialog as a `T`; a test failure when it has none.
+template <typename T>
+T* Control(QWidget* dialog, int id) {
+  T* w = dialog->findChild<T*>(QString::number(id));
+  EXPECT_NE(w, nullptr) << id;
+  return w;
+}
+
 /// The rows of the list control `id` of a dialog; none when it has no such list.
 inline QStringList ListRows(QWidget* dialog, int id) {
   QStringList rows;

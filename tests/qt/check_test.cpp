@@ -22,14 +22,8 @@ namespace kelvane {
 namespace {
 
 using testing::AnswerMessage;
+using testing::Control;
 using testing::OnModal;
-
-template <typename T>
-T* Control(QWidget* dialog, int id) {
-  T* w = dialog->findChild<T*>(QString::number(id));
-  EXPECT_NE(w, nullptr) << id;
-  return w;
-}
 
 std::string Gbk(const char16_t* text) {
   return ui::qt::ToGbk(QString::fromUtf16(text));

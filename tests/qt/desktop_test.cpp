@@ -37,17 +37,11 @@ namespace kelvane {
 namespace {
 
 using testing::AnswerMessage;
+using testing::Control;
 using testing::OnModal;
 using testing::Screen;
 
 namespace fs = std::filesystem;
-
-template <typename T>
-T* Control(QWidget* dialog, int id) {
-  T* w = dialog->findChild<T*>(QString::number(id));
-  EXPECT_NE(w, nullptr) << id;
-  return w;
-}
 
 QAction* Action(QWidget* w, const char* name) {
   auto* action = w->findChild<QAction*>(QString::fromLatin1(name));

@@ -21,15 +21,9 @@ namespace kelvane {
 namespace {
 
 using testing::AnswerMessage;
+using testing::Control;
 using testing::OnModal;
 using testing::TypeText;
-
-template <typename T>
-T* Control(QWidget* dialog, int id) {
-  T* w = dialog->findChild<T*>(QString::number(id));
-  EXPECT_NE(w, nullptr) << id;
-  return w;
-}
 
 // A name put into the field at once, as a paste or an input method does, stays there in full;
 // confirming refuses it with the program's message and keeps the dialog open.

@@ -31,16 +31,10 @@ namespace kelvane {
 namespace {
 
 using testing::AnswerMessage;
+using testing::Control;
 using testing::OnModal;
 using testing::Screen;
 using testing::TypeText;
-
-template <typename T>
-T* Control(QWidget* dialog, int id) {
-  T* w = dialog->findChild<T*>(QString::number(id));
-  EXPECT_NE(w, nullptr) << id;
-  return w;
-}
 
 QStringList Rows(QWidget* dialog, int id) {
   QStringList rows;
