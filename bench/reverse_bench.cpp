@@ -12,6 +12,7 @@
 #include "stakes/ChainageTable.hpp"
 #include "stakes/Reverse.hpp"
 #include "stakes/StakeLine.hpp"
+#include "tests/support/ForwardStake.hpp"
 #include "tests/support/RoadDesign.hpp"
 #include "text/NumberText.hpp"
 
@@ -52,16 +53,7 @@ std::vector<PlanePoint> Points(const std::vector<std::string>& records, double k
   points.reserve(POINTS);
   for (int i = 0; i < POINTS; ++i) {
     const double k = chainage(rng);
-    const BracketRows rows = FindBracketRows(table, k);
-    const ControlRecord::Fields a = ControlRecord::split(records[rows.first - 1]);
-    const ControlRecord::Fields b = ControlRecord::split(records[rows.second - 1]);
-    const RadiusReading r = ReadTurningRadius(a.radius);
-    const StakePosition at =
-        EvaluateSegment(ReadLineType(a.lineType).code, r.turnSign, ScanDouble(a.chainage),
-                        PlanePoint(ScanDouble(a.x), ScanDouble(a.y)), r.radius,
-                        ScanDouble(b.chainage), PlanePoint(ScanDouble(b.x), ScanDouble(b.y)),
-                        ReadRadiusMagnitude(b.radius), k, offset(rng), ReverseDeflection());
-    points.emplace_back(at.x, at.y);
+    points.push_back(testing::StakePoint(records, table, k, offset(rng)));
   }
   return points;
 }

@@ -19,6 +19,7 @@
 #include "stakes/Reverse.hpp"
 #include "stakes/StakeLine.hpp"
 #include "tests/support/CliRun.hpp"
+#include "tests/support/ForwardStake.hpp"
 #include "tests/support/TestFiles.hpp"
 #include "text/NumberText.hpp"
 #include "text/TextLines.hpp"
@@ -36,20 +37,7 @@ std::vector<std::string> SampleRecords() {
   return ParseControlFile(testing::ReadFileBytes(SampleRoadPath()));
 }
 
-/// The range run's stake point at chainage k with offset d (deflection 90°), unrounded.
-PlanePoint StakePoint(const std::vector<std::string>& records, const ChainageTable& table, double k,
-                      double d) {
-  const BracketRows rows = FindBracketRows(table, k);
-  const ControlRecord::Fields a = ControlRecord::split(records[rows.first - 1]);
-  const ControlRecord::Fields b = ControlRecord::split(records[rows.second - 1]);
-  const RadiusReading r = ReadTurningRadius(a.radius);
-  const StakePosition at =
-      EvaluateSegment(ReadLineType(a.lineType).code, r.turnSign, ScanDouble(a.chainage),
-                      PlanePoint(ScanDouble(a.x), ScanDouble(a.y)), r.radius,
-                      ScanDouble(b.chainage), PlanePoint(ScanDouble(b.x), ScanDouble(b.y)),
-                      ReadRadiusMagnitude(b.radius), k, d, ReverseDeflection());
-  return PlanePoint(at.x, at.y);
-}
+using testing::StakePoint;
 
 const char* const PROFILE_TEXT = "0,100,0\n250,106.5,3000\n520,99.2,4500\n690,101,0\n";
 const char* const CROSS_SECTION_TEXT = "0,3.5,3.5,2,-2\n300,3.75,3.75,-3,3,C\n690,3.5,3.5,2,-2\n";
