@@ -11,46 +11,21 @@
 #include "exchange/xml/LandXmlXml.hpp"
 #include "stakes/AlignmentCheck.hpp"
 #include "tests/support/LandXmlFixtures.hpp"
+#include "tests/support/LandXmlReading.hpp"
 #include "text/Utf8.hpp"
 
 namespace kelvane {
 namespace {
 
 using testing::AlignmentXml;
+using testing::Contains;
+using testing::Edited;
+using testing::Import;
+using testing::Joined;
 using testing::LandXmlFile;
 using testing::ROAD_ELEMENTS;
 using testing::RoadFile;
 using testing::RoadRecords;
-
-LandXmlImport Import(const std::string& file) {
-  LandXmlDocument document;
-  LandXmlImport result;
-  if (!xml::ReadLandXml(file, document, result.error)) return result;
-  if (document.alignments.empty()) {
-    result.error = "no alignment";
-    return result;
-  }
-  return ImportLandXmlAlignment(document, document.alignments.front());
-}
-
-std::string Edited(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
-std::string Joined(const std::vector<std::string>& texts) {
-  std::string all;
-  for (const std::string& t : texts) all += GbkToUtf8(t) + "\n";
-  return all;
-}
-
-bool Contains(const std::vector<std::string>& texts, const std::string& part) {
-  for (const std::string& t : texts)
-    if (t.find(part) != std::string::npos) return true;
-  return false;
-}
 
 constexpr const char* FIRST_LINE =
     "<Line length=\"100\"><Start>3401000.000000 501000.000000</Start><End>3401100.000000 "

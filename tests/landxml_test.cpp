@@ -16,6 +16,7 @@
 #include "exchange/xml/LandXmlXml.hpp"
 #include "geometry/PlanePoint.hpp"
 #include "tests/support/LandXmlFixtures.hpp"
+#include "tests/support/LandXmlReading.hpp"
 #include "tests/support/TestFiles.hpp"
 #include "text/NumberText.hpp"
 #include "text/Utf8.hpp"
@@ -24,48 +25,16 @@ namespace kelvane {
 namespace {
 
 using testing::AlignmentXml;
+using testing::Contains;
+using testing::Edited;
+using testing::Import;
+using testing::Joined;
 using testing::LandXmlFile;
 using testing::ROAD_ELEMENTS;
 using testing::RoadFile;
 using testing::RoadRecords;
 using testing::SHORT_ELEMENTS;
 using testing::ShortRecords;
-
-/// Reads a file's text and imports alignment `index`; a read failure comes back as the error.
-LandXmlImport Import(const std::string& file, std::size_t index = 0) {
-  LandXmlDocument document;
-  LandXmlImport result;
-  if (!xml::ReadLandXml(file, document, result.error)) return result;
-  if (index >= document.alignments.size()) {
-    result.error = "no alignment";
-    return result;
-  }
-  return ImportLandXmlAlignment(document, document.alignments[index]);
-}
-
-bool Contains(const std::vector<std::string>& texts, const std::string& part) {
-  for (const std::string& t : texts)
-    if (t.find(part) != std::string::npos) return true;
-  return false;
-}
-
-std::string Joined(const std::vector<std::string>& texts) {
-  std::string all;
-  for (const std::string& t : texts) all += t + "\n";
-  return GbkToUtf8(all);
-}
-
-/// `text` with the first `from` (or every one with `all`) replaced by `to`.
-std::string Edited(std::string text, const std::string& from, const std::string& to,
-                   bool all = false) {
-  std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  while (at != std::string::npos) {
-    text.replace(at, from.size(), to);
-    at = all ? text.find(from, at + to.size()) : std::string::npos;
-  }
-  return text;
-}
 
 TEST(LandXmlImport, HandWrittenRoadGivesOneRecordPerElementAndTheEnd) {
   const LandXmlImport imported = Import(RoadFile());
