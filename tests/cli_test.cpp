@@ -19,6 +19,7 @@
 #include "stakes/ResultHeaders.hpp"
 #include "tests/support/CliRun.hpp"
 #include "tests/support/FakeToolkit.hpp"
+#include "tests/support/StakeCommandsFixture.hpp"
 #include "tests/support/TestFiles.hpp"
 #include "text/Utf8.hpp"
 #include "ui/Resources.hpp"
@@ -26,7 +27,6 @@
 namespace kelvane {
 namespace {
 
-using testing::FakeWindow;
 using testing::MainWindowFixture;
 
 using Ran = testing::CliRun;
@@ -69,15 +69,7 @@ class CliStakes : public ::testing::Test {
     f.window.setChecked(ID_COORDINATES_MODE, false);
     f.window.setChecked(ID_SETTING_OUT_MODE, true);
     dialog.onCommand(ID_SETTING_OUT_MODE);
-    f.toolkit.modalScripts.push_back([](FakeWindow& w, ui::DialogHandler& h) {
-      w.type(ID_STATION_NAME, "测站1");
-      w.type(ID_STATION_X, "1150");
-      w.type(ID_STATION_Y, "900");
-      w.type(ID_ORIENTATION_NAME, "O");
-      w.type(ID_ORIENTATION_X, "1400");
-      w.type(ID_ORIENTATION_Y, "900");
-      h.onCommand(ID_STATION_OK);
-    });
+    AnswerStation(f.toolkit, "测站1", "1150", "900", "O", "1400", "900");
   }
   // Lines 1 and 3 onward of an export; line 2 holds the time of writing.
   static std::string WithoutDate(const std::string& file) {

@@ -14,6 +14,7 @@
 #include "geometry/Segment.hpp"
 #include "stakes/StakeLine.hpp"
 #include "tests/support/FakeToolkit.hpp"
+#include "tests/support/StakeCommandsFixture.hpp"
 #include "tests/support/TestFiles.hpp"
 #include "text/NumberText.hpp"
 
@@ -121,15 +122,7 @@ TEST(SampleRoad, FirstStepsOfTheReadme) {
   f.window.setChecked(ID_COORDINATES_MODE, false);
   f.window.setChecked(ID_SETTING_OUT_MODE, true);
   dialog.onCommand(ID_SETTING_OUT_MODE);
-  f.toolkit.modalScripts.push_back([](testing::FakeWindow& w, ui::DialogHandler& h) {
-    w.type(ID_STATION_NAME, "S1");
-    w.type(ID_STATION_X, "3456200");
-    w.type(ID_STATION_Y, "512500");
-    w.type(ID_ORIENTATION_NAME, "B2");
-    w.type(ID_ORIENTATION_X, "3456300");
-    w.type(ID_ORIENTATION_Y, "512700");
-    h.onCommand(ID_STATION_OK);
-  });
+  AnswerStation(f.toolkit, "S1", "3456200", "512500", "B2", "3456300", "512700");
   dialog.onCommand(ID_COMPUTE);
   const std::vector<std::string> settingOut = f.window.rows(ID_RESULT_LIST);
   EXPECT_EQ(settingOut.size(), coordinates.size());

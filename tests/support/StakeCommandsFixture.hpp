@@ -17,6 +17,20 @@ namespace kelvane {
 using testing::FakeWindow;
 using testing::MainWindowFixture;
 
+// The user confirms a station and an orientation point in the next station dialog.
+inline void AnswerStation(testing::FakeToolkit& toolkit, const char* name, const char* x,
+                          const char* y, const char* oName, const char* ox, const char* oy) {
+  toolkit.modalScripts.push_back([=](FakeWindow& w, ui::DialogHandler& h) {
+    w.type(ID_STATION_NAME, name);
+    w.type(ID_STATION_X, x);
+    w.type(ID_STATION_Y, y);
+    w.type(ID_ORIENTATION_NAME, oName);
+    w.type(ID_ORIENTATION_X, ox);
+    w.type(ID_ORIENTATION_Y, oy);
+    h.onCommand(ID_STATION_OK);
+  });
+}
+
 // The main window with a control table and range fields typed in.
 class StakeCommands : public ::testing::Test {
  protected:
@@ -44,15 +58,7 @@ class StakeCommands : public ::testing::Test {
   // The user confirms a station and an orientation point in the next station dialog.
   void answerStation(const char* name, const char* x, const char* y, const char* oName,
                      const char* ox, const char* oy) {
-    f.toolkit.modalScripts.push_back([=](FakeWindow& w, ui::DialogHandler& h) {
-      w.type(ID_STATION_NAME, name);
-      w.type(ID_STATION_X, x);
-      w.type(ID_STATION_Y, y);
-      w.type(ID_ORIENTATION_NAME, oName);
-      w.type(ID_ORIENTATION_X, ox);
-      w.type(ID_ORIENTATION_Y, oy);
-      h.onCommand(ID_STATION_OK);
-    });
+    AnswerStation(f.toolkit, name, x, y, oName, ox, oy);
   }
   std::vector<std::string> results() const { return f.window.rows(ID_RESULT_LIST); }
   // The chainage column of every result line.
