@@ -1,11 +1,12 @@
 #pragma once
-// Driving modal Qt windows from a test: a step runs once the next modal window is up; and
-// reading what a view drew.
+// Driving modal Qt windows from a test: a step runs once the next modal window is up, the main
+// window run with steps; and reading what a view drew.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QColor>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -23,7 +24,10 @@
 #include <functional>
 #include <string_view>
 
+#include "app/StakeDialog.hpp"
+#include "ui/Resources.hpp"
 #include "ui/qt/Gbk.hpp"
+#include "ui/qt/QtToolkit.hpp"
 
 namespace kelvane::testing {
 
@@ -51,6 +55,25 @@ inline void AnswerMessage(QMessageBox::StandardButton button, QString* text = nu
         box->button(button)->click();
       },
       notThis);
+}
+
+/// Runs the main window modally; `steps` acts on it. A window the steps leave open is closed
+/// without questions of saving, so that a failed step does not leave the test waiting.
+inline void RunMainWindow(const std::function<void(QDialog*, StakeDialog&)>& steps) {
+  ui::qt::QtToolkit toolkit(QStringLiteral("kelvane"));
+  StakeDialog dialog(toolkit);
+  bool ran = false;
+  OnModal<QDialog>([&](QDialog* w) {
+    steps(w, dialog);
+    ran = true;
+    if (w->isVisible()) {
+      dialog.controlSaved = dialog.resultsSaved = 1;
+      AnswerMessage(QMessageBox::Yes, nullptr, w);
+      w->close();
+    }
+  });
+  toolkit.runModal(ui::MAIN_DIALOG, dialog);
+  EXPECT_TRUE(ran);
 }
 
 /// Puts `path` (absolute) into an open file dialog as a user would: selectFile (its folder, no

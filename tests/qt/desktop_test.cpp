@@ -39,6 +39,7 @@ namespace {
 using testing::AnswerMessage;
 using testing::Control;
 using testing::OnModal;
+using testing::RunMainWindow;
 using testing::Screen;
 
 namespace fs = std::filesystem;
@@ -47,24 +48,6 @@ QAction* Action(QWidget* w, const char* name) {
   auto* action = w->findChild<QAction*>(QString::fromLatin1(name));
   EXPECT_NE(action, nullptr) << name;
   return action;
-}
-
-// Runs the main window modally; `steps` acts on it and must end with the window closed.
-void RunMainWindow(const std::function<void(QDialog*, StakeDialog&)>& steps) {
-  ui::qt::QtToolkit toolkit(QStringLiteral("kelvane"));
-  StakeDialog dialog(toolkit);
-  bool ran = false;
-  OnModal<QDialog>([&](QDialog* w) {
-    steps(w, dialog);
-    ran = true;
-    if (w->isVisible()) {  // a failed step must not leave the test waiting
-      dialog.controlSaved = dialog.resultsSaved = 1;
-      AnswerMessage(QMessageBox::Yes, nullptr, w);
-      w->close();
-    }
-  });
-  toolkit.runModal(ui::MAIN_DIALOG, dialog);
-  EXPECT_TRUE(ran);
 }
 
 // Answers every message box with `button` while it lives, recording the texts in turn.

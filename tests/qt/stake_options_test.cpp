@@ -23,6 +23,7 @@ namespace {
 using testing::AnswerMessage;
 using testing::Control;
 using testing::OnModal;
+using testing::RunMainWindow;
 using testing::TypeText;
 
 // A name put into the field at once, as a paste or an input method does, stays there in full;
@@ -56,19 +57,6 @@ TEST(QtStationDialog, OverlongNameIsRefusedWithAMessage) {
   EXPECT_TRUE(stayed);
   EXPECT_EQ(dialog.stationName, ui::qt::ToGbk(QString::fromUtf16(u"一二三四五")));
   EXPECT_EQ(dialog.orientationName, "ABCDEFGHIJ");
-}
-
-// Runs the main window modally; `steps` acts on it and the window is then closed.
-void RunMainWindow(const std::function<void(QDialog*, StakeDialog&)>& steps) {
-  ui::qt::QtToolkit toolkit(QStringLiteral("kelvane"));
-  StakeDialog dialog(toolkit);
-  OnModal<QDialog>([&](QDialog* w) {
-    steps(w, dialog);
-    dialog.controlSaved = dialog.resultsSaved = 1;
-    AnswerMessage(QMessageBox::Yes, nullptr, w);
-    w->close();
-  });
-  toolkit.runModal(ui::MAIN_DIALOG, dialog);
 }
 
 // The checkable menu items kept in the user's settings: a click reaches the window and the

@@ -26,23 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::AnswerMessage;
 using testing::OnModal;
-
-void RunMainWindow(const std::function<void(QDialog*, StakeDialog&)>& steps) {
-  ui::qt::QtToolkit toolkit(QStringLiteral("kelvane"));
-  StakeDialog dialog(toolkit);
-  bool ran = false;
-  OnModal<QDialog>([&](QDialog* w) {
-    steps(w, dialog);
-    ran = true;
-    if (w->isVisible()) {
-      dialog.controlSaved = dialog.resultsSaved = 1;
-      AnswerMessage(QMessageBox::Yes, nullptr, w);
-      w->close();
-    }
-  });
-  toolkit.runModal(ui::MAIN_DIALOG, dialog);
-  EXPECT_TRUE(ran);
-}
+using testing::RunMainWindow;
 
 /// A name for every direct child: its object name, or the text of a label or frame.
 QString NameOf(const QWidget* c) {
