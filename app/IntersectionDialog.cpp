@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/FileStem.hpp"
 #include "control/FileSave.hpp"
 #include "road/JdFile.hpp"
 #include "road/Station.hpp"
@@ -17,12 +18,6 @@ namespace {
 constexpr const char* JD_FILTER = "交点文件 (*.kvj)|*.kvj|所有文件 (*)|*||";
 constexpr const char* TABLE_FILTER = "Text Files (*.txt)|*.txt||";
 constexpr std::size_t NAME_W = 10, COORDINATE_W = 14, RADIUS_W = 10, LS_W = 9;
-
-/// A file name without its last extension.
-std::string Stem(const std::string& name) {
-  const std::size_t dot = name.rfind('.');
-  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
 
 std::string Optional(double value) { return value == 0 ? std::string() : JdNumberText(value); }
 
@@ -281,7 +276,8 @@ void IntersectionDialog::onExport() {
   request.filter = TABLE_FILTER;
   request.defaultExtension = "txt";
   request.defaultName =
-      (session_.fileName.empty() ? std::string("交点") : Stem(session_.fileName)) + "转角表.txt";
+      (session_.fileName.empty() ? std::string("交点") : FileStem(session_.fileName)) +
+      "转角表.txt";
   const ui::FileChoice choice = toolkit_.fileDialog(request);
   if (choice.path.empty()) return;
   // Like the result export, it can be made again at any time and is not synced to the disk.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AlignmentDialog.hpp"
+#include "app/FileStem.hpp"
 #include "app/StakeDialog.hpp"
 #include "control/BoundedRead.hpp"
 #include "control/ControlFile.hpp"
@@ -38,12 +39,6 @@ std::vector<std::string> Rows(ui::Window& window, int id) {
   rows.reserve(static_cast<std::size_t>(count > 1 ? count - 1 : 0));
   for (int row = 1; row < count; ++row) rows.push_back(window.rowText(id, row));
   return rows;
-}
-
-/// A file name without its last extension.
-std::string Stem(const std::string& name) {
-  const std::size_t dot = name.rfind('.');
-  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 /// The name of the file an alignment is imported into: the alignment's name where it has one
@@ -139,8 +134,8 @@ void StakeDialog::onImportLandXml() {
   target.open = false;
   target.filter = CONTROL_SAVE_FILTER;
   target.defaultExtension = "kvd";
-  target.defaultName =
-      ImportFileStem(document.alignments[index].name, Stem(choice.name)) + CONTROL_FILE_EXTENSION;
+  target.defaultName = ImportFileStem(document.alignments[index].name, FileStem(choice.name)) +
+                       CONTROL_FILE_EXTENSION;
   const ui::FileChoice kvd = toolkit_.fileDialog(target);
   if (kvd.path.empty()) return;
   // The window turns to the new file, so unsaved edits go to their own file first.
@@ -169,7 +164,7 @@ void StakeDialog::onExportLandXml() {
     message("LandXML功能不可用!");
     return;
   }
-  const std::string name = fileName.empty() ? std::string("Kelvane") : Stem(fileName);
+  const std::string name = fileName.empty() ? std::string("Kelvane") : FileStem(fileName);
   LandXmlExport exported = ExportLandXmlAlignment(Rows(*window_, ID_CONTROL_LIST), name);
   if (!exported.error.empty()) {
     message(exported.error.c_str());

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FileStem.hpp"
 #include "app/IntersectionDialog.hpp"
 #include "app/StakeDialog.hpp"
 #include "control/ControlFile.hpp"
@@ -14,9 +15,8 @@ namespace kelvane {
 void StakeDialog::onIntersectionPoints() {
   transfer(ui::Direction::ToMembers);
   IntersectionDialog dialog(toolkit_, intersection, [this](const std::vector<std::string>& records) {
-    std::string stem = intersection.fileName.empty() ? std::string("交点") : intersection.fileName;
-    const std::size_t dot = stem.rfind('.');
-    if (dot != std::string::npos && dot > 0) stem.resize(dot);
+    const std::string stem =
+        intersection.fileName.empty() ? std::string("交点") : FileStem(intersection.fileName);
     if (!replaceControlRecords(records, "交点法生成的", stem + CONTROL_FILE_EXTENSION))
       return false;
     // The plan view marks the JDs and their tangent lines while these records stand.
