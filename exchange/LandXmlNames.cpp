@@ -39,26 +39,7 @@ std::map<std::string_view, std::vector<std::size_t>> ByName(const LandXmlDocumen
 }  // namespace
 
 std::string Utf8ToGbkMarked(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const unsigned char b = static_cast<unsigned char>(utf8[i]);
-    const std::size_t n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-    const std::string_view piece = utf8.substr(i, n);
-    if (piece.size() < n || !IsValidUtf8(piece)) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    const std::string gbk = Utf8ToGbk(piece);
-    if (n > 1 && gbk == "?")
-      out += "<U+" + Hex(CodePoint(piece)) + ">";
-    else
-      out += gbk;
-    i += n;
-  }
-  return out;
+  return Utf8ToGbk(utf8, [](std::string_view c) { return "<U+" + Hex(CodePoint(c)) + ">"; });
 }
 
 std::vector<LandXmlAlignmentChoice> LandXmlAlignmentChoices(const LandXmlDocument& document) {

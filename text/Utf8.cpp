@@ -41,7 +41,11 @@ std::string Convert(const char* to, const char* from, std::string_view in,
 std::string GbkToUtf8(std::string_view gbk) { return Convert("UTF-8", "GBK", gbk, "\xEF\xBF\xBD"); }
 
 std::string Utf8ToGbk(std::string_view utf8) {
-  // Sequence by sequence, so that a character without a GBK code becomes one '?'.
+  return Utf8ToGbk(utf8, [](std::string_view) { return std::string("?"); });
+}
+
+std::string Utf8ToGbk(std::string_view utf8, std::string (*unencodable)(std::string_view)) {
+  // Sequence by sequence, so that a character without a GBK code is replaced on its own.
   std::string out;
   out.reserve(utf8.size());
   std::size_t i = 0;
@@ -60,7 +64,7 @@ std::string Utf8ToGbk(std::string_view utf8) {
       continue;
     }
     const std::string gbk = Convert("GBK", "UTF-8", piece, "\x01");
-    out += gbk.empty() || gbk.find('\x01') != std::string::npos ? std::string("?") : gbk;
+    out += gbk.empty() || gbk.find('\x01') != std::string::npos ? unencodable(piece) : gbk;
     i += n;
   }
   return out;

@@ -11,6 +11,9 @@ std::string GbkToUtf8(std::string_view gbk);
 
 /// UTF-8 as GBK bytes; a character GBK cannot encode, or an invalid sequence, becomes '?'.
 std::string Utf8ToGbk(std::string_view utf8);
+/// Utf8ToGbk with `unencodable(character)` in place of the '?' of a well-formed character GBK
+/// cannot encode (an invalid sequence still becomes '?').
+std::string Utf8ToGbk(std::string_view utf8, std::string (*unencodable)(std::string_view));
 
 /// True when `bytes` is well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(std::string_view bytes);
