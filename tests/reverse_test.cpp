@@ -14,6 +14,7 @@
 #include "geometry/Segment.hpp"
 #include "stakes/ChainageTable.hpp"
 #include "stakes/StakeLine.hpp"
+#include "tests/support/ForwardStake.hpp"
 #include "tests/support/RoadDesign.hpp"
 #include "text/NumberText.hpp"
 
@@ -25,13 +26,6 @@ using testing::road::RoadDesign;
 
 constexpr double TOLERANCE = 1e-4;  // metres: 0.1 mm in chainage and in offset
 
-struct Forward {
-  StakePosition at;
-  int kind;
-  int turnSign;
-  double r1, r2;
-};
-
 // Control records with their chainage table, built once.
 struct Road {
   explicit Road(std::vector<std::string> r)
@@ -40,25 +34,15 @@ struct Road {
   ChainageTable table;
 };
 
+using Forward = testing::StakeOnElement;
+
 // The range run's stake at chainage k with offset d and the deflection "90.0000".
 Forward ForwardStake(const Road& road, double k, double d) {
-  const std::vector<std::string>& records = road.records;
-  const BracketRows rows = FindBracketRows(road.table, k);
-  const ControlRecord::Fields a = ControlRecord::split(records[rows.first - 1]);
-  const ControlRecord::Fields b = ControlRecord::split(records[rows.second - 1]);
-  const RadiusReading r = ReadTurningRadius(a.radius);
-  const int kind = ReadLineType(a.lineType).code;
-  const double r2 = ReadRadiusMagnitude(b.radius);
-  const StakePosition at = EvaluateSegment(
-      kind, r.turnSign, ScanDouble(a.chainage), PlanePoint(ScanDouble(a.x), ScanDouble(a.y)),
-      r.radius, ScanDouble(b.chainage), PlanePoint(ScanDouble(b.x), ScanDouble(b.y)), r2, k, d,
-      ReverseDeflection());
-  return {at, kind, r.turnSign, r.radius, r2};
+  return testing::StakeAt(road.records, road.table, k, d);
 }
 
 PlanePoint ForwardPoint(const Road& road, double k, double d) {
-  const StakePosition at = ForwardStake(road, k, d).at;
-  return {at.x, at.y};
+  return testing::StakePoint(road.records, road.table, k, d);
 }
 
 // The centre line as a dense polyline, for the nearest distance by brute force.

@@ -15,18 +15,34 @@
 
 namespace kelvane::testing {
 
-/// The range run's stake point at chainage k with offset d (deflection 90°), unrounded.
-inline PlanePoint StakePoint(const std::vector<std::string>& records, const ChainageTable& table,
-                             double k, double d) {
+/// The range run's stake at chainage k with offset d (deflection 90°), unrounded, with the
+/// element it lies on: its line type code, turn sign and the radii at its two ends.
+struct StakeOnElement {
+  StakePosition at;
+  int kind;
+  int turnSign;
+  double r1, r2;
+};
+
+inline StakeOnElement StakeAt(const std::vector<std::string>& records, const ChainageTable& table,
+                              double k, double d) {
   const BracketRows rows = FindBracketRows(table, k);
   const ControlRecord::Fields a = ControlRecord::split(records[rows.first - 1]);
   const ControlRecord::Fields b = ControlRecord::split(records[rows.second - 1]);
   const RadiusReading r = ReadTurningRadius(a.radius);
-  const StakePosition at =
-      EvaluateSegment(ReadLineType(a.lineType).code, r.turnSign, ScanDouble(a.chainage),
-                      PlanePoint(ScanDouble(a.x), ScanDouble(a.y)), r.radius,
-                      ScanDouble(b.chainage), PlanePoint(ScanDouble(b.x), ScanDouble(b.y)),
-                      ReadRadiusMagnitude(b.radius), k, d, ReverseDeflection());
+  const int kind = ReadLineType(a.lineType).code;
+  const double r2 = ReadRadiusMagnitude(b.radius);
+  const StakePosition at = EvaluateSegment(
+      kind, r.turnSign, ScanDouble(a.chainage), PlanePoint(ScanDouble(a.x), ScanDouble(a.y)),
+      r.radius, ScanDouble(b.chainage), PlanePoint(ScanDouble(b.x), ScanDouble(b.y)), r2, k, d,
+      ReverseDeflection());
+  return {at, kind, r.turnSign, r.radius, r2};
+}
+
+/// The range run's stake point at chainage k with offset d (deflection 90°), unrounded.
+inline PlanePoint StakePoint(const std::vector<std::string>& records, const ChainageTable& table,
+                             double k, double d) {
+  const StakePosition at = StakeAt(records, table, k, d).at;
   return PlanePoint(at.x, at.y);
 }
 
