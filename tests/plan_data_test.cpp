@@ -20,6 +20,7 @@
 #include "stakes/StakeLine.hpp"
 #include "tests/support/DesignAlignment.hpp"
 #include "tests/support/FakeToolkit.hpp"
+#include "tests/support/StakeCommandsFixture.hpp"
 #include "tests/support/TestFiles.hpp"
 #include "ui/Resources.hpp"
 #include "view/PlanData.hpp"
@@ -275,15 +276,7 @@ TEST_F(PlanWindow, SettingOutStakesComeFromTheStationOfTheirCommand) {
   dialog.onCommand(ID_SETTING_OUT_MODE);
   dialog.onCommand(ui::MENU_PLAN_VIEW);
   auto station = [this](const char* name, const char* x, const char* y) {
-    toolkit.modalScripts.push_back([=](testing::FakeWindow& w, ui::DialogHandler& h) {
-      w.type(ID_STATION_NAME, name);
-      w.type(ID_STATION_X, x);
-      w.type(ID_STATION_Y, y);
-      w.type(ID_ORIENTATION_NAME, "O");
-      w.type(ID_ORIENTATION_X, "3000400");
-      w.type(ID_ORIENTATION_Y, "499900");
-      h.onCommand(ID_STATION_OK);
-    });
+    AnswerStation(toolkit, name, x, y, "O", "3000400", "499900");
   };
   station("S1", "3000050", "500100");
   compute("0", "900", "100");
