@@ -13,6 +13,7 @@
 #include "tests/support/CliRun.hpp"
 #include "tests/support/FakeToolkit.hpp"
 #include "tests/support/LandXmlFixtures.hpp"
+#include "tests/support/LandXmlReading.hpp"
 #include "tests/support/TestFiles.hpp"
 #include "text/Utf8.hpp"
 #include "ui/Resources.hpp"
@@ -39,12 +40,6 @@ std::string RoadWithSuperelevation() {
   return testing::LandXmlFile(alignment);
 }
 
-std::string Joined(const std::vector<std::string>& texts) {
-  std::string all;
-  for (const std::string& t : texts) all += GbkToUtf8(t) + "\n";
-  return all;
-}
-
 SuperelevationImport Imported(const NormalSection& normal) {
   LandXmlDocument document;
   std::string error;
@@ -56,7 +51,7 @@ SuperelevationImport Imported(const NormalSection& normal) {
 
 TEST(LandXmlSuperelevation, RightAndLeftTurningCurvesRaiseTheOutside) {
   const SuperelevationImport imported = Imported({-2.0, 3.5, 4.0});
-  EXPECT_EQ(Joined(imported.warnings), "");
+  EXPECT_EQ(testing::Joined(imported.warnings), "");
   struct Line {
     double chainage, left, right;
   };
@@ -102,7 +97,7 @@ TEST(LandXmlSuperelevation, StationsWithoutACurveOrOutOfOrderAreLeftOut) {
       imported.warnings,
       (std::vector<std::string>{"第1个超高(Superelevation)处没有曲线，无法确定超高方向，已忽略。",
                                 "第2个超高(Superelevation)的桩号未按顺序排列，已忽略。"}))
-      << Joined(imported.warnings);
+      << testing::Joined(imported.warnings);
 }
 
 TEST(LandXmlSuperelevation, ImportLandXmlWritesTheCrossSectionBeside) {
