@@ -32,30 +32,9 @@ namespace {
 constexpr int PLAN_STAKES = 1000000;
 constexpr double STAKE_STEP = 0.1;  // metres: 100 km of road
 
-// `count` copies of `curve` in a row, turning right and left in turn, each starting on the end
-// point of the one before.
-std::vector<std::string> CurvesInARow(testing::DesignCurve curve, int count) {
-  std::vector<std::string> records;
-  records.reserve(5 * static_cast<std::size_t>(count) + 1);
-  std::string end;
-  for (int i = 0; i < count; ++i) {
-    std::vector<std::string> c = testing::DesignRecords(curve);
-    end = c.back();  // 终点
-    c.pop_back();    // the next curve starts on this one's end point
-    records.insert(records.end(), c.begin(), c.end());
-    const std::vector<testing::DesignPoint> p = testing::DesignPoints(curve);
-    curve.azimuth += curve.turn * (curve.transition / curve.radius + curve.arc / curve.radius);
-    curve.turn = -curve.turn;
-    curve.start = p.back().point;
-    curve.startChainage = p.back().chainage;
-  }
-  records.push_back(end);
-  return records;
-}
-
 // Curves of 900 m in a row as one alignment of about 100 km.
 std::vector<std::string> LongAlignment() {
-  return CurvesInARow({}, static_cast<int>(std::ceil(PLAN_STAKES * STAKE_STEP / 900.0)));
+  return testing::CurvesInARow({}, static_cast<int>(std::ceil(PLAN_STAKES * STAKE_STEP / 900.0)));
 }
 
 // One picture of the canvas's view into `image`.
@@ -195,7 +174,7 @@ const std::vector<std::string>& MillionRecords() {
     testing::DesignCurve curve;
     curve.before = curve.transition = curve.arc = curve.after = 5.0;
     curve.radius = 100.0;
-    return CurvesInARow(curve, PLAN_RECORDS / 5);
+    return testing::CurvesInARow(curve, PLAN_RECORDS / 5);
   }();
   return records;
 }

@@ -21,32 +21,17 @@ namespace kelvane {
 namespace {
 
 using testing::DesignCurve;
-using testing::DesignRecords;
 
 /// Records of `count` design curves in a row, turning right and left in turn; `scale` sets
 /// their size (1: the design curve of 1,000 m).
 std::vector<std::string> Curves(int count, double scale) {
-  std::vector<std::string> records;
   DesignCurve curve;
   curve.before *= scale;
   curve.transition *= scale;
   curve.radius *= scale;
   curve.arc *= scale;
   curve.after *= scale;
-  std::string end;
-  for (int i = 0; i < count; ++i) {
-    std::vector<std::string> r = DesignRecords(curve);
-    end = r.back();
-    r.pop_back();
-    records.insert(records.end(), r.begin(), r.end());
-    const std::vector<testing::DesignPoint> p = testing::DesignPoints(curve);
-    curve.azimuth += curve.turn * (curve.transition / curve.radius + curve.arc / curve.radius);
-    curve.turn = -curve.turn;
-    curve.start = p.back().point;
-    curve.startChainage = p.back().chainage;
-  }
-  records.push_back(end);
-  return records;
+  return testing::CurvesInARow(curve, count);
 }
 
 struct Polyline {

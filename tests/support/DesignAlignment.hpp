@@ -81,4 +81,25 @@ inline std::vector<std::string> DesignRecords(const DesignCurve& c) {
   return records;
 }
 
+/// `count` copies of `curve` in a row, turning right and left in turn, each starting on the end
+/// point of the one before.
+inline std::vector<std::string> CurvesInARow(DesignCurve curve, int count) {
+  std::vector<std::string> records;
+  records.reserve(5 * static_cast<std::size_t>(count) + 1);
+  std::string end;
+  for (int i = 0; i < count; ++i) {
+    std::vector<std::string> c = DesignRecords(curve);
+    end = c.back();  // 终点
+    c.pop_back();    // the next curve starts on this one's end point
+    records.insert(records.end(), c.begin(), c.end());
+    const std::vector<DesignPoint> p = DesignPoints(curve);
+    curve.azimuth += curve.turn * (curve.transition / curve.radius + curve.arc / curve.radius);
+    curve.turn = -curve.turn;
+    curve.start = p.back().point;
+    curve.startChainage = p.back().chainage;
+  }
+  records.push_back(end);
+  return records;
+}
+
 }  // namespace kelvane::testing
