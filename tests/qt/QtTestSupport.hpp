@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
 #include <QDialog>
@@ -30,6 +31,14 @@
 #include "ui/qt/QtToolkit.hpp"
 
 namespace kelvane::testing {
+
+/// A handler that does nothing, for a dialog made only to be looked at.
+struct IdleHandler : ui::DialogHandler {
+  bool onInitDialog(ui::Window&) override { return true; }
+  void onCommand(int) override {}
+  void onCancel() override {}
+  void onClose() override {}
+};
 
 /// Runs `step` once the active modal window is a `T` other than `notThis`.
 template <typename T = QWidget>

@@ -1,21 +1,15 @@
 // A combo box keeps its entries in the order they come in unless its style sorts them.
 #include <gtest/gtest.h>
 
+#include "tests/qt/QtTestSupport.hpp"
 #include "ui/Resources.hpp"
 #include "ui/qt/QtDialog.hpp"
 
 namespace kelvane {
 namespace {
 
-struct Idle : ui::DialogHandler {
-  bool onInitDialog(ui::Window&) override { return true; }
-  void onCommand(int) override {}
-  void onCancel() override {}
-  void onClose() override {}
-};
-
 TEST(QtCombo, EntriesAreSortedOnlyWhereTheStyleSaysSo) {
-  Idle idle;
+  testing::IdleHandler idle;
   // The profile dialog's curve type list is not sorted: P, C, U as given.
   ui::qt::QtDialog profile(*ui::FindDialog(ui::PROFILE_DIALOG), idle, nullptr);
   constexpr int TYPE_LIST = 1124;

@@ -413,12 +413,7 @@ TEST(QtDesktop, EveryWindowUsesTheDialogFace) {
     EXPECT_EQ(QFontInfo(boxFont).family(), ui::qt::DialogFaceFamily());
     EXPECT_EQ(QFontInfo(boxFont).pixelSize(), 12);
   });
-  struct Idle : ui::DialogHandler {
-    bool onInitDialog(ui::Window&) override { return true; }
-    void onCommand(int) override {}
-    void onCancel() override {}
-    void onClose() override {}
-  } idle;
+  testing::IdleHandler idle;
   ui::qt::QtDialog station(*ui::FindDialog(ui::STATION_DIALOG), idle, nullptr);
   EXPECT_EQ(QFontInfo(station.font()).family(), ui::qt::DialogFaceFamily());
   EXPECT_EQ(station.font().pointSize(), 10);

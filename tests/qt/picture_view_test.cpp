@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CrossSectionDialog.hpp"
+#include "tests/qt/QtTestSupport.hpp"
 #include "ui/Resources.hpp"
 #include "ui/qt/PictureView.hpp"
 #include "ui/qt/QtDialog.hpp"
@@ -16,12 +17,7 @@ namespace kelvane {
 namespace {
 
 TEST(QtPictureView, TheCrossSectionDialogDrawsItsPicture) {
-  struct Idle : ui::DialogHandler {
-    bool onInitDialog(ui::Window&) override { return true; }
-    void onCommand(int) override {}
-    void onCancel() override {}
-    void onClose() override {}
-  } idle;
+  testing::IdleHandler idle;
   ui::qt::QtDialog dialog(*ui::FindDialog(ui::CROSS_SECTION_DIALOG), idle, nullptr);
   auto* view = dialog.findChild<ui::qt::PictureView*>(QString::number(ID_CS_PICTURE));
   ASSERT_NE(view, nullptr);
