@@ -49,36 +49,33 @@ CentreLine CentreElements(const std::vector<std::string>& records) {
   if (records.empty()) return line;
   const ChainageTable table = BuildChainageTable(records);
   line.points.reserve(table.size());
-  std::vector<ControlRecord::Fields> fields;
-  fields.reserve(table.size());
-  for (const ChainageEntry& entry : table) {
-    fields.push_back(ControlRecord::split(records[static_cast<std::size_t>(entry.row - 1)]));
-    const ControlRecord::Fields& f = fields.back();
-    line.points.push_back(
-        {entry.row, entry.chainage, ScanDouble(f.x), ScanDouble(f.y), f.lineType});
-  }
-
   line.elements.reserve(table.size() > 0 ? table.size() - 1 : 0);
-  for (std::size_t i = 0; i + 1 < table.size(); ++i) {
-    const ControlRecord::Fields& first = fields[i];
-    const ControlRecord::Fields& second = fields[i + 1];
-    CentreElement e;
-    e.firstRow = table[i].row;
-    e.secondRow = table[i + 1].row;
-    const LineTypeReading type = ReadLineType(first.lineType);
-    e.kind = type.code;
-    e.typed = !type.description.empty();
-    const RadiusReading r1 = ReadTurningRadius(first.radius);
-    e.turnSign = r1.turnSign;
-    e.k1 = ScanDouble(first.chainage);
-    e.r1 = r1.radius;
-    e.p1 = PlanePoint(line.points[i].x, line.points[i].y);
-    e.k2 = ScanDouble(second.chainage);
-    e.r2 = ReadRadiusMagnitude(second.radius);
-    e.p2 = PlanePoint(line.points[i + 1].x, line.points[i + 1].y);
-    const double length = e.k2 - e.k1;
-    if (!(length > 0) || !std::isfinite(length)) continue;
-    line.elements.push_back(std::move(e));
+  // One record split at a time: an element needs only its own and the previous record.
+  ControlRecord::Fields first;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    ControlRecord::Fields second =
+        ControlRecord::split(records[static_cast<std::size_t>(table[i].row - 1)]);
+    line.points.push_back({table[i].row, table[i].chainage, ScanDouble(second.x),
+                           ScanDouble(second.y), second.lineType});
+    if (i > 0) {
+      CentreElement e;
+      e.firstRow = table[i - 1].row;
+      e.secondRow = table[i].row;
+      const LineTypeReading type = ReadLineType(first.lineType);
+      e.kind = type.code;
+      e.typed = !type.description.empty();
+      const RadiusReading r1 = ReadTurningRadius(first.radius);
+      e.turnSign = r1.turnSign;
+      e.k1 = ScanDouble(first.chainage);
+      e.r1 = r1.radius;
+      e.p1 = PlanePoint(line.points[i - 1].x, line.points[i - 1].y);
+      e.k2 = ScanDouble(second.chainage);
+      e.r2 = ReadRadiusMagnitude(second.radius);
+      e.p2 = PlanePoint(line.points[i].x, line.points[i].y);
+      const double length = e.k2 - e.k1;
+      if (length > 0 && std::isfinite(length)) line.elements.push_back(std::move(e));
+    }
+    first = std::move(second);
   }
   return line;
 }
